@@ -1,0 +1,28 @@
+#pragma once
+// The parsed command line. Parsing never exits the process: a bad argument comes back as an error
+// text so main can print it with the usage and return 2.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hokm {
+
+struct Options {
+  std::string command;               // "" (the game), "sim", "prefs"
+  std::vector<std::string> args;     // the words after the subcommand, options removed
+  std::optional<std::string> dataDir;
+  std::optional<uint64_t> seed;
+  bool help = false;
+  bool version = false;
+  bool stats = false;
+  std::string error;                 // set when the command line is not understood
+};
+
+Options ParseOptions(const std::vector<std::string>& argv);
+std::string Usage();
+
+// The folder of the stores: --data-dir, else $XDG_DATA_HOME/hokm, else ~/.local/share/hokm.
+std::string DataDir(const Options& options);
+
+}  // namespace hokm

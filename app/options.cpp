@@ -78,7 +78,8 @@ Options ParseOptions(const std::vector<std::string>& argv) {
 
 std::string DataDir(const Options& options) {
   if (options.dataDir) return *options.dataDir;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/hokm";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::string(xdg) + "/hokm";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::string(home) + "/.local/share/hokm";
   return ".hokm";

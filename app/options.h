@@ -9,14 +9,14 @@
 namespace hokm {
 
 struct Options {
-  std::string command;               // "" (the game), "sim", "prefs"
-  std::vector<std::string> args;     // the words after the subcommand, options removed
+  std::string command;            // "" (the game), "sim", "prefs"
+  std::vector<std::string> args;  // the words after the subcommand, options removed
   std::optional<std::string> dataDir;
   std::optional<uint64_t> seed;
   bool help = false;
   bool version = false;
   bool stats = false;
-  std::string error;                 // set when the command line is not understood
+  std::string error;  // set when the command line is not understood
 };
 
 Options ParseOptions(const std::vector<std::string>& argv);

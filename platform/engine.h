@@ -1,0 +1,107 @@
+#pragma once
+// The frame loop and the scene registry. One engine per process; the frame order is: clock,
+// per-frame updates (Start first for new components), timed routines, end-of-frame destruction,
+// then a requested scene load.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/node.h"
+#include "platform/routine.h"
+
+namespace hokm {
+
+class Engine {
+ public:
+  static Engine& Get();
+
+  // Scene graph roots.
+  Node& CreateRoot(std::string name);
+  const std::vector<std::unique_ptr<Node>>& roots() const { return roots_; }
+  Node* FindRoot(const std::string& name) const;
+  // Keeps a root node across scene loads.
+  void DontDestroyOnLoad(Node& root);
+
+  // Scenes are built by name; the builder reads the scene's data file and creates its nodes.
+  using SceneBuilder = std::function<void(Engine&)>;
+  void RegisterScene(const std::string& name, SceneBuilder builder);
+  bool HasScene(const std::string& name) const { return scenes_.count(name) != 0; }
+  // Switches scene at the end of the current frame (at once when no frame is running).
+  void LoadScene(const std::string& name);
+  const std::string& activeScene() const { return active_; }
+
+  // One frame with `realSeconds` of real time passed.
+  void Step(double realSeconds);
+
+  // Hints for the headless loop, given during Update: this frame's state needs the next frame
+  // (something moves every frame), or something happens at this game time.
+  void HintNextFrame() { frameHint_ = true; }
+  void HintGameWake(double gameTime) {
+    if (gameTime < gameHint_) gameHint_ = gameTime;
+  }
+  // Real seconds from now to the next thing that can happen, or a normal frame when something
+  // needs every frame; kNever when nothing is scheduled at all.
+  double SecondsToNextWake() const;
+  bool frameHinted() const { return frameHint_; }
+
+  void Quit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+
+  // Tears every node down (persistent ones too), stops all routines, resets the clock. For tests
+  // and for a fresh simulated match.
+  void Reset();
+
+  // Internal: nodes call these.
+  void AdoptRoot(std::unique_ptr<Node> n);
+  std::unique_ptr<Node> ReleaseRoot(Node* n);
+  void QueueDestroy(Node* n);
+  bool inFrame() const { return inFrame_; }
+
+ private:
+  Engine() = default;
+  void ApplySceneLoad();
+  void FlushDestroyed();
+
+  std::vector<std::unique_ptr<Node>> roots_;
+  std::map<std::string, SceneBuilder> scenes_;
+  std::string active_;
+  std::string pendingScene_;
+  bool quit_ = false;
+  bool inFrame_ = false;
+  int deferDepth_ = 0;
+  bool frameHint_ = false;
+  double gameHint_ = kNever;
+  std::vector<Node*> destroyQueue_;
+  std::vector<std::pair<std::weak_ptr<void>, Component*>> frameList_;
+};
+
+// A component of which only one may live; a later duplicate destroys its node at once (in
+// Awake) and leaves the first in place. Instance() is null once the instance is destroyed.
+template <class T>
+class SingleInstance {
+ public:
+  static T* Instance() { return instance_; }
+
+ protected:
+  // Call from Awake. False when another live instance exists: the node is then destroyed.
+  bool ClaimInstance(T* self, Node& node) {
+    if (instance_ && instance_ != self) {
+      node.Destroy();
+      return false;
+    }
+    instance_ = self;
+    self_ = self;
+    return true;
+  }
+  ~SingleInstance() {
+    if (self_ && instance_ == self_) instance_ = nullptr;
+  }
+
+ private:
+  static inline T* instance_ = nullptr;
+  T* self_ = nullptr;
+};
+
+}  // namespace hokm

@@ -1,0 +1,207 @@
+#include "platform/node.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+
+namespace hokm {
+
+void Component::setEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (node_ && node_->activeInHierarchy() && !destroyed_) {
+    if (on)
+      OnEnable();
+    else
+      OnDisable();
+  }
+}
+
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && node_ && node_->activeInHierarchy();
+}
+
+RoutineRef Component::StartRoutine(Routine r) {
+  // A switched-off or destroyed object starts nothing.
+  if (!node_ || destroyed_ || !node_->activeInHierarchy()) return {};
+  return Scheduler::Main().Start(*this, std::move(r));
+}
+
+void Component::StopAllRoutines() {
+  Scheduler::Main().StopAll(*this);
+}
+
+Node::Node(std::string name) : name_(std::move(name)) {}
+
+Node::~Node() {
+  // Children first, so a child's OnDestroy may still see its parent.
+  children_.clear();
+  for (auto& c : components_) Scheduler::Main().StopAll(*c);
+  components_.clear();
+}
+
+Mat4 Node::LocalToWorld() const {
+  Mat4 m = LocalMatrix();
+  for (const Node* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
+  return m;
+}
+
+void Node::setPosition(Vec3 world) {
+  localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+Vec3 Node::eulerAngles() const {
+  Vec3 e = localEulerAngles;
+  for (const Node* p = parent_; p; p = p->parent_) e = e + p->localEulerAngles;
+  return {NormalizeAngle(e.x), NormalizeAngle(e.y), NormalizeAngle(e.z)};
+}
+
+void Node::setEulerAngles(Vec3 world) {
+  Vec3 e = world;
+  for (const Node* p = parent_; p; p = p->parent_) e = e - p->localEulerAngles;
+  localEulerAngles = {NormalizeAngle(e.x), NormalizeAngle(e.y), NormalizeAngle(e.z)};
+}
+
+void Node::SetParent(Node* p, bool worldPositionStays) {
+  if (p == parent_) return;
+  for (Node* a = p; a; a = a->parent_)
+    if (a == this) return;  // would make a cycle
+  const Vec3 worldPos = position();
+  const Vec3 worldRot = eulerAngles();
+  const bool wasActive = activeInHierarchy();
+  std::unique_ptr<Node> self;
+  if (parent_) {
+    auto& sib = parent_->children_;
+    auto it = std::find_if(sib.begin(), sib.end(), [&](auto& c) { return c.get() == this; });
+    self = std::move(*it);
+    sib.erase(it);
+  } else {
+    self = Engine::Get().ReleaseRoot(this);
+  }
+  if (!self) return;
+  parent_ = p;
+  if (p)
+    p->children_.push_back(std::move(self));
+  else
+    Engine::Get().AdoptRoot(std::move(self));
+  if (worldPositionStays) {
+    setPosition(worldPos);
+    setEulerAngles(worldRot);
+  }
+  Activation(wasActive);
+}
+
+Node& Node::AddChild(std::string name) {
+  auto n = std::make_unique<Node>(std::move(name));
+  n->parent_ = this;
+  Node& ref = *n;
+  children_.push_back(std::move(n));
+  return ref;
+}
+
+Node* Node::Find(const std::string& path) {
+  Node* cur = this;
+  size_t start = 0;
+  while (cur && start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string part =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    Node* next = nullptr;
+    for (auto& c : cur->children_)
+      if (c->name_ == part) {
+        next = c.get();
+        break;
+      }
+    cur = next;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return cur;
+}
+
+int Node::GetSiblingIndex() const {
+  if (!parent_) {
+    auto& r = Engine::Get().roots();
+    for (size_t i = 0; i < r.size(); ++i)
+      if (r[i].get() == this) return static_cast<int>(i);
+    return 0;
+  }
+  auto& sib = parent_->children_;
+  for (size_t i = 0; i < sib.size(); ++i)
+    if (sib[i].get() == this) return static_cast<int>(i);
+  return 0;
+}
+
+void Node::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& sib = parent_->children_;
+  auto it = std::find_if(sib.begin(), sib.end(), [&](auto& c) { return c.get() == this; });
+  std::unique_ptr<Node> self = std::move(*it);
+  sib.erase(it);
+  const size_t at = std::clamp<size_t>(static_cast<size_t>(std::max(index, 0)), 0, sib.size());
+  sib.insert(sib.begin() + static_cast<long>(at), std::move(self));
+}
+
+bool Node::activeInHierarchy() const {
+  for (const Node* n = this; n; n = n->parent_)
+    if (!n->active_) return false;
+  return true;
+}
+
+void Node::SetActive(bool on) {
+  if (active_ == on) return;
+  const bool was = activeInHierarchy();
+  active_ = on;
+  Activation(was);
+}
+
+void Node::Activation(bool wasActive) {
+  const bool now = activeInHierarchy();
+  if (now == wasActive || destroyed_) return;
+  // Walk the subtree; children whose own flag is off were inactive before and after.
+  for (auto& c : components_) {
+    if (!c->enabled_ || c->destroyed_) continue;
+    if (now) {
+      c->OnEnable();
+    } else {
+      Scheduler::Main().StopAll(*c);
+      c->OnDisable();
+    }
+  }
+  for (auto& ch : children_)
+    if (ch->active_) ch->Activation(wasActive);
+}
+
+void Node::Attach(std::unique_ptr<Component> c) {
+  c->node_ = this;
+  Component& ref = *c;
+  components_.push_back(std::move(c));
+  ref.Awake();
+  if (!ref.destroyed_ && ref.enabled_ && activeInHierarchy() && !destroyed_) ref.OnEnable();
+}
+
+void Node::StopRoutinesTree() {
+  for (auto& c : components_) Scheduler::Main().StopAll(*c);
+  for (auto& ch : children_) ch->StopRoutinesTree();
+}
+
+void Node::Destroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  StopRoutinesTree();
+  Engine::Get().QueueDestroy(this);
+}
+
+void Node::DestroyNow() {
+  destroyed_ = true;
+  for (auto& ch : children_) ch->DestroyNow();
+  for (auto& c : components_) {
+    if (c->destroyed_) continue;
+    Scheduler::Main().StopAll(*c);
+    if (c->enabled_ && active_) c->OnDisable();
+    c->destroyed_ = true;
+    c->OnDestroy();
+  }
+}
+
+}  // namespace hokm

@@ -1,0 +1,143 @@
+#pragma once
+// The scene graph: nodes with a local transform, a parent, ordered children, an active flag, and
+// components that give them behaviour. Nodes are owned by their parent (or by the scene for a
+// root); destruction is deferred to the end of the frame so a routine never runs on freed state.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/routine.h"
+
+namespace hokm {
+
+class Node;
+class Engine;
+
+// Behaviour attached to a node. Lifecycle: Awake when added, OnEnable when it becomes active,
+// Start before its first Update, Update every frame while active, OnDisable, OnDestroy.
+class Component : public Object {
+ public:
+  ~Component() override = default;
+
+  Node& node() const { return *node_; }
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  bool isActiveAndEnabled() const;
+
+  // Routines of this component stop when it or its node is destroyed or switched off.
+  RoutineRef StartRoutine(Routine r);
+  void StopAllRoutines();
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class Node;
+  friend class Engine;
+  Node* node_ = nullptr;
+  bool enabled_ = true;
+  bool started_ = false;
+  bool destroyed_ = false;
+};
+
+class Node : public Object {
+ public:
+  explicit Node(std::string name = "node");
+  ~Node() override;
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+
+  // Local transform.
+  Vec3 localPosition{};
+  Vec3 localEulerAngles{};
+  Vec3 localScale{1, 1, 1};
+
+  Mat4 LocalMatrix() const { return Mat4::TRS(localPosition, localEulerAngles, localScale); }
+  Mat4 LocalToWorld() const;
+  Mat4 WorldToLocal() const { return LocalToWorld().InverseAffine(); }
+  Vec3 position() const { return LocalToWorld().TransformPoint({}); }
+  void setPosition(Vec3 world);
+  // Sum of the euler angles up the chain; exact for the planar rotations of the table.
+  Vec3 eulerAngles() const;
+  void setEulerAngles(Vec3 world);
+  Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().TransformPoint(local); }
+  Vec3 InverseTransformPoint(Vec3 world) const { return WorldToLocal().TransformPoint(world); }
+
+  // Hierarchy.
+  Node* parent() const { return parent_; }
+  // Moves this node under `p` (nullptr: to the scene root). With worldPositionStays the world
+  // position and rotation are kept.
+  void SetParent(Node* p, bool worldPositionStays = true);
+  Node& AddChild(std::string name);
+  const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+  size_t childCount() const { return children_.size(); }
+  Node* GetChild(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+  Node* Find(const std::string& path);  // "a/b/c" under this node
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+
+  // Active flag; a node is active in the hierarchy when it and all its parents are active.
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool on);
+
+  // Components.
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    Attach(std::move(c));
+    return ref;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInChildren() const {
+    if (auto* t = GetComponent<T>()) return t;
+    for (auto& ch : children_)
+      if (auto* t = ch->GetComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Marks this node and its subtree for destruction at the end of the frame; its routines stop
+  // at once.
+  void Destroy();
+  bool destroyed() const { return destroyed_; }
+
+  // A persistent root survives scene loads.
+  bool persistent() const { return persistent_; }
+
+ private:
+  friend class Engine;
+  friend class Component;
+  void Attach(std::unique_ptr<Component> c);
+  void Activation(bool wasActive);
+  void DestroyNow();  // OnDestroy for the subtree, then free children (called by Engine)
+  void StopRoutinesTree();
+
+  std::string name_;
+  Node* parent_ = nullptr;
+  std::vector<std::unique_ptr<Node>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool active_ = true;
+  bool destroyed_ = false;
+  bool persistent_ = false;
+};
+
+}  // namespace hokm

@@ -1,0 +1,173 @@
+#pragma once
+// Timed routines: C++20 coroutines that wait in game time, in real time, for the next frame, or
+// for another routine. A routine is started for an owner and stops for good when the owner is
+// destroyed or switched off; the scheduler resumes waiting routines once per frame, after the
+// per-frame updates, in the order they were started, on the main thread.
+#include <coroutine>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "platform/object.h"
+
+namespace hokm {
+
+struct RoutineTask;
+
+class [[nodiscard]] Routine {
+ public:
+  struct promise_type;
+  using Handle = std::coroutine_handle<promise_type>;
+
+  struct promise_type {
+    std::coroutine_handle<> continuation;
+    RoutineTask* task = nullptr;
+
+    Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    struct Final {
+      bool await_ready() noexcept { return false; }
+      std::coroutine_handle<> await_suspend(Handle h) noexcept {
+        auto next = h.promise().continuation;
+        return next ? next : std::noop_coroutine();
+      }
+      void await_resume() noexcept {}
+    };
+    Final final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+  };
+
+  Routine() = default;
+  explicit Routine(Handle h) : h_(h) {}
+  Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = {}; }
+  Routine& operator=(Routine&& o) noexcept;
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() {
+    if (h_) h_.destroy();
+  }
+
+  bool Done() const { return !h_ || h_.done(); }
+  Handle handle() const { return h_; }
+
+  // Awaiting a routine runs it inside the awaiting one; the await ends when it ends.
+  bool await_ready() const noexcept { return Done(); }
+  std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+    h_.promise().continuation = parent;
+    h_.promise().task = parent.promise().task;
+    return h_;
+  }
+  void await_resume() const noexcept {}
+
+ private:
+  Handle h_;
+};
+
+// Shared view of a started routine, to test or await its end.
+class RoutineRef {
+ public:
+  RoutineRef() = default;
+  bool IsRunning() const { return state_ && !state_->finished; }
+  bool Finished() const { return state_ && state_->finished; }
+  struct State {
+    bool finished = false;
+  };
+  explicit RoutineRef(std::shared_ptr<State> s) : state_(std::move(s)) {}
+  const std::shared_ptr<State>& state() const { return state_; }
+
+ private:
+  std::shared_ptr<State> state_;
+};
+
+enum class WaitKind : uint8_t { None, Frame, GameTime, RealTime, Other };
+
+struct RoutineTask {
+  Routine root;
+  std::weak_ptr<void> ownerLife;
+  const Object* owner = nullptr;
+  std::coroutine_handle<> leaf;  // the innermost suspended routine of the chain
+  WaitKind wait = WaitKind::None;
+  double wakeAt = 0;
+  uint64_t suspendedFrame = 0;
+  std::shared_ptr<RoutineRef::State> awaited;  // for WaitKind::Other
+  std::shared_ptr<RoutineRef::State> state = std::make_shared<RoutineRef::State>();
+  bool stopped = false;
+};
+
+class Scheduler {
+ public:
+  Scheduler() = default;
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+  ~Scheduler();
+
+  // The scheduler the frame loop drives.
+  static Scheduler& Main();
+
+  // Runs `routine` at once up to its first wait, then once per frame as its waits end.
+  RoutineRef Start(const Object& owner, Routine routine);
+  // Stops every routine of `owner`; none of them resumes again.
+  void StopAll(const Object& owner);
+  void Stop(const RoutineRef& ref);
+  // Stops everything (scene change in tests, shutdown).
+  void Clear();
+
+  // One pass: resumes each routine whose wait is over. Called by the frame loop after updates.
+  void Tick();
+
+  // For the headless loop: does any routine wait for the next frame, and when is the earliest
+  // game-time and real-time wake-up (infinity when none).
+  bool HasFrameWaiters() const;
+  double NextGameWake() const;
+  double NextRealWake() const;
+  size_t Count() const;
+
+  // Used by the awaitables.
+  static void Suspend(Routine::Handle h, WaitKind kind, double wakeAt);
+  static void SuspendOn(Routine::Handle h, std::shared_ptr<RoutineRef::State> other);
+
+ private:
+  bool Due(const RoutineTask& t) const;
+  void Resume(RoutineTask& t);
+  void Sweep();
+  static bool Dead(const RoutineTask& t) { return t.stopped || t.ownerLife.expired(); }
+
+  std::vector<std::unique_ptr<RoutineTask>> tasks_;
+  int running_ = 0;
+};
+
+// Awaitables. Each ends at the first frame after the one it started in where its condition
+// holds, so even a zero wait yields one frame.
+struct WaitForSeconds {
+  double seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+struct WaitForSecondsRealtime {
+  double seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+struct NextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const;
+  void await_resume() const noexcept {}
+};
+
+// Waits for a routine started elsewhere to end.
+struct WaitForRoutine {
+  RoutineRef ref;
+  bool await_ready() const noexcept { return !ref.IsRunning(); }
+  void await_suspend(Routine::Handle h) const { Scheduler::SuspendOn(h, ref.state()); }
+  void await_resume() const noexcept {}
+};
+
+inline constexpr double kNever = std::numeric_limits<double>::infinity();
+
+}  // namespace hokm

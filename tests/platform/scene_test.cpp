@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/engine.h"
+#include "platform/headless.h"
+
+namespace hokm {
+namespace {
+
+class SceneGraph : public ::testing::Test {
+ protected:
+  void SetUp() override { Engine::Get().Reset(); }
+  void TearDown() override { Engine::Get().Reset(); }
+};
+
+void ExpectNear(Vec3 a, Vec3 b) {
+  EXPECT_NEAR(a.x, b.x, 1e-4f);
+  EXPECT_NEAR(a.y, b.y, 1e-4f);
+  EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+TEST_F(SceneGraph, WorldAndLocalConversions) {
+  Node& root = Engine::Get().CreateRoot("root");
+  root.localPosition = {10, 0, 0};
+  root.localEulerAngles = {0, 0, 90};
+  root.localScale = {2, 2, 2};
+  Node& child = root.AddChild("child");
+  child.localPosition = {1, 0, 0};
+  ExpectNear(child.position(), {10, 2, 0});
+  ExpectNear(root.InverseTransformPoint(child.position()), {1, 0, 0});
+  child.setPosition({10, 0, 5});
+  ExpectNear(child.position(), {10, 0, 5});
+  EXPECT_NEAR(child.eulerAngles().z, 90, 1e-4f);
+  child.setEulerAngles({0, 0, 45});
+  EXPECT_NEAR(child.localEulerAngles.z, 315, 1e-4f);
+}
+
+TEST_F(SceneGraph, ReparentKeepsWorldPlaceAndSiblingOrderIsKept) {
+  Node& a = Engine::Get().CreateRoot("a");
+  a.localPosition = {5, 5, 0};
+  Node& b = Engine::Get().CreateRoot("b");
+  Node& c = b.AddChild("c");
+  c.localPosition = {1, 2, 3};
+  c.SetParent(&a, true);
+  ExpectNear(c.position(), {1, 2, 3});
+  ExpectNear(c.localPosition, {-4, -3, 3});
+  Node& d = a.AddChild("d");
+  Node& e = a.AddChild("e");
+  EXPECT_EQ(c.GetSiblingIndex(), 0);
+  c.SetAsLastSibling();
+  EXPECT_EQ(a.GetChild(0), &d);
+  EXPECT_EQ(a.GetChild(2), &c);
+  e.SetSiblingIndex(0);
+  EXPECT_EQ(a.GetChild(0), &e);
+  EXPECT_EQ(a.Find("d"), &d);
+  a.SetParent(&c);  // a cycle is refused
+  EXPECT_EQ(a.parent(), nullptr);
+}
+
+struct Recorder : Component {
+  std::vector<std::string>* log;
+  std::string name;
+  Recorder(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
+  void Awake() override { log->push_back(name + " awake"); }
+  void OnEnable() override { log->push_back(name + " enable"); }
+  void Start() override { log->push_back(name + " start"); }
+  void Update() override { log->push_back(name + " update"); }
+  void OnDisable() override { log->push_back(name + " disable"); }
+  void OnDestroy() override { log->push_back(name + " destroy"); }
+};
+
+TEST_F(SceneGraph, ComponentLifecycleAndActiveFlag) {
+  std::vector<std::string> log;
+  Node& parent = Engine::Get().CreateRoot("p");
+  Node& child = parent.AddChild("c");
+  child.AddComponent<Recorder>(&log, "r");
+  EXPECT_EQ(log, (std::vector<std::string>{"r awake", "r enable"}));
+  HeadlessLoop::StepFrames(1);
+  EXPECT_EQ(log.back(), "r update");
+  EXPECT_EQ(log[2], "r start");
+  log.clear();
+  parent.SetActive(false);  // switching a parent off switches the subtree off
+  EXPECT_FALSE(child.activeInHierarchy());
+  HeadlessLoop::StepFrames(1);
+  EXPECT_EQ(log, std::vector<std::string>{"r disable"});
+  parent.SetActive(true);
+  parent.Destroy();  // deferred outside a frame? no: at once when no frame runs
+  EXPECT_EQ(log.back(), "r destroy");
+  EXPECT_EQ(Engine::Get().FindRoot("p"), nullptr);
+}
+
+struct Ticker : Component {
+  int* resumed;
+  explicit Ticker(int* r) : resumed(r) {}
+  void Start() override {
+    StartRoutine([](int* r) -> Routine {
+      for (;;) {
+        co_await WaitForSeconds{0.1};
+        ++*r;
+      }
+    }(resumed));
+  }
+};
+
+TEST_F(SceneGraph, SwitchingOffOrDestroyingStopsRoutinesForGood) {
+  int resumed = 0;
+  Node& n = Engine::Get().CreateRoot("n");
+  n.AddComponent<Ticker>(&resumed);
+  HeadlessLoop::RunFor(0.3);
+  const int before = resumed;
+  EXPECT_GE(before, 1);
+  n.SetActive(false);
+  HeadlessLoop::RunFor(0.5);
+  n.SetActive(true);  // switching back on does not revive a stopped routine
+  HeadlessLoop::RunFor(0.5);
+  EXPECT_EQ(resumed, before);
+  EXPECT_EQ(Scheduler::Main().Count(), 0u);
+}
+
+struct Single : Component, SingleInstance<Single> {
+  void Awake() override { ClaimInstance(this, node()); }
+};
+
+TEST_F(SceneGraph, ScenesPersistentObjectsAndSingleInstances) {
+  Engine& e = Engine::Get();
+  int built = 0;
+  e.RegisterScene("Home", [&](Engine& en) {
+    ++built;
+    Node& keep = en.CreateRoot("keeper");
+    keep.AddComponent<Single>();
+    en.DontDestroyOnLoad(keep);
+    en.CreateRoot("home-only");
+  });
+  e.RegisterScene("Game", [&](Engine& en) { en.CreateRoot("table"); });
+  e.LoadScene("Home");
+  Single* first = Single::Instance();
+  ASSERT_NE(first, nullptr);
+  e.LoadScene("Game");
+  EXPECT_EQ(e.activeScene(), "Game");
+  EXPECT_NE(e.FindRoot("keeper"), nullptr);
+  EXPECT_EQ(e.FindRoot("home-only"), nullptr);
+  EXPECT_NE(e.FindRoot("table"), nullptr);
+  e.LoadScene("Home");  // the second keeper is a duplicate and destroys itself
+  EXPECT_EQ(Single::Instance(), first);
+  int keepers = 0;
+  for (auto& r : e.roots()) keepers += r->name() == "keeper";
+  EXPECT_EQ(keepers, 1);
+  e.Reset();
+  EXPECT_EQ(Single::Instance(), nullptr);
+}
+
+struct Loader : Component {
+  void Update() override { Engine::Get().LoadScene("B"); }
+};
+
+TEST_F(SceneGraph, SceneLoadInAFrameHappensAtItsEnd) {
+  Engine& e = Engine::Get();
+  e.RegisterScene("A", [](Engine& en) { en.CreateRoot("a").AddComponent<Loader>(); });
+  e.RegisterScene("B", [](Engine& en) { en.CreateRoot("b"); });
+  e.LoadScene("A");
+  HeadlessLoop::StepFrames(1);
+  EXPECT_EQ(e.activeScene(), "B");
+  EXPECT_EQ(e.FindRoot("a"), nullptr);
+}
+
+}  // namespace
+}  // namespace hokm

@@ -1,0 +1,182 @@
+#include "platform/scene_file.h"
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace hokm {
+namespace {
+
+using nlohmann::json;
+
+std::map<std::string, ComponentFactory>& Registry() {
+  static std::map<std::string, ComponentFactory> r;
+  return r;
+}
+
+// Nodes are first read into a plain description, so a file that fails half-way builds nothing.
+struct NodeDesc {
+  std::string name;
+  Vec3 position{}, rotation{}, scale{1, 1, 1};
+  bool active = true;
+  bool persistent = false;
+  std::vector<std::pair<const json*, std::string>> components;  // data, pointer
+  std::vector<NodeDesc> children;
+};
+
+bool ReadVec3(const json& j, const char* key, Vec3& out, const std::string& where,
+              std::string& err) {
+  auto it = j.find(key);
+  if (it == j.end()) return true;
+  const json& v = *it;
+  if (!v.is_array() || v.size() < 2 || v.size() > 3) {
+    err = where + "/" + key + ": expected an array of 2 or 3 numbers";
+    return false;
+  }
+  float f[3] = {out.x, out.y, out.z};
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (!v[i].is_number()) {
+      err = where + "/" + key + "/" + std::to_string(i) + ": expected a number";
+      return false;
+    }
+    f[i] = v[i].get<float>();
+  }
+  out = {f[0], f[1], f[2]};
+  return true;
+}
+
+bool ReadNode(const json& j, const std::string& where, NodeDesc& d, std::string& err, int depth) {
+  if (depth > 64) {
+    err = where + ": nodes nested too deep";
+    return false;
+  }
+  if (!j.is_object()) {
+    err = where + ": expected an object";
+    return false;
+  }
+  auto name = j.find("name");
+  if (name == j.end() || !name->is_string()) {
+    err = where + "/name: expected a string";
+    return false;
+  }
+  d.name = name->get<std::string>();
+  if (!ReadVec3(j, "position", d.position, where, err) ||
+      !ReadVec3(j, "rotation", d.rotation, where, err) ||
+      !ReadVec3(j, "scale", d.scale, where, err))
+    return false;
+  for (const char* flag : {"active", "persistent"}) {
+    auto it = j.find(flag);
+    if (it == j.end()) continue;
+    if (!it->is_boolean()) {
+      err = where + "/" + flag + ": expected true or false";
+      return false;
+    }
+    (std::string(flag) == "active" ? d.active : d.persistent) = it->get<bool>();
+  }
+  if (auto comps = j.find("components"); comps != j.end()) {
+    if (!comps->is_array()) {
+      err = where + "/components: expected an array";
+      return false;
+    }
+    for (size_t i = 0; i < comps->size(); ++i) {
+      const json& c = (*comps)[i];
+      const std::string cw = where + "/components/" + std::to_string(i);
+      auto type = c.is_object() ? c.find("type") : c.end();
+      if (!c.is_object() || type == c.end() || !type->is_string()) {
+        err = cw + "/type: expected a string";
+        return false;
+      }
+      if (!Registry().count(type->get<std::string>())) {
+        err = cw + "/type: unknown component type '" + type->get<std::string>() + "'";
+        return false;
+      }
+      d.components.emplace_back(&c, cw);
+    }
+  }
+  if (auto kids = j.find("children"); kids != j.end()) {
+    if (!kids->is_array()) {
+      err = where + "/children: expected an array";
+      return false;
+    }
+    for (size_t i = 0; i < kids->size(); ++i) {
+      d.children.emplace_back();
+      if (!ReadNode((*kids)[i], where + "/children/" + std::to_string(i), d.children.back(), err,
+                    depth + 1))
+        return false;
+    }
+  }
+  return true;
+}
+
+void Apply(const NodeDesc& d, Node& n) {
+  n.localPosition = d.position;
+  n.localEulerAngles = d.rotation;
+  n.localScale = d.scale;
+}
+
+// Creates the nodes first and the components after, so a component's Awake sees its subtree.
+void Build(const NodeDesc& d, Node& n, std::vector<std::pair<Node*, const NodeDesc*>>& made) {
+  Apply(d, n);
+  made.emplace_back(&n, &d);
+  for (const auto& c : d.children) Build(c, n.AddChild(c.name), made);
+}
+
+}  // namespace
+
+void RegisterComponentType(const std::string& type, ComponentFactory factory) {
+  Registry()[type] = std::move(factory);
+}
+
+SceneFileResult LoadSceneText(const std::string& text, const std::string& name, Engine& engine,
+                              Node* parent) {
+  SceneFileResult r;
+  json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded()) {
+    r.error = name + ": not valid JSON";
+    return r;
+  }
+  auto nodes = doc.is_object() ? doc.find("nodes") : doc.end();
+  if (!doc.is_object() || nodes == doc.end() || !nodes->is_array()) {
+    r.error = name + ": /nodes: expected an array";
+    return r;
+  }
+  std::vector<NodeDesc> roots(nodes->size());
+  std::string err;
+  for (size_t i = 0; i < nodes->size(); ++i)
+    if (!ReadNode((*nodes)[i], "/nodes/" + std::to_string(i), roots[i], err, 0)) {
+      r.error = name + ": " + err;
+      return r;
+    }
+  std::vector<std::pair<Node*, const NodeDesc*>> made;
+  std::vector<Node*> activeOff;
+  for (const auto& d : roots) {
+    Node& n = parent ? parent->AddChild(d.name) : engine.CreateRoot(d.name);
+    Build(d, n, made);
+    if (d.persistent && !parent) engine.DontDestroyOnLoad(n);
+  }
+  // Switch nodes off before components wake, as a scene's inactive objects never wake.
+  for (auto& [n, d] : made)
+    if (!d->active) n->SetActive(false);
+  for (auto& [n, d] : made)
+    for (auto& [data, where] : d->components) {
+      std::string e = Registry()[(*data)["type"].get<std::string>()](*n, *data, where);
+      if (!e.empty() && r.error.empty()) r.error = name + ": " + where + ": " + e;
+    }
+  r.ok = r.error.empty();
+  return r;
+}
+
+SceneFileResult LoadSceneFile(const std::string& path, Engine& engine, Node* parent) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {false, path + ": cannot be read"};
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return LoadSceneText(ss.str(), path, engine, parent);
+}
+
+}  // namespace hokm

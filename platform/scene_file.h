@@ -1,0 +1,42 @@
+#pragma once
+// Scene data files (assets/scenes/<Name>.json): a tree of nodes with transforms, active flags and
+// components. Components are created by type name through a registry, so layers above the
+// engine (widgets, the table) add their own types without the loader knowing them.
+//
+//   {"nodes": [{"name": "table", "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1],
+//               "active": true, "persistent": false,
+//               "components": [{"type": "Image", ...fields of that type...}],
+//               "children": [ ...nodes... ]}]}
+//
+// Every field but "name" is optional. A malformed file never crashes: the loader reports one line
+// naming the file and the place (a JSON pointer such as /nodes/3/children/0/position) and builds
+// nothing from it.
+#include <functional>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace hokm {
+
+class Node;
+class Engine;
+
+// Builds a component of a registered type on `node` from its JSON object; returns an error text
+// (empty when fine). `where` is the JSON pointer of the component, for messages.
+using ComponentFactory =
+    std::function<std::string(Node& node, const nlohmann::json& data, const std::string& where)>;
+
+void RegisterComponentType(const std::string& type, ComponentFactory factory);
+
+struct SceneFileResult {
+  bool ok = false;
+  std::string error;  // "<file>: <pointer>: <what>"
+};
+
+// Parses the file and creates its root nodes under the engine (or under `parent`).
+SceneFileResult LoadSceneFile(const std::string& path, Engine& engine, Node* parent = nullptr);
+// The same from text already read (`name` stands for the file in messages).
+SceneFileResult LoadSceneText(const std::string& text, const std::string& name, Engine& engine,
+                              Node* parent = nullptr);
+
+}  // namespace hokm

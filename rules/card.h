@@ -1,0 +1,112 @@
+#pragma once
+// A card's rule data and the two readings every comparison rests on: its rank value under the
+// variant of the live table, and whether it beats another card in the trick in progress.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace hokm {
+
+// Suit values index every per-suit array, so the numbering is binding.
+enum class CardType : int { Del = 0, Pik = 1, Khesht = 2, Khaj = 3, None = 4 };
+
+// The variant of the current hand; `none` until the hakem has chosen.
+enum class GameType : int { hokm = 0, naras = 1, saras = 2, taknaras = 3, none = 4 };
+
+inline constexpr int kSuitCount = 4;
+inline constexpr int kCardsPerSuit = 13;
+inline constexpr int kDeckSize = kSuitCount * kCardsPerSuit;
+// The highest rank value of a suit in every variant (the ace by nature).
+inline constexpr int kTopRank = 12;
+
+constexpr int SuitIndex(CardType t) {
+  return static_cast<int>(t);
+}
+constexpr CardType SuitOf(int index) {
+  return static_cast<CardType>(index);
+}
+
+class Card;
+class Player;
+
+// The part of the table that a card's rank value and comparison read. The table derives from it;
+// the most recently constructed table still alive is the live one. One table lives per scene, so
+// a global is what lets `getNumber()` stay argument-free and cheap.
+class TrickContext {
+ public:
+  // The trump suit; `None` before the choice and throughout a no-trump hand.
+  CardType hokm = CardType::None;
+  GameType gameType = GameType::none;
+  // The trick in progress in play order; the first card is the lead.
+  std::vector<Card*> fieldCards;
+
+  TrickContext(const TrickContext&) = delete;
+  TrickContext& operator=(const TrickContext&) = delete;
+
+  // The live table, or null when none exists (the home scene).
+  static const TrickContext* LiveContext() { return live_; }
+  // Makes this table the one cards read (when several exist, as in tests and benchmarks).
+  void MakeLive() { live_ = this; }
+
+ protected:
+  TrickContext() {
+    fieldCards.reserve(4);
+    live_ = this;
+  }
+  ~TrickContext() {
+    if (live_ == this) live_ = nullptr;
+  }
+
+ private:
+  static inline TrickContext* live_ = nullptr;
+};
+
+namespace detail {
+// Rank value by variant and natural number: naras reverses the suit, taknaras keeps the ace on
+// top and reverses the rest.
+constexpr std::array<std::array<int8_t, kCardsPerSuit>, 5> MakeRankTable() {
+  std::array<std::array<int8_t, kCardsPerSuit>, 5> t{};
+  for (int n = 0; n < kCardsPerSuit; ++n) {
+    const auto natural = static_cast<int8_t>(n);
+    t[static_cast<int>(GameType::hokm)][n] = natural;
+    t[static_cast<int>(GameType::saras)][n] = natural;
+    t[static_cast<int>(GameType::none)][n] = natural;
+    t[static_cast<int>(GameType::naras)][n] = static_cast<int8_t>(kTopRank - n);
+    t[static_cast<int>(GameType::taknaras)][n] =
+        static_cast<int8_t>(n == kTopRank ? kTopRank : kTopRank - 1 - n);
+  }
+  return t;
+}
+inline constexpr auto kRankValue = MakeRankTable();
+}  // namespace detail
+
+class Card {
+ public:
+  CardType type = CardType::None;
+  // Natural rank: 0 is the two, 8 the ten, 9 the jack, 10 the queen, 11 the king, 12 the ace.
+  int number = 0;
+  // The seat that holds, or last held, the card.
+  Player* player = nullptr;
+  // False once the card has been played.
+  bool isActive = true;
+
+  // Rank value under the live table's variant; the natural number with no table.
+  int getNumber() const {
+    const TrickContext* t = TrickContext::LiveContext();
+    if (t == nullptr) return number;
+    return detail::kRankValue[static_cast<int>(t->gameType)][number];
+  }
+
+  // Whether this card beats `c` in the live table's trick in progress.
+  bool bigger(const Card& c) const {
+    const TrickContext* t = TrickContext::LiveContext();
+    const CardType trump = t != nullptr ? t->hokm : CardType::None;
+    const bool mineTrump = type == trump;
+    const bool theirsTrump = c.type == trump;
+    if (mineTrump != theirsTrump) return mineTrump;
+    if (type == c.type) return getNumber() > c.getNumber();
+    return t != nullptr && !t->fieldCards.empty() && type == t->fieldCards.front()->type;
+  }
+};
+
+}  // namespace hokm

@@ -1,0 +1,75 @@
+#pragma once
+// The computer player of one seat: its links to partner and opponents, its level, the card
+// queries its decisions are built on, the trump choice and the choice of every card it plays.
+// It plays with full information: it reads all four real hands, the trick and the card memory.
+#include <array>
+
+#include "rules/card.h"
+
+namespace hokm {
+
+class Player;
+class TableState;
+
+enum class AIDiff : int { Easy = 0, Normal = 1, Hard = 2 };
+
+// Choice codes of the hakem: 0..3 a trump suit, then the three no-trump variants.
+inline constexpr int kChoiceSaras = 4;
+inline constexpr int kChoiceNaras = 5;
+inline constexpr int kChoiceTaknaras = 6;
+
+class AI {
+ public:
+  // Set by the seat that owns this record.
+  Player* player = nullptr;
+  // The partner; `friend` is a reserved word.
+  Player* friend_ = nullptr;
+  // [0] plays right after this seat, [1] right before it.
+  std::array<Player*, 2> opponents{};
+  AIDiff diff = AIDiff::Easy;
+  // Trump-drawing mode of the Hard lead.
+  bool hokmlazem = false;
+  // The table whose trick, trump and memory this player reads; set by the table.
+  TableState* table = nullptr;
+
+  // Queries: an index into the named seat's hand (the own hand where none is named), or -1.
+  int findstrongestindex(CardType type, const Player& p) const;
+  int findweakestindex(CardType type, const Player& p) const;
+  int findweakestindex(CardType type) const;
+  int findweakeststrongindex(CardType type, const Player& p, const Card& n) const;
+  int findweakeststrongindex2(CardType type, const Player& p, const Card& n) const;
+  int findweakestcard() const;
+  int findweakestcardstart() const;
+
+  // A master card is the highest of its suit still in any hand.
+  bool IsMaster(const Card& c) const;
+
+  // The hakem's choice code from the first five cards of the hand, in dealing order.
+  int chooseHokm(bool isGameWithSaras) const;
+  // Index of the card to play now, by the seat's level.
+  int getNextCardToPlaceIndex();
+  // The card played for the human when its turn timer runs out.
+  int GetRandomNextCard() const;
+
+ private:
+  bool Linked() const;
+  int ThrowAway(bool avoidOpponentVoids) const;
+  int EasyLead() const;
+  int EasyFollow() const;
+  int FirstMaster(bool trumps) const;
+  int PartnersMasterStep() const;
+  int RuffSuitStep() const;
+  int NormalLead() const;
+  int HardLead();
+  int Follow() const;
+  void StoreHokmLazem(bool on);
+};
+
+// Links every seat's computer player to its seat, partner and opponents.
+void LinkSeats(std::array<Player, 4>& players);
+// Seat 2 always plays Hard; seats 1 and 3 play Easy, Normal or Hard by the difficulty setting.
+AIDiff LevelForSeat(int gameDifficulty, int seat);
+// Sets the levels of seats 1 to 3; the human seat keeps its level.
+void ApplyDifficulty(std::array<Player, 4>& players, int gameDifficulty);
+
+}  // namespace hokm

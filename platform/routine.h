@@ -160,8 +160,10 @@ struct NextFrame {
   void await_resume() const noexcept {}
 };
 
-// Waits for a routine started elsewhere to end.
+// Waits for a routine started elsewhere to end. It has a constructor on purpose: g++ 12
+// destroys an aggregate awaiter temporary twice when it has members with destructors.
 struct WaitForRoutine {
+  explicit WaitForRoutine(RoutineRef r) : ref(std::move(r)) {}
   RoutineRef ref;
   bool await_ready() const noexcept { return !ref.IsRunning(); }
   void await_suspend(Routine::Handle h) const { Scheduler::SuspendOn(h, ref.state()); }

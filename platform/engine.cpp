@@ -49,7 +49,11 @@ void Engine::ApplySceneLoad() {
   FlushDestroyed();
   active_ = name;
   auto it = scenes_.find(name);
-  if (it != scenes_.end()) it->second(*this);
+  if (it != scenes_.end()) {
+    BeginDefer();
+    it->second(*this);
+    EndDefer();
+  }
 }
 
 void Engine::AdoptRoot(std::unique_ptr<Node> n) {

@@ -58,6 +58,12 @@ class Engine {
   std::unique_ptr<Node> ReleaseRoot(Node* n);
   void QueueDestroy(Node* n);
   bool inFrame() const { return inFrame_; }
+  // Outside a frame a destroyed node is freed at once, except while callbacks that may still use
+  // it run: those hold a defer scope, and the last scope to close frees what was destroyed.
+  void BeginDefer() { ++deferDepth_; }
+  void EndDefer() {
+    if (--deferDepth_ == 0 && !inFrame_) FlushDestroyed();
+  }
 
  private:
   Engine() = default;

@@ -176,8 +176,10 @@ void Node::Attach(std::unique_ptr<Component> c) {
   c->node_ = this;
   Component& ref = *c;
   components_.push_back(std::move(c));
+  Engine::Get().BeginDefer();
   ref.Awake();
   if (!ref.destroyed_ && ref.enabled_ && activeInHierarchy() && !destroyed_) ref.OnEnable();
+  Engine::Get().EndDefer();
 }
 
 void Node::StopRoutinesTree() {

@@ -153,20 +153,24 @@ SceneFileResult LoadSceneText(const std::string& text, const std::string& name, 
       return r;
     }
   std::vector<std::pair<Node*, const NodeDesc*>> made;
-  std::vector<Node*> activeOff;
   for (const auto& d : roots) {
     Node& n = parent ? parent->AddChild(d.name) : engine.CreateRoot(d.name);
     Build(d, n, made);
     if (d.persistent && !parent) engine.DontDestroyOnLoad(n);
   }
-  // Switch nodes off before components wake, as a scene's inactive objects never wake.
+  // Switch nodes off before components are added, so only active ones get OnEnable.
   for (auto& [n, d] : made)
     if (!d->active) n->SetActive(false);
+  // A component may destroy its node (a duplicate single instance); nothing is freed until all
+  // are added, and destroyed nodes get no more components.
+  engine.BeginDefer();
   for (auto& [n, d] : made)
     for (auto& [data, where] : d->components) {
+      if (n->destroyed()) break;
       std::string e = Registry()[(*data)["type"].get<std::string>()](*n, *data, where);
       if (!e.empty() && r.error.empty()) r.error = name + ": " + where + ": " + e;
     }
+  engine.EndDefer();
   r.ok = r.error.empty();
   return r;
 }

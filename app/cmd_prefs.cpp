@@ -1,15 +1,36 @@
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "app/commands.h"
+#include "platform/prefs.h"
 
 namespace hokm {
+
+namespace {
+
+nlohmann::json ToJson(const PrefValue& value) {
+  return std::visit([](const auto& v) { return nlohmann::json(v); }, value);
+}
+
+}  // namespace
 
 int RunPrefs(const Options& options) {
   if (options.args.size() != 1 || options.args[0] != "dump") {
     std::fprintf(stderr, "hokm: prefs takes one word: dump\n%s", Usage().c_str());
     return 2;
   }
-  std::fputs("{}\n", stdout);
+  // Looks only: a dump never creates, repairs or rewrites the stores it shows.
+  std::unique_ptr<PrefStores> stores = PrefStores::OpenForReading(DataDir(options));
+  PrefsSnapshot snapshot = stores->Snapshot();
+  nlohmann::json out = {{"prefs", nlohmann::json::object()},
+                        {"obscured", nlohmann::json::object()},
+                        {"unreadable", nlohmann::json::array()}};
+  for (const auto& [key, value] : snapshot.plain) out["prefs"][key] = ToJson(value);
+  for (const auto& [key, value] : snapshot.obscured) out["obscured"][key] = ToJson(value);
+  for (const std::string& hash : snapshot.unreadable) out["unreadable"].push_back(hash);
+  // Replaced rather than thrown on: a stored string need not be valid UTF-8.
+  std::string text = out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::printf("%s\n", text.c_str());
   return 0;
 }
 

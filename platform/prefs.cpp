@@ -1,0 +1,188 @@
+#include "platform/prefs.h"
+
+#include <cstdio>
+
+namespace hokm {
+
+namespace {
+
+template <typename T>
+T Get(const PrefValue* v, T defaultValue) {
+  if (v == nullptr) return defaultValue;
+  const T* typed = std::get_if<T>(v);
+  return typed ? *typed : defaultValue;
+}
+
+std::string GetText(const PrefValue* v, std::string_view defaultValue) {
+  if (v == nullptr) return std::string(defaultValue);
+  const std::string* typed = std::get_if<std::string>(v);
+  return typed ? *typed : std::string(defaultValue);
+}
+
+}  // namespace
+
+// ---- plain store ----
+
+int PlainPrefs::GetInt(std::string_view key, int defaultValue) const {
+  return Get(stores_.Find(stores_.plain_, key), defaultValue);
+}
+void PlainPrefs::SetInt(std::string_view key, int value) {
+  stores_.Put(stores_.plain_, stores_.plainDirty_, key, value);
+}
+std::string PlainPrefs::GetString(std::string_view key, std::string_view defaultValue) const {
+  return GetText(stores_.Find(stores_.plain_, key), defaultValue);
+}
+void PlainPrefs::SetString(std::string_view key, std::string_view value) {
+  stores_.Put(stores_.plain_, stores_.plainDirty_, key, std::string(value));
+}
+bool PlainPrefs::HasKey(std::string_view key) const {
+  return stores_.Find(stores_.plain_, key) != nullptr;
+}
+void PlainPrefs::Save() {
+  stores_.Save();
+}
+
+// ---- obscured store ----
+
+int ObscuredPrefs::GetInt(std::string_view key, int defaultValue) const {
+  return Get(stores_.Find(stores_.obscured_, key), defaultValue);
+}
+void ObscuredPrefs::SetInt(std::string_view key, int value) {
+  stores_.Put(stores_.obscured_, stores_.obscuredDirty_, key, value);
+}
+bool ObscuredPrefs::GetBool(std::string_view key, bool defaultValue) const {
+  return Get(stores_.Find(stores_.obscured_, key), defaultValue);
+}
+void ObscuredPrefs::SetBool(std::string_view key, bool value) {
+  stores_.Put(stores_.obscured_, stores_.obscuredDirty_, key, value);
+}
+int64_t ObscuredPrefs::GetLong(std::string_view key, int64_t defaultValue) const {
+  return Get(stores_.Find(stores_.obscured_, key), defaultValue);
+}
+void ObscuredPrefs::SetLong(std::string_view key, int64_t value) {
+  stores_.Put(stores_.obscured_, stores_.obscuredDirty_, key, value);
+}
+std::string ObscuredPrefs::GetString(std::string_view key, std::string_view defaultValue) const {
+  return GetText(stores_.Find(stores_.obscured_, key), defaultValue);
+}
+void ObscuredPrefs::SetString(std::string_view key, std::string_view value) {
+  stores_.Put(stores_.obscured_, stores_.obscuredDirty_, key, std::string(value));
+}
+bool ObscuredPrefs::HasKey(std::string_view key) const {
+  return stores_.Find(stores_.obscured_, key) != nullptr;
+}
+void ObscuredPrefs::Save() {
+  stores_.Save();
+}
+
+// ---- both ----
+
+std::unique_ptr<PrefStores> PrefStores::Open(const std::string& dir) {
+  std::unique_ptr<PrefsBackend> backend = OpenSqlitePrefs(dir);
+  if (!backend) {
+    std::fprintf(stderr, "hokm: settings in %s cannot be used; this run keeps them in memory\n",
+                 dir.c_str());
+    return InMemory();
+  }
+  return std::make_unique<PrefStores>(std::move(backend));
+}
+
+std::unique_ptr<PrefStores> PrefStores::OpenForReading(const std::string& dir) {
+  return std::make_unique<PrefStores>(OpenSqlitePrefsForReading(dir));
+}
+
+std::unique_ptr<PrefStores> PrefStores::InMemory(std::shared_ptr<MemoryPrefsDisk> disk) {
+  if (!disk) disk = std::make_shared<MemoryPrefsDisk>();
+  return std::make_unique<PrefStores>(std::make_unique<MemoryPrefsBackend>(std::move(disk)));
+}
+
+PrefStores::PrefStores(std::unique_ptr<PrefsBackend> backend) : backend_(std::move(backend)) {
+  LoadedPrefs loaded = backend_->Load();
+  for (auto& [key, value] : loaded.plain) plain_[key] = Entry{std::move(value)};
+  for (auto& [key, value] : loaded.obscured) obscured_[key] = Entry{std::move(value)};
+}
+
+PrefStores::~PrefStores() = default;
+
+const PrefValue* PrefStores::Find(const Map& map, std::string_view key) const {
+  auto it = map.find(key);
+  return it == map.end() ? nullptr : &it->second.value;
+}
+
+void PrefStores::Put(Map& map, std::vector<Map::value_type*>& dirty, std::string_view key,
+                     PrefValue value) {
+  auto it = map.find(key);
+  if (it == map.end()) {
+    it = map.emplace(std::string(key), Entry{std::move(value)}).first;
+  } else {
+    // An unchanged value needs no write; an unreadable stored entry is never in the map.
+    if (it->second.value == value) return;
+    it->second.value = std::move(value);
+  }
+  if (!it->second.dirty) {
+    it->second.dirty = true;
+    dirty.push_back(&*it);
+  }
+}
+
+void PrefStores::Save() {
+  if (batchDepth_ == 0) Commit();
+}
+
+void PrefStores::Commit() {
+  if (!HasPendingWrites()) return;
+  plainChanges_.clear();
+  obscuredChanges_.clear();
+  for (auto* e : plainDirty_) plainChanges_.push_back({e->first, &e->second.value});
+  for (auto* e : obscuredDirty_) obscuredChanges_.push_back({e->first, &e->second.value});
+  if (!backend_->Commit(plainChanges_, obscuredChanges_)) {
+    // Kept pending: the next Save tries again. Said once per run of failures.
+    if (!failing_)
+      std::fprintf(stderr, "hokm: settings not saved: %s\n", backend_->LastError().c_str());
+    failing_ = true;
+    return;
+  }
+  failing_ = false;
+  for (auto* e : plainDirty_) e->second.dirty = false;
+  for (auto* e : obscuredDirty_) e->second.dirty = false;
+  plainDirty_.clear();
+  obscuredDirty_.clear();
+}
+
+PrefsSnapshot PrefStores::Snapshot() const {
+  PrefsSnapshot s;
+  for (const auto& [key, entry] : plain_) s.plain.emplace(key, entry.value);
+  for (const auto& [key, entry] : obscured_) s.obscured.emplace(key, entry.value);
+  s.unreadable = backend_->Unreadable();
+  return s;
+}
+
+// ---- in-memory backend ----
+
+MemoryPrefsBackend::MemoryPrefsBackend(std::shared_ptr<MemoryPrefsDisk> disk)
+    : disk_(std::move(disk)) {}
+
+LoadedPrefs MemoryPrefsBackend::Load() {
+  LoadedPrefs out;
+  out.plain.assign(disk_->plain.begin(), disk_->plain.end());
+  out.obscured.assign(disk_->obscured.begin(), disk_->obscured.end());
+  return out;
+}
+
+bool MemoryPrefsBackend::Commit(std::span<const PrefChange> plain,
+                                std::span<const PrefChange> obscured) {
+  auto apply = [](auto& map, std::span<const PrefChange> changes) {
+    for (const PrefChange& c : changes) {
+      auto it = map.find(c.key);
+      if (it == map.end())
+        map.emplace(std::string(c.key), *c.value);
+      else
+        it->second = *c.value;
+    }
+  };
+  apply(disk_->plain, plain);
+  apply(disk_->obscured, obscured);
+  return true;
+}
+
+}  // namespace hokm

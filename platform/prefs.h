@@ -1,0 +1,134 @@
+#pragma once
+// The two preference stores: the plain one (ints and strings) and the obscured one (ints, bools,
+// longs and strings, unreadable at rest). Their key spaces are separate. Writes are visible at
+// once; Save commits everything pending in both stores as one step.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/prefs_backend.h"
+
+namespace hokm {
+
+class PrefStores;
+
+class PlainPrefs {
+ public:
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  void SetInt(std::string_view key, int value);
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+  void SetString(std::string_view key, std::string_view value);
+  bool HasKey(std::string_view key) const;
+  void Save();
+
+ private:
+  friend class PrefStores;
+  explicit PlainPrefs(PrefStores& stores) : stores_(stores) {}
+  PrefStores& stores_;
+};
+
+class ObscuredPrefs {
+ public:
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  void SetInt(std::string_view key, int value);
+  bool GetBool(std::string_view key, bool defaultValue = false) const;
+  void SetBool(std::string_view key, bool value);
+  int64_t GetLong(std::string_view key, int64_t defaultValue = 0) const;
+  void SetLong(std::string_view key, int64_t value);
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+  void SetString(std::string_view key, std::string_view value);
+  bool HasKey(std::string_view key) const;
+  void Save();
+
+ private:
+  friend class PrefStores;
+  explicit ObscuredPrefs(PrefStores& stores) : stores_(stores) {}
+  PrefStores& stores_;
+};
+
+// Every entry of both stores, decoded; for `hokm prefs dump`.
+struct PrefsSnapshot {
+  std::map<std::string, PrefValue> plain;
+  std::map<std::string, PrefValue> obscured;
+  std::vector<std::string> unreadable;  // hex key hashes of obscured entries that fail to open
+};
+
+class PrefStores {
+ public:
+  // The stores of a data folder (created when missing). When the folder cannot be used the
+  // stores say so on stderr and live in memory only, so the game still runs.
+  static std::unique_ptr<PrefStores> Open(const std::string& dir);
+  // Looks at the stores of a data folder without creating or changing anything; Save is a no-op.
+  static std::unique_ptr<PrefStores> OpenForReading(const std::string& dir);
+  // Stores that keep their saved state in `disk` (a fresh one when null).
+  static std::unique_ptr<PrefStores> InMemory(std::shared_ptr<MemoryPrefsDisk> disk = nullptr);
+
+  explicit PrefStores(std::unique_ptr<PrefsBackend> backend);
+  PrefStores(const PrefStores&) = delete;
+  PrefStores& operator=(const PrefStores&) = delete;
+  ~PrefStores();
+
+  PlainPrefs& Plain() { return plainView_; }
+  ObscuredPrefs& Obscured() { return obscuredView_; }
+
+  // Commits every pending write of both stores in one transaction; inside a batch, deferred to
+  // the batch's end. A failed commit keeps the writes pending for the next Save.
+  void Save();
+  bool InBatch() const { return batchDepth_ > 0; }
+  bool HasPendingWrites() const { return !plainDirty_.empty() || !obscuredDirty_.empty(); }
+
+  PrefsSnapshot Snapshot() const;
+
+ private:
+  friend class PlainPrefs;
+  friend class ObscuredPrefs;
+  friend class PrefsBatch;
+
+  struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  struct Entry {
+    PrefValue value;
+    bool dirty = false;
+  };
+  using Map = std::unordered_map<std::string, Entry, StringHash, std::equal_to<>>;
+
+  const PrefValue* Find(const Map& map, std::string_view key) const;
+  void Put(Map& map, std::vector<Map::value_type*>& dirty, std::string_view key, PrefValue value);
+  void Commit();
+
+  std::unique_ptr<PrefsBackend> backend_;
+  Map plain_;
+  Map obscured_;
+  // Nodes of an unordered_map keep their address, so pending entries are held by pointer.
+  std::vector<Map::value_type*> plainDirty_;
+  std::vector<Map::value_type*> obscuredDirty_;
+  std::vector<PrefChange> plainChanges_;
+  std::vector<PrefChange> obscuredChanges_;
+  int batchDepth_ = 0;
+  bool failing_ = false;
+  PlainPrefs plainView_{*this};
+  ObscuredPrefs obscuredView_{*this};
+};
+
+// Makes every write during its life one atomic step: Save calls are deferred and the end of the
+// outermost batch commits everything pending. Batches nest.
+class PrefsBatch {
+ public:
+  explicit PrefsBatch(PrefStores& stores) : stores_(stores) { ++stores_.batchDepth_; }
+  ~PrefsBatch() {
+    if (--stores_.batchDepth_ == 0) stores_.Commit();
+  }
+  PrefsBatch(const PrefsBatch&) = delete;
+  PrefsBatch& operator=(const PrefsBatch&) = delete;
+
+ private:
+  PrefStores& stores_;
+};
+
+}  // namespace hokm

@@ -1,0 +1,75 @@
+#pragma once
+// Where the preference stores keep what has been saved. The stores hold every entry in memory;
+// a backend only loads the committed entries once and commits changes, one transaction per call.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace hokm {
+
+// A typed entry. The plain store holds only int and string; the obscured store all four.
+using PrefValue = std::variant<int, bool, int64_t, std::string>;
+
+// The type tag written with each entry; the numbers are part of the file format.
+enum class PrefType : uint8_t { Int = 1, Bool = 2, Long = 3, String = 4 };
+
+inline PrefType TypeOf(const PrefValue& v) {
+  return static_cast<PrefType>(v.index() + 1);
+}
+
+struct PrefChange {
+  std::string_view key;
+  const PrefValue* value;
+};
+
+struct LoadedPrefs {
+  std::vector<std::pair<std::string, PrefValue>> plain;
+  std::vector<std::pair<std::string, PrefValue>> obscured;
+};
+
+class PrefsBackend {
+ public:
+  virtual ~PrefsBackend() = default;
+  // The committed entries; called once, when the stores open.
+  virtual LoadedPrefs Load() = 0;
+  // Writes the changes of both stores as one atomic step. False when nothing was written.
+  virtual bool Commit(std::span<const PrefChange> plain, std::span<const PrefChange> obscured) = 0;
+  // Names (hex key hashes) of stored obscured entries that failed to authenticate.
+  virtual std::vector<std::string> Unreadable() const { return {}; }
+  // A line saying why the last Commit failed.
+  virtual std::string LastError() const { return {}; }
+};
+
+// What an in-memory backend has "on disk": shared so a test can reopen stores over it.
+struct MemoryPrefsDisk {
+  std::map<std::string, PrefValue, std::less<>> plain;
+  std::map<std::string, PrefValue, std::less<>> obscured;
+};
+
+class MemoryPrefsBackend final : public PrefsBackend {
+ public:
+  explicit MemoryPrefsBackend(std::shared_ptr<MemoryPrefsDisk> disk);
+  LoadedPrefs Load() override;
+  bool Commit(std::span<const PrefChange> plain, std::span<const PrefChange> obscured) override;
+
+ private:
+  std::shared_ptr<MemoryPrefsDisk> disk_;
+};
+
+// The SQLite file of a data folder and its key file. Null when the folder or the file cannot be
+// used at all; damaged files are set aside and replaced rather than failing.
+std::unique_ptr<PrefsBackend> OpenSqlitePrefs(const std::string& dir);
+// The same file opened to look only: nothing is created, moved or written. A missing file reads
+// as empty; a damaged one is reported and reads as empty.
+std::unique_ptr<PrefsBackend> OpenSqlitePrefsForReading(const std::string& dir);
+
+// File names inside the data folder.
+inline constexpr const char* kPrefsFileName = "prefs.db";
+inline constexpr const char* kPrefsKeyFileName = "prefs.key";
+
+}  // namespace hokm

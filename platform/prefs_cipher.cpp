@@ -1,0 +1,252 @@
+#include "platform/prefs_cipher.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace hokm {
+
+namespace {
+
+constexpr unsigned char kSealVersion = 1;
+constexpr char kKdfContext[crypto_kdf_CONTEXTBYTES + 1] = "hokmpref";
+constexpr char kKeyMagic[] = "hokmkey1";
+constexpr size_t kKeyMagicBytes = sizeof(kKeyMagic) - 1;
+constexpr size_t kKeyCheckBytes = 16;
+constexpr size_t kKeyFileBytes = kKeyMagicBytes + kInstallKeyBytes + kKeyCheckBytes;
+
+static_assert(crypto_kdf_KEYBYTES == kInstallKeyBytes);
+static_assert(crypto_aead_xchacha20poly1305_ietf_KEYBYTES == 32);
+static_assert(crypto_generichash_KEYBYTES == 32);
+
+void PutU32(std::string& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+void PutU64(std::string& out, uint64_t v) {
+  for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+uint64_t ReadLE(const unsigned char* p, int n) {
+  uint64_t v = 0;
+  for (int i = n - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+const unsigned char* Bytes(std::string_view s) {
+  return reinterpret_cast<const unsigned char*>(s.data());
+}
+
+std::array<unsigned char, kKeyCheckBytes> KeyCheck(const unsigned char* magicAndKey) {
+  std::array<unsigned char, kKeyCheckBytes> check{};
+  crypto_generichash(check.data(), check.size(), magicAndKey, kKeyMagicBytes + kInstallKeyBytes,
+                     nullptr, 0);
+  return check;
+}
+
+// The seal's version and the row's key hash: what binds a value to its row.
+std::array<unsigned char, 1 + kKeyHashBytes> AssociatedData(std::string_view keyHash) {
+  std::array<unsigned char, 1 + kKeyHashBytes> ad{};
+  ad[0] = kSealVersion;
+  std::memcpy(ad.data() + 1, keyHash.data(), std::min(keyHash.size(), kKeyHashBytes));
+  return ad;
+}
+
+}  // namespace
+
+bool InitSodium() {
+  return sodium_init() >= 0;
+}
+
+PrefsCipher::PrefsCipher(const InstallKey& installKey) {
+  crypto_kdf_derive_from_key(hashKey_.data(), hashKey_.size(), 1, kKdfContext, installKey.data());
+  crypto_kdf_derive_from_key(sealKey_.data(), sealKey_.size(), 2, kKdfContext, installKey.data());
+}
+
+PrefsCipher::~PrefsCipher() {
+  sodium_memzero(hashKey_.data(), hashKey_.size());
+  sodium_memzero(sealKey_.data(), sealKey_.size());
+}
+
+std::string PrefsCipher::KeyHash(std::string_view keyText) const {
+  std::string out(kKeyHashBytes, '\0');
+  crypto_generichash(reinterpret_cast<unsigned char*>(out.data()), out.size(), Bytes(keyText),
+                     keyText.size(), hashKey_.data(), hashKey_.size());
+  return out;
+}
+
+std::string PrefsCipher::Seal(std::string_view keyHash, std::string_view keyText,
+                              const PrefValue& value) const {
+  std::string plain;
+  plain.push_back(static_cast<char>(TypeOf(value)));
+  PutU32(plain, static_cast<uint32_t>(keyText.size()));
+  plain.append(keyText);
+  std::visit(
+      [&](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, int>) {
+          PutU32(plain, static_cast<uint32_t>(v));
+        } else if constexpr (std::is_same_v<T, bool>) {
+          plain.push_back(v ? 1 : 0);
+        } else if constexpr (std::is_same_v<T, int64_t>) {
+          PutU64(plain, static_cast<uint64_t>(v));
+        } else {
+          plain.append(v);
+        }
+      },
+      value);
+
+  const std::array<unsigned char, 1 + kKeyHashBytes> ad = AssociatedData(keyHash);
+  constexpr size_t nonceBytes = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+  std::string out(1 + nonceBytes + plain.size() + crypto_aead_xchacha20poly1305_ietf_ABYTES, '\0');
+  auto* o = reinterpret_cast<unsigned char*>(out.data());
+  o[0] = kSealVersion;
+  randombytes_buf(o + 1, nonceBytes);
+  unsigned long long written = 0;
+  crypto_aead_xchacha20poly1305_ietf_encrypt(o + 1 + nonceBytes, &written, Bytes(plain),
+                                             plain.size(), ad.data(), ad.size(), nullptr, o + 1,
+                                             sealKey_.data());
+  sodium_memzero(plain.data(), plain.size());
+  return out;
+}
+
+bool PrefsCipher::Open(std::string_view keyHash, std::string_view sealed, std::string& keyText,
+                       PrefValue& value) const {
+  constexpr size_t nonceBytes = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+  constexpr size_t tagBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
+  if (keyHash.size() != kKeyHashBytes || sealed.size() < 1 + nonceBytes + tagBytes) return false;
+  const unsigned char* s = Bytes(sealed);
+  if (s[0] != kSealVersion) return false;
+  const std::array<unsigned char, 1 + kKeyHashBytes> ad = AssociatedData(keyHash);
+  std::string plain(sealed.size() - 1 - nonceBytes - tagBytes, '\0');
+  auto* p = reinterpret_cast<unsigned char*>(plain.data());
+  unsigned long long plainLen = 0;
+  if (crypto_aead_xchacha20poly1305_ietf_decrypt(p, &plainLen, nullptr, s + 1 + nonceBytes,
+                                                 sealed.size() - 1 - nonceBytes, ad.data(),
+                                                 ad.size(), s + 1, sealKey_.data()) != 0)
+    return false;
+
+  // Authenticated, so written by us; the checks below guard only against our own format changes.
+  if (plainLen < 5) return false;
+  const auto type = static_cast<PrefType>(p[0]);
+  const uint64_t keyLen = ReadLE(p + 1, 4);
+  if (keyLen > plainLen - 5) return false;
+  const size_t valueAt = 5 + keyLen;
+  const size_t valueLen = plainLen - valueAt;
+  std::string text(plain.data() + 5, keyLen);
+  if (KeyHash(text) != keyHash) return false;
+  switch (type) {
+    case PrefType::Int:
+      if (valueLen != 4) return false;
+      value = static_cast<int>(static_cast<uint32_t>(ReadLE(p + valueAt, 4)));
+      break;
+    case PrefType::Bool:
+      if (valueLen != 1 || p[valueAt] > 1) return false;
+      value = p[valueAt] == 1;
+      break;
+    case PrefType::Long:
+      if (valueLen != 8) return false;
+      value = static_cast<int64_t>(ReadLE(p + valueAt, 8));
+      break;
+    case PrefType::String:
+      value = std::string(plain.data() + valueAt, valueLen);
+      break;
+    default:
+      return false;
+  }
+  keyText = std::move(text);
+  sodium_memzero(plain.data(), plain.size());
+  return true;
+}
+
+KeyFileState ReadInstallKey(const std::string& path, InstallKey& key) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? KeyFileState::Missing : KeyFileState::Unreadable;
+  unsigned char buf[kKeyFileBytes + 1];
+  size_t got = 0;
+  bool ioError = false;
+  while (got < sizeof buf) {
+    ssize_t n = ::read(fd, buf + got, sizeof buf - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ioError = true;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (ioError) return KeyFileState::Unreadable;
+  if (got != kKeyFileBytes || std::memcmp(buf, kKeyMagic, kKeyMagicBytes) != 0)
+    return KeyFileState::Damaged;
+  auto check = KeyCheck(buf);
+  if (sodium_memcmp(check.data(), buf + kKeyMagicBytes + kInstallKeyBytes, check.size()) != 0)
+    return KeyFileState::Damaged;
+  std::memcpy(key.data(), buf + kKeyMagicBytes, kInstallKeyBytes);
+  sodium_memzero(buf, sizeof buf);
+  return KeyFileState::Loaded;
+}
+
+bool CreateInstallKey(const std::string& path, InstallKey& key) {
+  unsigned char buf[kKeyFileBytes];
+  std::memcpy(buf, kKeyMagic, kKeyMagicBytes);
+  randombytes_buf(buf + kKeyMagicBytes, kInstallKeyBytes);
+  auto check = KeyCheck(buf);
+  std::memcpy(buf + kKeyMagicBytes + kInstallKeyBytes, check.data(), check.size());
+
+  // Written beside and renamed over, so a crash never leaves half a key under the real name.
+  const std::string tmp = path + ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = ::fchmod(fd, 0600) == 0;
+  size_t put = 0;
+  while (ok && put < sizeof buf) {
+    ssize_t n = ::write(fd, buf + put, sizeof buf - put);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0)
+      ok = false;
+    else
+      put += static_cast<size_t>(n);
+  }
+  ok = ok && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    sodium_memzero(buf, sizeof buf);
+    return false;
+  }
+  std::filesystem::path dir = std::filesystem::path(path).parent_path();
+  if (dir.empty()) dir = std::filesystem::path(".");
+  if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  std::memcpy(key.data(), buf + kKeyMagicBytes, kInstallKeyBytes);
+  sodium_memzero(buf, sizeof buf);
+  return true;
+}
+
+std::string DamagedCopyPath(const std::string& path) {
+  std::string candidate = path + ".damaged";
+  for (int i = 2; i <= 9; ++i) {
+    std::error_code ec;
+    if (!std::filesystem::exists(candidate, ec)) return candidate;
+    candidate = path + ".damaged." + std::to_string(i);
+  }
+  return candidate;
+}
+
+std::string ToHex(std::string_view bytes) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (unsigned char c : bytes) {
+    out.push_back(digits[c >> 4]);
+    out.push_back(digits[c & 15]);
+  }
+  return out;
+}
+
+}  // namespace hokm

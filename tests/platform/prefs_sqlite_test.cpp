@@ -1,0 +1,419 @@
+// The SQLite stores at rest: what the file shows, damaged files and keys, a kill after Save.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "platform/prefs.h"
+#include "platform/prefs_cipher.h"
+
+namespace hokm {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteBytes(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+int CountLines(const std::string& text) {
+  int n = 0;
+  for (char c : text) n += c == '\n';
+  return n;
+}
+
+class PrefsSqliteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/hokm-sqlite-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    db_ = dir_ / kPrefsFileName;
+    key_ = dir_ / kPrefsKeyFileName;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::unique_ptr<PrefStores> Open() { return PrefStores::Open(dir_.string()); }
+
+  // Opens the stores and returns what they printed on stderr.
+  std::unique_ptr<PrefStores> OpenQuoting(std::string& err) {
+    ::testing::internal::CaptureStderr();
+    auto s = Open();
+    err = ::testing::internal::GetCapturedStderr();
+    return s;
+  }
+
+  // A store with entries in both tables, closed (so all of it is in the main file).
+  void WriteSample() {
+    auto s = Open();
+    s->Plain().SetInt("lang", 1);
+    s->Plain().SetString("p1", "avatar text");
+    for (int i = 0; i < 300; ++i)
+      s->Plain().SetString("filler" + std::to_string(i), "x" + std::string(60, 'y'));
+    s->Obscured().SetInt("coincount", 70);
+    s->Obscured().SetInt("speed", 2);
+    s->Obscured().SetBool("sfx", false);
+    s->Obscured().SetString("p1", "Sara");
+    s->Save();
+  }
+
+  // Runs SQL on the closed file, as an outsider editing it would.
+  void Sql(const std::function<void(sqlite3*)>& edit) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(db_.c_str(), &raw), SQLITE_OK);
+    edit(raw);
+    sqlite3_close(raw);
+  }
+
+  std::string HashOf(const std::string& keyText) {
+    InstallKey k{};
+    EXPECT_EQ(ReadInstallKey(key_.string(), k), KeyFileState::Loaded);
+    return PrefsCipher(k).KeyHash(keyText);
+  }
+
+  std::string ValueOfRow(sqlite3* db, const std::string& hash) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM obscured WHERE key = ?", -1, &st, nullptr);
+    sqlite3_bind_blob(st, 1, hash.data(), static_cast<int>(hash.size()), SQLITE_TRANSIENT);
+    std::string v;
+    if (sqlite3_step(st) == SQLITE_ROW)
+      v.assign(static_cast<const char*>(sqlite3_column_blob(st, 0)),
+               static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+    sqlite3_finalize(st);
+    return v;
+  }
+
+  void SetRow(sqlite3* db, const std::string& hash, const std::string& value) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE obscured SET value = ? WHERE key = ?", -1, &st, nullptr);
+    sqlite3_bind_blob(st, 1, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(st, 2, hash.data(), static_cast<int>(hash.size()), SQLITE_TRANSIENT);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+    ASSERT_EQ(sqlite3_changes(db), 1);
+    sqlite3_finalize(st);
+  }
+
+  int ObscuredRows() {
+    int n = -1;
+    Sql([&](sqlite3* db) {
+      sqlite3_stmt* st = nullptr;
+      sqlite3_prepare_v2(db, "SELECT count(*) FROM obscured", -1, &st, nullptr);
+      if (sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int(st, 0);
+      sqlite3_finalize(st);
+    });
+    return n;
+  }
+
+  fs::path dir_, db_, key_;
+};
+
+TEST_F(PrefsSqliteTest, ObscuredKeysAndValuesNeverAppearInTheFiles) {
+  const std::string keyText = "hiddenkeyname";
+  const std::string valueText = "hiddenvaluetext";
+  const int32_t number = 123456789;
+  const std::string numberBytes(reinterpret_cast<const char*>(&number), sizeof number);
+  auto s = Open();
+  s->Obscured().SetString(keyText, valueText);
+  s->Obscured().SetInt("hiddenint", number);
+  s->Obscured().SetString("copy", valueText);  // equal values are not told apart by their bytes
+  s->Plain().SetString("plainkeyname", "plainvaluetext");
+  s->Save();
+
+  auto check = [&](const std::string& when) {
+    std::string bytes = ReadBytes(db_);
+    if (fs::exists(dir_ / "prefs.db-wal")) bytes += ReadBytes(dir_ / "prefs.db-wal");
+    // The search itself works: the plain store is clear text.
+    EXPECT_NE(bytes.find("plainvaluetext"), std::string::npos) << when;
+    for (const std::string& secret :
+         {keyText, valueText, std::string("hiddenint"), std::string("123456789"), numberBytes})
+      EXPECT_EQ(bytes.find(secret), std::string::npos) << when << ": " << secret;
+  };
+  check("open");
+  s.reset();
+  check("closed");
+}
+
+TEST_F(PrefsSqliteTest, KeyFileIsOwnerOnlyAndTheFolderIsCreated) {
+  dir_ /= "nested/deeper";
+  db_ = dir_ / kPrefsFileName;
+  key_ = dir_ / kPrefsKeyFileName;
+  auto s = Open();
+  s->Obscured().SetInt("coincount", 1);
+  s->Save();
+  struct stat st {};
+  ASSERT_EQ(::stat(key_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_TRUE(fs::exists(db_));
+}
+
+TEST_F(PrefsSqliteTest, TamperedOrMovedValuesReadAsDefaultsAndAreReplacedByTheNextWrite) {
+  WriteSample();
+  const std::string coins = HashOf("coincount");
+  const std::string speed = HashOf("speed");
+  const std::string sfx = HashOf("sfx");
+  Sql([&](sqlite3* db) {
+    std::string v = ValueOfRow(db, coins);
+    ASSERT_FALSE(v.empty());
+    v[v.size() / 2] ^= 0x01;
+    SetRow(db, coins, v);
+    // Two values of the same type swapped between their rows.
+    std::string a = ValueOfRow(db, speed), b = ValueOfRow(db, sfx);
+    SetRow(db, speed, b);
+    SetRow(db, sfx, a);
+  });
+  const int rows = ObscuredRows();
+
+  std::string err;
+  auto s = OpenQuoting(err);
+  EXPECT_EQ(CountLines(err), 1) << err;
+  EXPECT_NE(err.find("3 obscured entries"), std::string::npos) << err;
+  EXPECT_EQ(s->Obscured().GetInt("coincount", 50), 50);
+  EXPECT_FALSE(s->Obscured().HasKey("coincount"));
+  EXPECT_EQ(s->Obscured().GetInt("speed", 1), 1);
+  EXPECT_TRUE(s->Obscured().GetBool("sfx", true));
+  EXPECT_EQ(s->Obscured().GetString("p1"), "Sara");
+  EXPECT_EQ(s->Plain().GetInt("lang"), 1);
+  EXPECT_EQ(s->Snapshot().unreadable.size(), 3u);
+
+  s->Obscured().SetInt("coincount", 20);
+  s->Save();
+  EXPECT_EQ(s->Snapshot().unreadable.size(), 2u);
+  s.reset();
+  EXPECT_EQ(ObscuredRows(), rows);  // replaced, not added beside
+  s = Open();
+  EXPECT_EQ(s->Obscured().GetInt("coincount"), 20);
+}
+
+struct Damage {
+  const char* name;
+  std::function<void(const fs::path&)> apply;
+};
+
+void PrintTo(const Damage& d, std::ostream* os) {
+  *os << d.name;
+}
+
+class PrefsDamagedFileTest : public PrefsSqliteTest,
+                             public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(PrefsDamagedFileTest, IsKeptAsideAndTheStoresStartEmpty) {
+  WriteSample();
+  GetParam().apply(db_);
+  const std::string damaged = ReadBytes(db_);
+
+  std::string err;
+  auto s = OpenQuoting(err);
+  EXPECT_EQ(CountLines(err), 1) << err;
+  EXPECT_NE(err.find("damaged"), std::string::npos) << err;
+  ASSERT_TRUE(fs::exists(dir_ / "prefs.db.damaged"));
+  EXPECT_EQ(ReadBytes(dir_ / "prefs.db.damaged"), damaged);
+  EXPECT_FALSE(s->Plain().HasKey("lang"));
+  EXPECT_EQ(s->Obscured().GetInt("coincount", 50), 50);
+
+  s->Obscured().SetInt("coincount", 5);
+  s->Save();
+  s.reset();
+  s = OpenQuoting(err);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(s->Obscured().GetInt("coincount"), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PrefsDamagedFileTest,
+                         ::testing::Values(Damage{"GarbledPages",
+                                                  [](const fs::path& p) {
+                                                    std::string b = ReadBytes(p);
+                                                    ASSERT_GT(b.size(), 3 * 4096u);
+                                                    for (size_t i = 4096; i < 3 * 4096; ++i)
+                                                      b[i] = static_cast<char>(i * 7);
+                                                    WriteBytes(p, b);
+                                                  }},
+                                           Damage{"Truncated",
+                                                  [](const fs::path& p) {
+                                                    fs::resize_file(p, fs::file_size(p) / 2 + 100);
+                                                  }},
+                                           Damage{
+                                               "NotADatabase",
+                                               [](const fs::path& p) {
+                                                 std::string text;
+                                                 for (int i = 0; i < 200; ++i)
+                                                   text +=
+                                                       "this is a shopping list, not a database\n";
+                                                 WriteBytes(p, text);
+                                               }}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(PrefsSqliteTest, ASecondDamageDoesNotOverwriteTheFirstCopy) {
+  for (int round = 0; round < 2; ++round) {
+    WriteBytes(db_, "not a database " + std::to_string(round) + std::string(5000, '-'));
+    std::string err;
+    OpenQuoting(err);
+  }
+  EXPECT_NE(ReadBytes(dir_ / "prefs.db.damaged").find("database 0"), std::string::npos);
+  EXPECT_NE(ReadBytes(dir_ / "prefs.db.damaged.2").find("database 1"), std::string::npos);
+}
+
+struct KeyDamage {
+  const char* name;
+  std::function<void(const fs::path&)> apply;
+  bool keyCopyKept;
+};
+
+void PrintTo(const KeyDamage& d, std::ostream* os) {
+  *os << d.name;
+}
+
+class PrefsKeyFileTest : public PrefsSqliteTest, public ::testing::WithParamInterface<KeyDamage> {};
+
+TEST_P(PrefsKeyFileTest, ObscuredEntriesStartFromDefaultsAndPlainOnesStay) {
+  WriteSample();
+  const std::string oldKey = ReadBytes(key_);
+  GetParam().apply(key_);
+  const std::string damagedKey = fs::exists(key_) ? ReadBytes(key_) : "";
+
+  std::string err;
+  auto s = OpenQuoting(err);
+  EXPECT_EQ(CountLines(err), 1) << err;
+  EXPECT_NE(err.find("key file"), std::string::npos) << err;
+  EXPECT_EQ(s->Obscured().GetInt("coincount", 50), 50);
+  EXPECT_FALSE(s->Obscured().HasKey("p1"));
+  EXPECT_EQ(s->Plain().GetInt("lang"), 1);
+  EXPECT_EQ(s->Plain().GetString("p1"), "avatar text");
+  EXPECT_TRUE(s->Snapshot().unreadable.empty());
+  // What was lost can still be recovered by hand.
+  EXPECT_TRUE(fs::exists(dir_ / "prefs.db.damaged"));
+  if (GetParam().keyCopyKept) {
+    EXPECT_EQ(ReadBytes(dir_ / "prefs.key.damaged"), damagedKey);
+  }
+  EXPECT_NE(ReadBytes(key_), oldKey);
+
+  s->Obscured().SetInt("coincount", 9);
+  s->Save();
+  s.reset();
+  s = OpenQuoting(err);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(s->Obscured().GetInt("coincount"), 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PrefsKeyFileTest,
+    ::testing::Values(KeyDamage{"Missing", [](const fs::path& p) { fs::remove(p); }, false},
+                      KeyDamage{"Truncated", [](const fs::path& p) { fs::resize_file(p, 20); },
+                                true},
+                      KeyDamage{"FlippedBit",
+                                [](const fs::path& p) {
+                                  std::string b = ReadBytes(p);
+                                  b[12] ^= 0x10;
+                                  WriteBytes(p, b);
+                                },
+                                true},
+                      KeyDamage{"Empty", [](const fs::path& p) { WriteBytes(p, ""); }, true}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(PrefsSqliteTest, AMissingKeyWithNoObscuredEntriesIsJustAFirstStart) {
+  {
+    auto s = Open();
+    s->Plain().SetInt("lang", 1);
+    s->Save();
+  }
+  fs::remove(key_);
+  std::string err;
+  auto s = OpenQuoting(err);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(s->Plain().GetInt("lang"), 1);
+  EXPECT_FALSE(fs::exists(dir_ / "prefs.db.damaged"));
+}
+
+// The child writes, saves and is killed at once; what it saved must be there and nothing of a
+// batch that had not ended.
+TEST_F(PrefsSqliteTest, AKillRightAfterSaveLosesNothingSaved) {
+  fflush(nullptr);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    auto s = Open();
+    s->Obscured().SetInt("coincount", 70);
+    s->Obscured().SetString("hand0", "de/p0/12*ka/p0/1*");
+    s->Plain().SetInt("avatar1", 3);
+    s->Save();
+    {
+      PrefsBatch step(*s);
+      s->Obscured().SetInt("coincount", 90);
+      s->Obscured().SetInt("current", 2);
+      s->Save();  // deferred: the step has not ended
+      raise(SIGKILL);
+    }
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+  std::string err;
+  auto s = OpenQuoting(err);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(s->Obscured().GetInt("coincount"), 70);
+  EXPECT_EQ(s->Obscured().GetString("hand0"), "de/p0/12*ka/p0/1*");
+  EXPECT_EQ(s->Plain().GetInt("avatar1"), 3);
+  EXPECT_FALSE(s->Obscured().HasKey("current"));
+}
+
+TEST_F(PrefsSqliteTest, AnUnusableFolderLeavesWorkingStoresInMemory) {
+  WriteBytes(dir_ / "file", "x");
+  dir_ /= "file";
+  std::string err;
+  auto s = OpenQuoting(err);
+  EXPECT_EQ(CountLines(err), 2) << err;  // why, and what happens instead
+  s->Obscured().SetInt("coincount", 3);
+  s->Save();
+  EXPECT_EQ(s->Obscured().GetInt("coincount"), 3);
+}
+
+TEST_F(PrefsSqliteTest, ReadingOnlyNeitherCreatesNorRepairs) {
+  auto missing = PrefStores::OpenForReading((dir_ / "absent").string());
+  EXPECT_TRUE(missing->Snapshot().obscured.empty());
+  EXPECT_FALSE(fs::exists(dir_ / "absent"));
+
+  WriteSample();
+  auto writer = Open();  // still open elsewhere while we look
+  writer->Obscured().SetInt("speed", 3);
+  writer->Save();
+  auto reader = PrefStores::OpenForReading(dir_.string());
+  PrefsSnapshot snap = reader->Snapshot();
+  EXPECT_EQ(snap.obscured.at("speed"), PrefValue(3));
+  EXPECT_EQ(snap.obscured.at("sfx"), PrefValue(false));
+  EXPECT_EQ(snap.plain.at("lang"), PrefValue(1));
+  writer.reset();
+  reader.reset();
+
+  WriteBytes(db_, "garbage");
+  std::string err;
+  ::testing::internal::CaptureStderr();
+  reader = PrefStores::OpenForReading(dir_.string());
+  err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(CountLines(err), 1) << err;
+  EXPECT_TRUE(reader->Snapshot().plain.empty());
+  EXPECT_EQ(ReadBytes(db_), "garbage");
+  EXPECT_FALSE(fs::exists(dir_ / "prefs.db.damaged"));
+}
+
+}  // namespace
+}  // namespace hokm

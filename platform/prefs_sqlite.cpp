@@ -288,6 +288,7 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& dir, bool read
   if (readOnly) {
     if (!fs::exists(dbPath, ec)) return self;
     if (keyState == KeyFileState::Loaded) self->cipher_.emplace(key);
+    sodium_memzero(key.data(), key.size());
     OpenError e = self->OpenDb(dbPath, true, rows);
     if (e.rc != SQLITE_OK) {
       std::fprintf(stderr, "hokm: %s cannot be read (%s)\n", dbPath.c_str(), e.message.c_str());

@@ -58,9 +58,9 @@ struct OpenError {
 struct RawRows {
   struct Plain {
     std::string key;
-    int type;
-    int valueType;
-    int64_t number;
+    int type = 0;
+    int valueType = SQLITE_NULL;
+    int64_t number = 0;
     std::string text;
   };
   std::vector<Plain> plain;

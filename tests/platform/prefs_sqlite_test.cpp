@@ -198,7 +198,8 @@ TEST_F(PrefsSqliteTest, TamperedOrMovedValuesReadAsDefaultsAndAreReplacedByTheNe
   EXPECT_EQ(s->Snapshot().unreadable.size(), 2u);
   s.reset();
   EXPECT_EQ(ObscuredRows(), rows);  // replaced, not added beside
-  s = Open();
+  s = OpenQuoting(err);
+  EXPECT_NE(err.find("2 obscured entries"), std::string::npos) << err;  // the swapped pair
   EXPECT_EQ(s->Obscured().GetInt("coincount"), 20);
 }
 

@@ -49,20 +49,32 @@ bool AI::IsMaster(const Card& c) const {
   return table != nullptr && table->IsMaster(c);
 }
 
+// The scans keep their choice without branching on the suit of each card, which no predictor
+// can guess.
 int AI::findstrongestindex(CardType type, const Player& p) const {
+  const Card* const* cards = p.cards.data();
+  const int n = static_cast<int>(p.cards.size());
   int best = -1;
-  for (int i = 0; i < static_cast<int>(p.cards.size()); ++i) {
-    const Card* c = p.cards[i];
-    if (c->type == type && (best < 0 || Rank(c) > Rank(p.cards[best]))) best = i;
+  int bestRank = -1;
+  for (int i = 0; i < n; ++i) {
+    const int rank = Rank(cards[i]);
+    const bool take = (cards[i]->type == type) & (rank > bestRank);
+    best = take ? i : best;
+    bestRank = take ? rank : bestRank;
   }
   return best;
 }
 
 int AI::findweakestindex(CardType type, const Player& p) const {
+  const Card* const* cards = p.cards.data();
+  const int n = static_cast<int>(p.cards.size());
   int best = -1;
-  for (int i = 0; i < static_cast<int>(p.cards.size()); ++i) {
-    const Card* c = p.cards[i];
-    if (c->type == type && (best < 0 || Rank(c) < Rank(p.cards[best]))) best = i;
+  int bestRank = kCardsPerSuit;
+  for (int i = 0; i < n; ++i) {
+    const int rank = Rank(cards[i]);
+    const bool take = (cards[i]->type == type) & (rank < bestRank);
+    best = take ? i : best;
+    bestRank = take ? rank : bestRank;
   }
   return best;
 }
@@ -71,35 +83,54 @@ int AI::findweakestindex(CardType type) const {
   return player != nullptr ? findweakestindex(type, *player) : -1;
 }
 
+namespace {
+
+// Which cards of one suit beat `n`, decided once per scan: `bigger` between two cards of one
+// suit compares rank values, and against another suit it gives the same answer for every card of
+// the suit, so a single rank threshold says it for the whole suit.
+int RankToBeat(CardType type, const Card& n) {
+  if (type == n.type) return n.getNumber();
+  Card probe;
+  probe.type = type;
+  return probe.bigger(n) ? -1 : kTopRank;
+}
+
+}  // namespace
+
 int AI::findweakeststrongindex(CardType type, const Player& p, const Card& n) const {
+  const Card* const* cards = p.cards.data();
+  const int count = static_cast<int>(p.cards.size());
+  const int toBeat = RankToBeat(type, n);
   int choice = -1;
-  bool choiceBeats = false;
-  for (int i = 0; i < static_cast<int>(p.cards.size()); ++i) {
-    const Card* x = p.cards[i];
-    if (x->type != type) continue;
-    const bool xBeats = x->bigger(n);
-    bool take;
-    if (choice < 0) {
-      take = true;
-    } else if (xBeats) {
-      take = !choiceBeats || p.cards[choice]->bigger(*x);
-    } else {
-      take = !choiceBeats && p.cards[choice]->bigger(*x);
-    }
+  int choiceRank = 0;
+  for (int i = 0; i < count; ++i) {
+    if (cards[i]->type != type) continue;
+    const int rank = Rank(cards[i]);
+    const bool xBeats = rank > toBeat;
+    const bool choiceBeats = choice >= 0 && choiceRank > toBeat;
+    // A cheaper winner, or while nothing wins, a cheaper loser.
+    const bool take = choice < 0 || (xBeats ? !choiceBeats || choiceRank > rank
+                                            : !choiceBeats && choiceRank > rank);
     if (take) {
       choice = i;
-      choiceBeats = xBeats;
+      choiceRank = rank;
     }
   }
   return choice;
 }
 
 int AI::findweakeststrongindex2(CardType type, const Player& p, const Card& n) const {
+  const Card* const* cards = p.cards.data();
+  const int count = static_cast<int>(p.cards.size());
+  const int toBeat = RankToBeat(type, n);
+  if (toBeat >= kTopRank) return -1;
   int choice = -1;
-  for (int i = 0; i < static_cast<int>(p.cards.size()); ++i) {
-    const Card* x = p.cards[i];
-    if (x->type != type || !x->bigger(n)) continue;
-    if (choice < 0 || p.cards[choice]->bigger(*x)) choice = i;
+  int choiceRank = kCardsPerSuit;
+  for (int i = 0; i < count; ++i) {
+    const int rank = Rank(cards[i]);
+    const bool take = (cards[i]->type == type) & (rank > toBeat) & (rank < choiceRank);
+    choice = take ? i : choice;
+    choiceRank = take ? rank : choiceRank;
   }
   return choice;
 }
@@ -145,15 +176,21 @@ int AI::ThrowAway(bool avoidOpponentVoids) const {
       counts[SuitIndex(trump)] >= 1) {
     return shortWeakest;
   }
+  // The weakest non-trump, else the weakest card; the first in hand order among equals.
   int best = -1;
+  int bestRank = kCardsPerSuit;
+  int weakest = -1;
+  int weakestRank = kCardsPerSuit;
   for (int i = 0; i < static_cast<int>(hand.size()); ++i) {
-    if (hand[i]->type != trump && (best < 0 || Rank(hand[i]) < Rank(hand[best]))) best = i;
+    const int rank = Rank(hand[i]);
+    const bool take = (hand[i]->type != trump) & (rank < bestRank);
+    best = take ? i : best;
+    bestRank = take ? rank : bestRank;
+    const bool lower = rank < weakestRank;
+    weakest = lower ? i : weakest;
+    weakestRank = lower ? rank : weakestRank;
   }
-  if (best >= 0) return best;
-  for (int i = 0; i < static_cast<int>(hand.size()); ++i) {
-    if (best < 0 || Rank(hand[i]) < Rank(hand[best])) best = i;
-  }
-  return best;
+  return best >= 0 ? best : weakest;
 }
 
 int AI::chooseHokm(bool isGameWithSaras) const {
@@ -351,9 +388,21 @@ int AI::Follow() const {
   // The lead cannot be beaten in its suit by anything still held.
   const bool leadUnbeatable = lead.getNumber() > table->maxOfCards[SuitIndex(led)];
 
-  const int weak = findweakestindex(led, *player);
+  // The own weakest and strongest of the led suit, in one pass.
+  int weak = -1;
+  int strong = -1;
+  for (int i = 0, weakRank = kCardsPerSuit, strongRank = -1; i < static_cast<int>(hand.size());
+       ++i) {
+    const int rank = Rank(hand[i]);
+    const bool ofLed = hand[i]->type == led;
+    const bool weaker = ofLed & (rank < weakRank);
+    const bool stronger = ofLed & (rank > strongRank);
+    weak = weaker ? i : weak;
+    weakRank = weaker ? rank : weakRank;
+    strong = stronger ? i : strong;
+    strongRank = stronger ? rank : strongRank;
+  }
   if (weak >= 0) {
-    const int strong = findstrongestindex(led, *player);
     const int candidate = hand[strong]->bigger(best) ? strong : weak;
     if (position == 4) {
       if (hard && best.type != led) return weak;

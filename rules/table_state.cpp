@@ -1,6 +1,7 @@
 #include "rules/table_state.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <utility>
 
@@ -13,14 +14,21 @@ namespace {
 constexpr std::array<CardType, kSuitCount> kHandSuitOrder{CardType::Del, CardType::Khaj,
                                                           CardType::Khesht, CardType::Pik};
 
-int HighestInHands(const std::array<Player, kSeatCount>& players, CardType suit) {
-  int best = -1;
-  for (const Player& p : players) {
-    for (const Card* c : p.cards) {
-      if (c->type == suit) best = std::max(best, c->getNumber());
-    }
+// Natural number of each rank value, by variant.
+constexpr auto kNumberOfRank = [] {
+  std::array<std::array<int8_t, kCardsPerSuit>, 5> t{};
+  for (size_t v = 0; v < t.size(); ++v) {
+    for (int n = 0; n < kCardsPerSuit; ++n) t[v][detail::kRankValue[v][n]] = static_cast<int8_t>(n);
   }
-  return best;
+  return t;
+}();
+
+// Whether the card is in a hand: a played card never is; any other is when its holder's hand
+// lists it (a card restored to a won pile is neither played nor held).
+bool InHand(const Card& c) {
+  if (!c.isActive || c.player == nullptr) return false;
+  const std::vector<Card*>& hand = c.player->cards;
+  return std::find(hand.begin(), hand.end(), &c) != hand.end();
 }
 
 }  // namespace
@@ -45,10 +53,10 @@ TableState* TableState::Live() {
 }
 
 void TableState::ShuffelCards() {
-  shuffeledCards.clear();
-  for (Card& c : allCards) {
-    shuffeledCards.push_back(&c);
-    c.isActive = true;
+  shuffeledCards.resize(kDeckSize);
+  for (int i = 0; i < kDeckSize; ++i) {
+    shuffeledCards[i] = &allCards[i];
+    allCards[i].isActive = true;
   }
   for (int attempt = 0; attempt < kShuffleAttempts; ++attempt) {
     const int a = Random::Range(0, kDeckSize);
@@ -57,10 +65,9 @@ void TableState::ShuffelCards() {
   }
   for (int j = 0; j < kSeatCount; ++j) {
     Player& seat = players[j];
-    seat.cards.clear();
-    for (int k = 0; k < kCardsPerSuit; ++k) {
-      Card* c = shuffeledCards[j * kCardsPerSuit + k];
-      seat.cards.push_back(c);
+    const auto first = shuffeledCards.begin() + j * kCardsPerSuit;
+    seat.cards.assign(first, first + kCardsPerSuit);
+    for (Card* c : seat.cards) {
       TurnCardFaceDown(*c);
       c->player = &seat;
     }
@@ -68,25 +75,32 @@ void TableState::ShuffelCards() {
 }
 
 void TableState::SortHandCards() {
+  // Position of each suit in a sorted hand.
+  constexpr std::array<int, kSuitCount> kGroup = [] {
+    std::array<int, kSuitCount> g{};
+    for (int i = 0; i < kSuitCount; ++i) g[SuitIndex(kHandSuitOrder[i])] = i;
+    return g;
+  }();
   for (int seat = 0; seat < kSeatCount; ++seat) {
     std::vector<Card*>& hand = players[seat].cards;
-    // Strongest first. Insertion keeps cards of equal rank value in their order, as the
-    // neighbour-exchange passes do, and needs no buffer.
-    for (size_t i = 1; i < hand.size(); ++i) {
-      Card* c = hand[i];
-      const int rank = c->getNumber();
-      size_t j = i;
-      for (; j > 0 && hand[j - 1]->getNumber() < rank; --j) hand[j] = hand[j - 1];
-      hand[j] = c;
+    // Ordering by (suit group, rank value descending) is what sorting by rank value and then
+    // regrouping by suit gives, since rank values within a suit never tie. That order gives each
+    // card one of 52 distinct places, so the sort is a placement.
+    std::array<Card*, kDeckSize> slot;
+    uint64_t taken = 0;
+    bool clash = false;
+    for (Card* c : hand) {
+      const int place = kGroup[SuitIndex(c->type)] * kCardsPerSuit + (kTopRank - c->getNumber());
+      slot[place] = c;
+      clash |= (taken >> place) & 1;
+      taken |= uint64_t{1} << place;
     }
-    std::array<Card*, kDeckSize> grouped{};
-    size_t n = 0;
-    for (CardType suit : kHandSuitOrder) {
-      for (Card* c : hand) {
-        if (c->type == suit && n < grouped.size()) grouped[n++] = c;
-      }
+    // Two cards in one place can only come from a hand built outside the deal; such a hand
+    // keeps its order.
+    if (!clash) {
+      size_t i = 0;
+      for (; taken != 0; taken &= taken - 1) hand[i++] = slot[std::countr_zero(taken)];
     }
-    std::copy(grouped.begin(), grouped.begin() + static_cast<std::ptrdiff_t>(n), hand.begin());
     LayOutHand(seat);
   }
 }
@@ -183,7 +197,10 @@ void TableState::TakeToField(Card& card) {
   if (card.player == nullptr) return;
   std::vector<Card*>& hand = card.player->cards;
   const auto it = std::find(hand.begin(), hand.end(), &card);
-  if (it != hand.end()) hand.erase(it);
+  if (it == hand.end()) return;
+  // A hand is a handful of pointers: shifting them beats a call to memmove.
+  for (auto next = it + 1; next != hand.end(); ++next) *(next - 1) = *next;
+  hand.pop_back();
 }
 
 void TableState::UpdateCardMemory(const Card& card) {
@@ -193,7 +210,12 @@ void TableState::UpdateCardMemory(const Card& card) {
   const Card* lead = fieldCards.empty() ? &card : fieldCards.front();
 
   if (maxOfCards[u] == card.getNumber()) {
-    maxOfCards[u] = HighestInHands(players, card.type);
+    // Down the suit from its top: the first card still held is the highest.
+    const auto& numberOf = kNumberOfRank[static_cast<size_t>(gameType)];
+    const Card* suit = &allCards[u * kCardsPerSuit];
+    int highest = kTopRank;
+    while (highest >= 0 && !InHand(suit[numberOf[highest]])) --highest;
+    maxOfCards[u] = highest;
     if (memoryStore != nullptr) memoryStore->SetMaxOfCards(u, maxOfCards[u]);
   }
   if (lead != &card && card.type != lead->type && card.player != nullptr) {

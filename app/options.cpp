@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 
@@ -7,6 +8,7 @@ namespace hokm {
 
 std::string Usage() {
   return "usage: hokm [--data-dir DIR] [--seed S] [--stats]    open the game window\n"
+         "           --scene NAME --frames N --seconds S --size WxH\n"
          "       hokm sim [options]                            play whole matches headless\n"
          "           --matches N --seed S --difficulty 0|1|2 --length 3|5|7|9 --variants\n"
          "           --seat0 auto|easy|normal|hard --record FILE.jsonl\n"
@@ -24,6 +26,41 @@ bool ParseSeed(const std::string& text, uint64_t& out) {
   unsigned long long v = std::strtoull(text.c_str(), &end, 10);
   if (errno != 0 || *end != '\0' || text[0] == '-') return false;
   out = v;
+  return true;
+}
+
+bool ParseCount(const std::string& text, long& out) {
+  uint64_t v = 0;
+  if (!ParseSeed(text, v) || v == 0 || v > 100000000) return false;
+  out = static_cast<long>(v);
+  return true;
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(text.c_str(), &end);
+  if (errno != 0 || *end != '\0' || !(v > 0) || v > 1e6) return false;
+  out = v;
+  return true;
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  long a = 0, b = 0;
+  if (!ParseCount(text.substr(0, x), a) || !ParseCount(text.substr(x + 1), b)) return false;
+  if (a < 90 || b < 160 || a > 8192 || b > 8192) return false;
+  w = static_cast<int>(a);
+  h = static_cast<int>(b);
+  return true;
+}
+
+bool IsSceneName(const std::string& s) {
+  if (s.empty() || s.size() > 64) return false;
+  for (char c : s)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
   return true;
 }
 
@@ -63,6 +100,35 @@ Options ParseOptions(const std::vector<std::string>& argv) {
         return o;
       }
       o.seed = s;
+    } else if (o.command.empty() && a == "--scene") {
+      auto v = value("--scene");
+      if (!v) return o;
+      if (!IsSceneName(*v)) {
+        o.error = "--scene needs a scene name (letters, digits, - and _), got '" + *v + "'";
+        return o;
+      }
+      o.scene = *v;
+    } else if (o.command.empty() && a == "--frames") {
+      auto v = value("--frames");
+      if (!v) return o;
+      if (!ParseCount(*v, o.frames)) {
+        o.error = "--frames needs a positive integer, got '" + *v + "'";
+        return o;
+      }
+    } else if (o.command.empty() && a == "--seconds") {
+      auto v = value("--seconds");
+      if (!v) return o;
+      if (!ParseSeconds(*v, o.seconds)) {
+        o.error = "--seconds needs a positive number, got '" + *v + "'";
+        return o;
+      }
+    } else if (o.command.empty() && a == "--size") {
+      auto v = value("--size");
+      if (!v) return o;
+      if (!ParseSize(*v, o.width, o.height)) {
+        o.error = "--size needs WIDTHxHEIGHT in pixels (at least 90x160), got '" + *v + "'";
+        return o;
+      }
     } else if (o.command.empty() && (a == "sim" || a == "prefs")) {
       o.command = a;
     } else if (!o.command.empty()) {
@@ -73,6 +139,8 @@ Options ParseOptions(const std::vector<std::string>& argv) {
       return o;
     }
   }
+  if (!o.command.empty() && (o.scene || o.frames || o.seconds > 0 || o.width))
+    o.error = "--scene, --frames, --seconds and --size are for the game window";
   return o;
 }
 

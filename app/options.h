@@ -16,7 +16,12 @@ struct Options {
   bool help = false;
   bool version = false;
   bool stats = false;
-  std::string error;  // set when the command line is not understood
+  // The game window only.
+  std::optional<std::string> scene;  // the scene to start with, by name
+  long frames = 0;                   // quit after this many frames (0: no limit)
+  double seconds = 0;                // quit after this much real time (0: no limit)
+  int width = 0, height = 0;         // window size in pixels (0: fit the display)
+  std::string error;                 // set when the command line is not understood
 };
 
 Options ParseOptions(const std::vector<std::string>& argv);

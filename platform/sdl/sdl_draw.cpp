@@ -1,0 +1,375 @@
+#include "platform/sdl/sdl_draw.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/widgets.h"
+
+namespace hokm {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+SDL_Color ToSdl(Color c) {
+  auto b = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+// A built-in shape, white with soft edges: a disc or a ring.
+SDL_Surface* MakeShape(bool ring) {
+  const int n = 256;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  const float r = n / 2.0f, inner = r * 0.78f;
+  auto* px = static_cast<Uint32*>(s->pixels);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float dx = static_cast<float>(x) + 0.5f - r, dy = static_cast<float>(y) + 0.5f - r;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      float a = std::clamp(r - d, 0.0f, 1.0f);
+      if (ring) a = std::min(a, std::clamp(d - inner, 0.0f, 1.0f));
+      const auto alpha = static_cast<Uint32>(std::lround(a * 255));
+      px[y * (s->pitch / 4) + x] = (alpha << 24) | 0xFFFFFF;
+    }
+  return s;
+}
+
+bool SafeAssetName(const std::string& name) {
+  return !name.empty() && name[0] != '/' && name.find("..") == std::string::npos;
+}
+
+const Selectable* TintSource(const Graphic& g) {
+  for (auto& c : g.node().components())
+    if (auto* s = dynamic_cast<const Selectable*>(c.get())) {
+      if (s->targetGraphic.path().empty()) return s;
+      if (s->targetGraphic.Get(&g.node()) == &g) return s;
+    }
+  return nullptr;
+}
+
+}  // namespace
+
+Vec2 Viewport::ToPixels(Vec3 c) const {
+  return {x + c.x * scale, y + (kDesignHeight - c.y) * scale};
+}
+
+Vec2 Viewport::ToCanvas(float px, float py) const {
+  return {(px - x) / scale, kDesignHeight - (py - y) / scale};
+}
+
+Viewport FitDesignArea(int w, int h) {
+  Viewport v;
+  v.outW = w;
+  v.outH = h;
+  v.scale = std::max(
+      0.01f, std::min(static_cast<float>(w) / kDesignWidth, static_cast<float>(h) / kDesignHeight));
+  v.x = (static_cast<float>(w) - kDesignWidth * v.scale) / 2;
+  v.y = (static_cast<float>(h) - kDesignHeight * v.scale) / 2;
+  return v;
+}
+
+SdlDraw::SdlDraw(SDL_Renderer* r, std::string assetDir)
+    : r_(r), assets_(std::move(assetDir)), fonts_(assets_ + "/fonts"), texts_(r, fonts_) {}
+
+SdlDraw::~SdlDraw() {
+  for (auto& [k, t] : sprites_)
+    if (t) SDL_DestroyTexture(t);
+}
+
+SDL_Texture* SdlDraw::Sprite(const std::string& name) {
+  if (name.empty()) return nullptr;
+  if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
+  SDL_Surface* s = nullptr;
+  if (name == "@circle" || name == "@ring") {
+    s = MakeShape(name == "@ring");
+  } else if (SafeAssetName(name)) {
+    std::string path = assets_ + "/" + name;
+    if (name.find('.') == std::string::npos) path += ".png";
+    s = IMG_Load(path.c_str());
+    if (!s)
+      std::fprintf(stderr, "hokm: cannot load picture %s: %s\n", path.c_str(), IMG_GetError());
+  }
+  SDL_Texture* t = s ? SDL_CreateTextureFromSurface(r_, s) : nullptr;
+  if (s) SDL_FreeSurface(s);
+  if (t) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  }
+  sprites_[name] = t;
+  return t;
+}
+
+void SdlDraw::Quad(SDL_Texture* tex, const Vec3 c[4], Color color, float u0, float v0, float u1,
+                   float v1) {
+  const SDL_Color col = ToSdl(color);
+  if (col.a == 0) return;
+  Vec2 p[4];
+  for (int i = 0; i < 4; ++i) p[i] = vp_.ToPixels(c[i]);
+  // Upright and unflipped: a plain copy or fill, much cheaper than triangles on the software
+  // renderer.
+  const bool upright = p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x &&
+                       p[1].x == p[2].x && p[1].x > p[0].x && p[0].y > p[3].y && u1 > u0 && v1 > v0;
+  if (upright) {
+    const SDL_FRect dst{p[3].x, p[3].y, p[1].x - p[0].x, p[0].y - p[3].y};
+    if (!tex) {
+      SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
+      SDL_RenderFillRectF(r_, &dst);
+      return;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const float fw = static_cast<float>(tw), fh = static_cast<float>(th);
+    const SDL_Rect src{static_cast<int>(std::lround(u0 * fw)),
+                       static_cast<int>(std::lround((1 - v1) * fh)),
+                       static_cast<int>(std::lround((u1 - u0) * fw)),
+                       static_cast<int>(std::lround((v1 - v0) * fh))};
+    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex, col.a);
+    SDL_RenderCopyF(r_, tex, &src, &dst);
+    return;
+  }
+  SDL_Vertex v[4];
+  const float us[4] = {u0, u1, u1, u0};
+  const float vs[4] = {1 - v0, 1 - v0, 1 - v1, 1 - v1};
+  for (int i = 0; i < 4; ++i) v[i] = {{p[i].x, p[i].y}, col, {us[i], vs[i]}};
+  const int idx[6] = {0, 1, 2, 2, 3, 0};
+  SDL_RenderGeometry(r_, tex, v, 4, idx, 6);
+}
+
+void SdlDraw::PushClip(const SDL_Rect& r) {
+  SDL_Rect c = r;
+  if (!clips_.empty()) SDL_IntersectRect(&clips_.back(), &r, &c);
+  clips_.push_back(c);
+  SDL_RenderSetClipRect(r_, &c);
+}
+
+void SdlDraw::PopClip() {
+  if (!clips_.empty()) clips_.pop_back();
+  if (clips_.empty())
+    SDL_RenderSetClipRect(r_, nullptr);
+  else
+    SDL_RenderSetClipRect(r_, &clips_.back());
+}
+
+void SdlDraw::Frame() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(r_, &w, &h);
+  vp_ = FitDesignArea(w, h);
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+  SDL_RenderClear(r_);
+  PushClip({static_cast<int>(std::lround(vp_.x)), static_cast<int>(std::lround(vp_.y)),
+            static_cast<int>(std::lround(kDesignWidth * vp_.scale)),
+            static_cast<int>(std::lround(kDesignHeight * vp_.scale))});
+  const Camera* cam = Camera::main();
+  const SDL_Color bg = ToSdl(cam ? cam->backgroundColor : Color{0.1f, 0.1f, 0.1f, 1});
+  SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
+  SDL_RenderFillRect(r_, &clips_.back());
+  DrawWorld();
+  std::vector<std::pair<int, Node*>> canvases;
+  for (auto& root : Engine::Get().roots())
+    if (auto* c = root->GetComponent<Canvas>()) canvases.emplace_back(c->sortingOrder, root.get());
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](auto& a, auto& b) { return a.first < b.first; });
+  for (auto& [order, root] : canvases) DrawTree(*root, 1);
+  clips_.clear();
+  SDL_RenderSetClipRect(r_, nullptr);
+  texts_.EndFrame();
+}
+
+void SdlDraw::DrawWorld() {
+  const Camera* cam = Camera::main();
+  if (!cam) return;
+  struct Item {
+    const SpriteRenderer* s;
+    float z;
+    size_t index;
+  };
+  std::vector<Item> items;
+  std::vector<Node*> stack;
+  for (auto& root : Engine::Get().roots())
+    if (!root->GetComponent<Canvas>()) stack.push_back(root.get());
+  std::reverse(stack.begin(), stack.end());
+  while (!stack.empty()) {
+    Node* n = stack.back();
+    stack.pop_back();
+    if (!n->activeSelf() || n->destroyed()) continue;
+    for (auto& c : n->components())
+      if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get()); s && s->enabled())
+        items.push_back({s, n->position().z, items.size()});
+    for (size_t i = n->childCount(); i-- > 0;) stack.push_back(n->GetChild(i));
+  }
+  // Lower order first; among equals the farther (higher z) first, then scene order.
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.s->sortingOrder != b.s->sortingOrder) return a.s->sortingOrder < b.s->sortingOrder;
+    if (a.z != b.z) return a.z > b.z;
+    return a.index < b.index;
+  });
+  for (const Item& it : items) {
+    const SpriteRenderer& s = *it.s;
+    const Mat4 m = s.node().LocalToWorld();
+    const float hw = s.size.x / 2, hh = s.size.y / 2;
+    const Vec3 local[4] = {{-hw, -hh, 0}, {hw, -hh, 0}, {hw, hh, 0}, {-hw, hh, 0}};
+    Vec3 c[4];
+    for (int i = 0; i < 4; ++i) {
+      const Vec2 p = cam->WorldToScreenPoint(m.TransformPoint(local[i]));
+      c[i] = {p.x, p.y, 0};
+    }
+    Quad(Sprite(s.sprite), c, s.color, s.flipX ? 1.0f : 0.0f, 0, s.flipX ? 0.0f : 1.0f, 1);
+  }
+}
+
+void SdlDraw::DrawTree(Node& n, float parentAlpha) {
+  if (!n.activeSelf() || n.destroyed()) return;
+  const ScrollRect* clip = nullptr;
+  for (auto& c : n.components()) {
+    if (!c->enabled()) continue;
+    if (auto* g = dynamic_cast<const Graphic*>(c.get())) {
+      Color tint{1, 1, 1, parentAlpha};
+      if (const Selectable* s = TintSource(*g)) tint = tint * s->StateTint();
+      if (auto* im = dynamic_cast<const Image*>(g)) DrawImage(*im, tint);
+      if (auto* raw = dynamic_cast<const RawImage*>(g)) DrawRawImage(*raw, tint);
+      if (auto* t = dynamic_cast<const Text*>(g)) DrawText(*t, tint);
+    }
+    if (auto* s = dynamic_cast<const ScrollRect*>(c.get())) clip = s;
+  }
+  if (clip) {
+    Vec3 c[4];
+    n.GetComponent<RectTransform>()->CanvasCorners(c);
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (auto& p : c) {
+      const Vec2 q = vp_.ToPixels(p);
+      x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x),
+      y1 = std::max(y1, q.y);
+    }
+    PushClip({static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+              static_cast<int>(std::ceil(x1 - x0)), static_cast<int>(std::ceil(y1 - y0))});
+  }
+  for (size_t i = 0; i < n.childCount(); ++i) DrawTree(*n.GetChild(i), parentAlpha);
+  if (clip) PopClip();
+}
+
+void SdlDraw::DrawImage(const Image& im, Color tint) {
+  const Color color = im.color * tint;
+  if (color.a <= 0) return;
+  SDL_Texture* tex = Sprite(im.sprite);
+  const RectTransform& rt = im.rectTransform();
+  Rect r = rt.rect();
+  if (im.preserveAspect && tex) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    if (tw > 0 && th > 0 && r.width > 0 && r.height > 0) {
+      const float ta = static_cast<float>(tw) / static_cast<float>(th), ra = r.width / r.height;
+      if (ta > ra) {
+        const float h = r.width / ta;
+        r.y += (r.height - h) / 2, r.height = h;
+      } else {
+        const float w = r.height * ta;
+        r.x += (r.width - w) / 2, r.width = w;
+      }
+    }
+  }
+  const Mat4 m = im.node().LocalToWorld();
+  auto at = [&](float u, float v) {
+    return m.TransformPoint({r.x + u * r.width, r.y + v * r.height, 0});
+  };
+  const float f = std::clamp(im.fillAmount, 0.0f, 1.0f);
+  if (im.type == Image::Type::Simple || f >= 1) {
+    const Vec3 c[4] = {at(0, 0), at(1, 0), at(1, 1), at(0, 1)};
+    Quad(tex, c, color);
+    return;
+  }
+  if (f <= 0) return;
+  if (im.fillMethod != Image::FillMethod::Radial360) {
+    const bool horizontal = im.fillMethod == Image::FillMethod::Horizontal;
+    const bool fromEnd = im.fillOrigin == 1;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (horizontal)
+      (fromEnd ? u0 : u1) = fromEnd ? 1 - f : f;
+    else
+      (fromEnd ? v0 : v1) = fromEnd ? 1 - f : f;
+    const Vec3 c[4] = {at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)};
+    Quad(tex, c, color, u0, v0, u1, v1);
+    return;
+  }
+  // Radial: a fan from the centre over the boundary of the unit square, with the corners as
+  // vertices so the edges stay straight.
+  const float startDeg[4] = {-90, 0, 90, 180};  // bottom, right, top, left
+  const float a0 = startDeg[std::clamp(im.fillOrigin, 0, 3)];
+  const float sweep = 360 * f * (im.fillClockwise ? -1.0f : 1.0f);
+  std::vector<float> angles{a0};
+  // The corners passed, in sweep order.
+  {
+    std::vector<float> between;
+    const float lo = std::min(a0, a0 + sweep), hi = std::max(a0, a0 + sweep);
+    for (float corner = -495; corner <= 585; corner += 90)
+      if (corner > lo && corner < hi) between.push_back(corner);
+    if (sweep < 0) std::reverse(between.begin(), between.end());
+    angles.insert(angles.end(), between.begin(), between.end());
+    angles.push_back(a0 + sweep);
+  }
+  const SDL_Color col = ToSdl(color);
+  auto vertex = [&](float u, float v) {
+    const Vec2 p = vp_.ToPixels(at(u, v));
+    return SDL_Vertex{{p.x, p.y}, col, {u, 1 - v}};
+  };
+  std::vector<SDL_Vertex> verts;
+  auto edge = [](float deg, float& u, float& v) {
+    const float rad = deg * kPi / 180;
+    const float dx = std::cos(rad), dy = std::sin(rad);
+    const float k = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
+    u = 0.5f + dx * k, v = 0.5f + dy * k;
+  };
+  for (size_t i = 0; i + 1 < angles.size(); ++i) {
+    float ua, va, ub, vb;
+    edge(angles[i], ua, va);
+    edge(angles[i + 1], ub, vb);
+    verts.push_back(vertex(0.5f, 0.5f));
+    verts.push_back(vertex(ua, va));
+    verts.push_back(vertex(ub, vb));
+  }
+  if (!verts.empty())
+    SDL_RenderGeometry(r_, tex, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+}
+
+void SdlDraw::DrawRawImage(const RawImage& im, Color tint) {
+  const Color color = im.color * tint;
+  if (color.a <= 0) return;
+  Vec3 c[4];
+  im.rectTransform().CanvasCorners(c);
+  const Rect& uv = im.uvRect;
+  Quad(Sprite(im.texture), c, color, uv.x, uv.y, uv.x + uv.width, uv.y + uv.height);
+}
+
+void SdlDraw::DrawText(const Text& t, Color tint) {
+  const Color color = t.color * tint;
+  if (color.a <= 0) return;
+  const RectTransform& rt = t.rectTransform();
+  const Rect r = rt.rect();
+  const TextBlock* b = texts_.Get(t, vp_.scale, r.width * vp_.scale);
+  if (!b) return;
+  const float bw = static_cast<float>(b->width) / vp_.scale;
+  const float bh = static_cast<float>(b->height) / vp_.scale;
+  const int col = static_cast<int>(t.alignment) % 3, row = static_cast<int>(t.alignment) / 3;
+  const float x0 = r.x + (r.width - bw) * 0.5f * static_cast<float>(col);
+  const float y0 = r.y + (r.height - bh) * (1 - 0.5f * static_cast<float>(row));
+  const Mat4 m = t.node().LocalToWorld();
+  Vec3 c[4] = {m.TransformPoint({x0, y0, 0}), m.TransformPoint({x0 + bw, y0, 0}),
+               m.TransformPoint({x0 + bw, y0 + bh, 0}), m.TransformPoint({x0, y0 + bh, 0})};
+  // An upright block is put on whole pixels, so the glyphs are copied, not resampled.
+  if (std::fabs(c[0].y - c[1].y) < 1e-3f && std::fabs(c[0].x - c[3].x) < 1e-3f) {
+    const Vec2 p = vp_.ToPixels(c[3]);
+    const float dx = (std::round(p.x) - p.x) / vp_.scale, dy = (p.y - std::round(p.y)) / vp_.scale;
+    for (auto& v : c) v.x += dx, v.y += dy;
+  }
+  Quad(b->texture, c, color);
+}
+
+}  // namespace hokm

@@ -1,0 +1,303 @@
+#include "platform/sdl/sdl_window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/device.h"
+#include "platform/engine.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_draw.h"
+#include "platform/ui/pointer.h"
+#include "platform/ui/rect_transform.h"
+
+namespace hokm {
+
+namespace {
+
+// A frame may not advance the clocks by more than this, so a stall (a dragged window, a
+// debugger) does not make everything jump.
+constexpr double kMaxFrameSeconds = 0.25;
+
+class SdlDevice : public DesktopDevice {
+ public:
+  void SetScreenNeverSleep(bool never) override {
+    if (never)
+      SDL_DisableScreenSaver();
+    else
+      SDL_EnableScreenSaver();
+  }
+};
+
+double CpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t i =
+      std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+  return v[i];
+}
+
+struct Stats {
+  std::vector<double> frame, cpu, work;
+  double firstFrame = -1;
+  std::string renderer;
+  void Print() const {
+    std::printf("renderer: %s\n", renderer.c_str());
+    std::printf("frames: %zu\n", frame.size() + 1);
+    std::printf("frame time ms: median %.2f, p99 %.2f\n", Percentile(frame, 0.5) * 1e3,
+                Percentile(frame, 0.99) * 1e3);
+    std::printf("cpu per frame ms: median %.2f, p99 %.2f\n", Percentile(cpu, 0.5) * 1e3,
+                Percentile(cpu, 0.99) * 1e3);
+    std::printf("work per frame ms: median %.2f, p99 %.2f\n", Percentile(work, 0.5) * 1e3,
+                Percentile(work, 0.99) * 1e3);
+    std::printf("first frame ms: %.1f\n", firstFrame * 1e3);
+    std::fflush(stdout);
+  }
+};
+
+// Maps finger ids (64-bit, arbitrary) to small pointer numbers.
+class Fingers {
+ public:
+  int Id(SDL_FingerID f) {
+    auto it = ids_.find(f);
+    if (it != ids_.end()) return it->second;
+    int n = 0;
+    while (Used(n)) ++n;
+    ids_[f] = n;
+    return n;
+  }
+  void Release(SDL_FingerID f) { ids_.erase(f); }
+
+ private:
+  bool Used(int n) const {
+    for (auto& [f, id] : ids_)
+      if (id == n) return true;
+    return false;
+  }
+  std::map<SDL_FingerID, int> ids_;
+};
+
+bool MapKey(SDL_Keycode k, Key& out) {
+  switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      out = Key::Back;
+      return true;
+    case SDLK_RETURN:
+      out = Key::Enter;
+      return true;
+    case SDLK_SPACE:
+      out = Key::Space;
+      return true;
+    default:
+      return false;
+  }
+}
+
+class Loop {
+ public:
+  Loop(SDL_Window* w, SDL_Renderer* r, SdlDraw& draw) : win_(w), ren_(r), draw_(draw) {}
+
+  // Window points to canvas units (the renderer's output may have more pixels than points).
+  Vec2 ToCanvas(float x, float y) const {
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(win_, &ww, &wh);
+    SDL_GetRendererOutputSize(ren_, &ow, &oh);
+    const float sx = static_cast<float>(ow) / static_cast<float>(std::max(ww, 1));
+    const float sy = static_cast<float>(oh) / static_cast<float>(std::max(wh, 1));
+    return FitDesignArea(ow, oh).ToCanvas(x * sx, y * sy);
+  }
+
+  void Pump() {
+    PointerInput& in = PointerInput::Get();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT:
+          Device::Get().Quit();
+          break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+          Key k;
+          if (!MapKey(e.key.keysym.sym, k)) break;
+          if (e.type == SDL_KEYUP)
+            in.KeyUp(k);
+          else if (!e.key.repeat)
+            in.KeyDown(k);
+          break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+          if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            in.PointerDown(kMousePointer, ToCanvas(static_cast<float>(e.button.x),
+                                                   static_cast<float>(e.button.y)));
+          break;
+        case SDL_MOUSEMOTION:
+          if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
+            in.PointerMove(kMousePointer, ToCanvas(static_cast<float>(e.motion.x),
+                                                   static_cast<float>(e.motion.y)));
+          break;
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+            in.PointerUp(kMousePointer,
+                         ToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+          break;
+        case SDL_MOUSEWHEEL: {
+          int mx = 0, my = 0;
+          SDL_GetMouseState(&mx, &my);
+          in.Scroll(ToCanvas(static_cast<float>(mx), static_cast<float>(my)),
+                    {e.wheel.preciseX, e.wheel.preciseY});
+          break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+          int ww = 1, wh = 1;
+          SDL_GetWindowSize(win_, &ww, &wh);
+          const Vec2 p =
+              ToCanvas(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
+          const int id = fingers_.Id(e.tfinger.fingerId);
+          if (e.type == SDL_FINGERDOWN) in.PointerDown(id, p);
+          if (e.type == SDL_FINGERMOTION) in.PointerMove(id, p);
+          if (e.type == SDL_FINGERUP) {
+            in.PointerUp(id, p);
+            fingers_.Release(e.tfinger.fingerId);
+          }
+          break;
+        }
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.CancelAll();
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+ private:
+  SDL_Window* win_;
+  SDL_Renderer* ren_;
+  SdlDraw& draw_;
+  Fingers fingers_;
+};
+
+void InitialSize(const WindowOptions& o, int& w, int& h) {
+  w = o.width, h = o.height;
+  if (w > 0 && h > 0) return;
+  SDL_Rect usable{0, 0, 540, 960};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 540, 960};
+  // A phone's shape, as tall as the display comfortably allows.
+  h = std::clamp(static_cast<int>(usable.h * 0.9), 320, static_cast<int>(kDesignHeight));
+  w = static_cast<int>(static_cast<float>(h) * kDesignWidth / kDesignHeight);
+}
+
+}  // namespace
+
+int RunWindow(const WindowOptions& o, const std::function<void()>& startScene) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "hokm: cannot open a window: %s\n", SDL_GetError());
+    return 1;
+  }
+  int w = 0, h = 0;
+  InitialSize(o, w, h);
+  SDL_Window* win =
+      SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!win) {
+    std::fprintf(stderr, "hokm: cannot open a window: %s\n", SDL_GetError());
+    SDL_Quit();
+    return 1;
+  }
+  SDL_SetWindowMinimumSize(win, 180, 320);
+  // The software renderer's window surface goes straight to the screen, not through OpenGL.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Renderer* ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
+  if (!ren) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+  if (!ren) {
+    std::fprintf(stderr, "hokm: cannot draw in the window: %s\n", SDL_GetError());
+    SDL_DestroyWindow(win);
+    SDL_Quit();
+    return 1;
+  }
+  Stats stats;
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(ren, &info);
+  stats.renderer = info.name ? info.name : "?";
+  if (TTF_Init() != 0) std::fprintf(stderr, "hokm: no text: %s\n", TTF_GetError());
+  IMG_Init(IMG_INIT_PNG);
+  SDL_DisableScreenSaver();
+
+  const std::string assets = AssetDir();
+  if (auto audio = MixerAudio::Open(assets + "/sounds")) AudioBackend::Install(std::move(audio));
+  Device::Install(std::make_unique<SdlDevice>());
+  {
+    SdlDraw draw(ren, assets);
+    Loop loop(win, ren, draw);
+    Engine& engine = Engine::Get();
+    startScene();
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    double cpuLast = CpuSeconds();
+    long frames = 0;
+    const auto begin = Clock::now();
+    while (!engine.quitRequested()) {
+      const auto frameStart = Clock::now();
+      LayoutCanvases();
+      loop.Pump();
+      if (engine.quitRequested()) break;
+      const double dt = std::chrono::duration<double>(frameStart - last).count();
+      if (frames > 0) {
+        stats.frame.push_back(dt);
+        const double cpu = CpuSeconds();
+        stats.cpu.push_back(cpu - cpuLast);
+        cpuLast = cpu;
+      }
+      last = frameStart;
+      engine.Step(frames == 0 ? 0.0 : std::min(dt, kMaxFrameSeconds));
+      PointerInput::Get().EndFrame();
+      LayoutCanvases();
+      draw.Frame();
+      SDL_RenderPresent(ren);
+      const auto done = Clock::now();
+      stats.work.push_back(std::chrono::duration<double>(done - frameStart).count());
+      if (frames == 0) stats.firstFrame = std::chrono::duration<double>(done - o.started).count();
+      ++frames;
+      if (o.maxFrames > 0 && frames >= o.maxFrames) break;
+      if (o.maxSeconds > 0 && std::chrono::duration<double>(done - begin).count() >= o.maxSeconds)
+        break;
+      const auto period = std::chrono::duration<double>(1.0 / Time::targetFrameRate());
+      std::this_thread::sleep_until(frameStart +
+                                    std::chrono::duration_cast<Clock::duration>(period));
+    }
+    // Everything that holds voices or textures goes while the devices are still open.
+    engine.Reset();
+    PointerInput::Get().CancelAll();
+  }
+  AudioBackend::Install(nullptr);
+  Device::Install(nullptr);
+  if (o.stats) stats.Print();
+  IMG_Quit();
+  TTF_Quit();
+  SDL_DestroyRenderer(ren);
+  SDL_DestroyWindow(win);
+  SDL_Quit();
+  return 0;
+}
+
+}  // namespace hokm

@@ -1,0 +1,1 @@
+"""Drawing code behind tools/make_art.py; each module writes one kind of picture."""

@@ -66,17 +66,18 @@ def _index(d, s, number):
     colour = d["suits"][s]
     text = G.RANK_TEXT[number]
     h = d["rank_h"]
+    sz = d["index_suit"]
+    x, top = INDEX_X, INDEX_TOP
     out = ""
     if d.get("chip"):
-        # Light figures on a chip of the suit colour: bold, and still colour-coded.
-        sz = d["index_suit"]
-        out += rect(INDEX_X - 22, INDEX_TOP - 4, 44, h + sz + 19, 9, fill=colour)
+        # Light figures on a tab of the suit colour in the corner: bold, and still colour-coded.
+        x, top = INDEX_X + 1, INDEX_TOP + 3
+        out += rect(6, 6, 2 * x - 12, top + h + sz + 18 - 6, 10, fill=colour)
         colour = d["bg"]
     # Two figures side by side need a lighter line to stay apart.
     stroke = d["rank_stroke"] * (0.85 if text == "10" else 1.0)
-    out += G.rank(text, INDEX_X, INDEX_TOP, h, stroke, colour, d["cap"], d["join"])
-    sz = d["index_suit"]
-    out += G.suit(s, INDEX_X, INDEX_TOP + h + 8 + sz / 2, sz, colour)
+    out += G.rank(text, x, top, h, stroke, colour, d["cap"], d["join"])
+    out += G.suit(s, x, top + h + 8 + sz / 2, sz, colour)
     return out
 
 
@@ -262,6 +263,23 @@ def _tile_panel(d, s, uid, x0, y0, x1, y1):
     return out
 
 
+def _court_pattern(number, colour, uid, x0, y0, x1, y1):
+    """A faint ground that tells jack, queen and king apart even at a glance."""
+    pid = f"{uid}_ground"
+    line = dict(fill="none", stroke=colour, stroke_width=1, stroke_opacity=0.22)
+    if number == 11:  # king: lattice
+        t = 14
+        tile = path(f"M 0 0 L {t} {t} M {t} 0 L 0 {t}", **line)
+    elif number == 10:  # queen: dots
+        t = 12
+        tile = circle(t / 2, t / 2, 1.6, fill=colour, fill_opacity=0.22)
+    else:  # jack: chevrons
+        t = 12
+        tile = path(f"M 0 {t * 0.75} L {t / 2} {t * 0.25} L {t} {t * 0.75}", **line)
+    defs = f'<pattern id="{pid}" patternUnits="userSpaceOnUse" width="{t}" height="{t}">{tile}</pattern>'
+    return f"<defs>{defs}</defs>" + rect(x0 + 1.5, y0 + 1.5, x1 - x0 - 3, y1 - y0 - 3, 7, fill=f"url(#{pid})")
+
+
 def _court(d, s, number, uid):
     colour = d["suits"][s]
     tint = d["tint"][s]
@@ -270,6 +288,7 @@ def _court(d, s, number, uid):
         out = _tile_panel(d, s, uid, x0, y0, x1, y1)
     else:
         out = rect(x0, y0, x1 - x0, y1 - y0, 8, fill=tint, stroke=colour, stroke_width=2.5)
+        out += _court_pattern(number, colour, uid, x0, y0, x1, y1)
         out += rect(x0 + 6, y0 + 6, x1 - x0 - 12, y1 - y0 - 12, 5, fill="none", stroke=d["gold"], stroke_width=1.5)
         # Corner studs of the frame.
         for x, y in ((x0 + 6, y0 + 6), (x1 - 6, y0 + 6), (x0 + 6, y1 - 6), (x1 - 6, y1 - 6)):

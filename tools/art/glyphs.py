@@ -59,14 +59,14 @@ RANK_PATHS = {
     "K": ("M 7 3 L 7 97 M 55 3 L 7 62 M 23 43 L 57 97", 62),
     "A": ("M 3 97 L 31 3 L 59 97 M 12 68 L 50 68", 62),
 }
-# A nine is a six turned half round.
-RANK_PATHS["9"] = ('<g transform="rotate(180 31 50)">', 62)
+# A nine is a six turned half round (see rank()); only its width is kept here.
+RANK_PATHS["9"] = ("", 62)
 
 
 def suit(s, cx, cy, size, fill, flip=False, extra=""):
     """A suit symbol centred on (cx, cy), size pixels high; flip turns it upside down."""
     k = size / 100.0
-    rot = f" rotate(180 50 50)" if flip else ""
+    rot = " rotate(180 50 50)" if flip else ""
     return (
         f'<path d="{SUIT_PATHS[s]}" fill="{fill}" {extra} '
         f'transform="translate({fmt(cx - 50 * k)} {fmt(cy - 50 * k)}) scale({fmt(k)}){rot}"/>'

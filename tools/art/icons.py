@@ -3,7 +3,7 @@
 import math
 
 from . import glyphs as G
-from .svg import circle, doc, fmt, group, lin_grad, path, poly, rad_grad, rect, star_points
+from .svg import circle, doc, fmt, lin_grad, path, poly, rad_grad, rect, star_points
 
 S = 256
 C = S / 2

@@ -99,7 +99,7 @@ def _stops(stops):
 
 
 def render(svg_text, out_png, tmp_dir):
-    """Render with rsvg-convert; the SVG is kept beside the build only for debugging."""
+    """Write the SVG text into tmp_dir and render it to out_png with rsvg-convert."""
     os.makedirs(os.path.dirname(out_png), exist_ok=True)
     os.makedirs(tmp_dir, exist_ok=True)
     tmp_svg = os.path.join(tmp_dir, os.path.basename(out_png)[:-4] + ".svg")

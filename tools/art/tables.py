@@ -1,6 +1,6 @@
 """Table backgrounds, 1080 x 1920: a base colour, a quiet texture and a vignette.
 
-Fine texture is kept to sparse, two-level speckles so that each file stays small after
+Fine texture is kept to sparse, two-level flecks so that each file stays small after
 the palette step; everything else is smooth gradients, which compress well.
 """
 
@@ -20,7 +20,7 @@ TABLES = [
 ]
 
 
-def _speckle(fid, seed, colour_matrix, threshold, freq="0.75"):
+def _fleck(fid, seed, colour_matrix, threshold, freq="0.75"):
     # Alpha is 0 below the threshold and 1 above it: a sparse two-level pattern.
     return (
         f'<filter id="{fid}" x="0" y="0" width="{TW}" height="{TH}" filterUnits="userSpaceOnUse" '
@@ -49,8 +49,8 @@ BLACK = "0 0 0 0 0  0 0 0 0 0  0 0 0 0 0 "
 
 def _felt(t):
     defs = _smooth("mottle", t["seed"], "0.006", 3)
-    defs += _speckle("light", t["seed"] + 1, WHITE, 0.68, "0.45")
-    defs += _speckle("dark", t["seed"] + 2, BLACK, 0.68, "0.45")
+    defs += _fleck("light", t["seed"] + 1, WHITE, 0.68, "0.45")
+    defs += _fleck("dark", t["seed"] + 2, BLACK, 0.68, "0.45")
     body = rect(0, 0, TW, TH, fill="#808080", filter="url(#mottle)", opacity=0.10, style="mix-blend-mode:overlay")
     body += rect(0, 0, TW, TH, fill="#fff", filter="url(#light)", opacity=0.07)
     body += rect(0, 0, TW, TH, fill="#000", filter="url(#dark)", opacity=0.09)
@@ -80,7 +80,7 @@ def _wood(t):
 
 def _tile(t):
     defs = _smooth("mottle", t["seed"], "0.004", 2)
-    defs += _speckle("dark", t["seed"] + 2, BLACK, 0.66)
+    defs += _fleck("dark", t["seed"] + 2, BLACK, 0.66)
     body = rect(0, 0, TW, TH, fill="#808080", filter="url(#mottle)", opacity=0.12, style="mix-blend-mode:overlay")
     size = 180
     inner = math.cos(math.radians(45)) / math.cos(math.radians(22.5))

@@ -79,9 +79,9 @@ def turn_svg():
         '<filter id="glow" x="-20%" y="-20%" width="140%" height="140%">'
         '<feGaussianBlur stdDeviation="7"/></filter>'
     )
-    body = circle(C, C, 110, fill="none", stroke="#ffd84a", stroke_width=18, filter="url(#glow)", opacity=0.9)
-    body += circle(C, C, 110, fill="none", stroke="#ffe98a", stroke_width=8)
-    body += circle(C, C, 110, fill="none", stroke="#ffffff", stroke_width=2.5, stroke_opacity=0.9)
+    body = circle(C, C, 102, fill="none", stroke="#ffd84a", stroke_width=18, filter="url(#glow)", opacity=0.9)
+    body += circle(C, C, 102, fill="none", stroke="#ffe98a", stroke_width=8)
+    body += circle(C, C, 102, fill="none", stroke="#ffffff", stroke_width=2.5, stroke_opacity=0.9)
     # A small pointer at the top, so the marker also reads where the ring is hidden.
     body += path(poly([(C - 16, 4), (C + 16, 4), (C, 26)]), fill="#ffe98a", stroke="#b8860b", stroke_width=2.5, stroke_linejoin="round")
     return doc(S, S, body, defs)

@@ -1,6 +1,7 @@
 #include "ai/ai.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <vector>
 
@@ -29,6 +30,17 @@ int CountOfSuit(const Hand& hand, CardType suit) {
   int n = 0;
   for (const Card* c : hand) n += c->type == suit;
   return n;
+}
+
+// The suits a hand holds, one bit per suit.
+unsigned SuitsHeld(const Hand& hand) {
+  unsigned held = 0;
+  for (const Card* c : hand) held |= 1u << SuitIndex(c->type);
+  return held;
+}
+
+constexpr unsigned SuitBit(CardType suit) {
+  return 1u << SuitIndex(suit);
 }
 
 bool HasNonTrump(const Hand& hand, CardType trump) {
@@ -285,8 +297,9 @@ int AI::GetRandomNextCard() const {
 
 int AI::PartnersMasterStep() const {
   const CardType trump = table->hokm;
+  const unsigned own = SuitsHeld(player->cards);
   for (const Card* c : friend_->cards) {
-    if (c->type != trump && IsMaster(*c) && player->HasCardWithType(c->type)) {
+    if (c->type != trump && (own & SuitBit(c->type)) != 0 && IsMaster(*c)) {
       return findweakestindex(c->type, *player);
     }
   }
@@ -294,14 +307,12 @@ int AI::PartnersMasterStep() const {
 }
 
 int AI::RuffSuitStep() const {
-  const CardType trump = table->hokm;
-  for (int s = 0; s < kSuitCount; ++s) {
-    const CardType suit = SuitOf(s);
-    if (suit == trump || friend_->HasCardWithType(suit)) continue;
-    if (!opponents[0]->HasCardWithType(suit) || !opponents[1]->HasCardWithType(suit)) continue;
-    if (player->HasCardWithType(suit)) return findweakestindex(suit, *player);
-  }
-  return -1;
+  // Suits the partner lacks, both opponents hold and this seat can lead, trump never.
+  const unsigned marked = ~SuitsHeld(friend_->cards) & SuitsHeld(opponents[0]->cards) &
+                          SuitsHeld(opponents[1]->cards) & SuitsHeld(player->cards) &
+                          ~SuitBit(table->hokm) & ((1u << kSuitCount) - 1);
+  if (marked == 0) return -1;
+  return findweakestindex(SuitOf(std::countr_zero(marked)), *player);
 }
 
 int AI::NormalLead() const {

@@ -58,10 +58,11 @@ void BM_HandOneLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_HandOneLevel)->Arg(0)->Arg(1)->Arg(2);
 
-// One decision, over positions taken from random points of random hands.
+// One decision, over positions taken from random points of random hands. Few enough tables to stay
+// in cache, as the one table of a real match does.
 void BM_Decision(benchmark::State& state) {
   const auto level = static_cast<AIDiff>(state.range(0));
-  constexpr int kPositions = 256;
+  constexpr int kPositions = 48;
   std::vector<std::unique_ptr<TableState>> tables;
   std::vector<int> seats;
   for (int i = 0; i < kPositions; ++i) {

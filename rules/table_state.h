@@ -21,7 +21,8 @@ class TableState : public TrickContext {
   // The live table, or null.
   static TableState* Live();
 
-  // The 52 cards, suit by suit, each suit from the two to the ace.
+  // The 52 cards, suit by suit, each suit from the two to the ace: the card of suit s and
+  // number n is allCards[13 s + n].
   std::array<Card, kDeckSize> allCards;
   // The deck in the order of the last shuffle.
   std::vector<Card*> shuffeledCards;
@@ -75,6 +76,7 @@ class TableState : public TrickContext {
   void TakeToField(Card& card);
 
   // The card memory after `card` (already on the table) was played: highest, void, count.
+  // Reads only active cards as possibly held: a played card is in no hand until the next deal.
   void UpdateCardMemory(const Card& card);
   // Hand start: the memory, every void flag and every trump-drawing flag cleared and stored.
   void ResetCardMemory();

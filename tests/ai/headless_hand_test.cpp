@@ -16,7 +16,7 @@ namespace {
 using testing::MemoryFromHands;
 
 #ifdef __SANITIZE_ADDRESS__
-constexpr int kDecisionsPerLevel = 20000;
+constexpr int kDecisionsPerLevel = 50000;
 #else
 constexpr int kDecisionsPerLevel = 150000;
 #endif

@@ -80,6 +80,10 @@ TEST(CardMemoryUpdate, MasterFallsToTheHighestStillInAHandNotToTheTable) {
 TEST(CardMemoryUpdate, TheLastCardOfASuitLeavesNoMaster) {
   Position p;
   p.Trump(CardType::Pik).Hand(0, "2D 5C").Hand(1, "6C");
+  // A card of a won pile read back from a saved match: held by nobody, though never played here.
+  Card& won = p.C("AD");
+  won.player = &p.Seat(1);
+  p.Seat(1).rafte.push_back(&won);
   ASSERT_EQ(p.table.maxOfCards[2], 0);
   Play(p, "2D");
   EXPECT_EQ(p.table.maxOfCards[2], -1);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <thread>
@@ -207,11 +208,30 @@ void InitialSize(const WindowOptions& o, int& w, int& h) {
   w = static_cast<int>(static_cast<float>(h) * kDesignWidth / kDesignHeight);
 }
 
+// Picks the video driver from the display the session has. Without one SDL would fall back to
+// drawing off screen, which is no window at all; asked for by name (SDL_VIDEODRIVER) it is fine.
+bool ChooseVideoDriver() {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked && *asked) return true;
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* x11 = std::getenv("DISPLAY");
+  const bool hasWayland = wayland && *wayland, hasX11 = x11 && *x11;
+  if (!hasWayland && !hasX11) return false;
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, hasWayland ? (hasX11 ? "wayland,x11" : "wayland") : "x11");
+  return true;
+}
+
 }  // namespace
 
 int RunWindow(const WindowOptions& o, const std::function<void()>& startScene) {
+  if (!ChooseVideoDriver()) {
+    std::fprintf(stderr, "hokm: cannot open a window: no display (DISPLAY is not set)\n");
+    return 1;
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "hokm: cannot open a window: %s\n", SDL_GetError());
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr, "hokm: cannot open a window: %s (DISPLAY=%s)\n", SDL_GetError(),
+                 display ? display : "");
     return 1;
   }
   int w = 0, h = 0;

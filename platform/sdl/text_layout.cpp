@@ -18,11 +18,11 @@ bool IsLatinLetter(char32_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0x24F);
 }
 
-// Spaces and punctuation follow the run they stand in, so a font switch does not split words.
+// Spaces, digits and punctuation follow the run they stand in, so a font switch does not split
+// words or numbers.
 bool IsNeutral(char32_t c) {
-  return c == ' ' || c == 0xA0 || c == 0x200C || c == 0x200D ||
-         (c < 0x80 && !IsLatinLetter(c) && !(c >= '0' && c <= '9')) || c == 0x060C || c == 0x061B ||
-         c == 0x061F;
+  return c == 0xA0 || c == 0x200C || c == 0x200D || (c < 0x80 && !IsLatinLetter(c)) ||
+         c == 0x060C || c == 0x061B || c == 0x061F;
 }
 
 int PickFont(char32_t c, int current, int fontCount, const CoverageFn& covers) {

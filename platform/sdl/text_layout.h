@@ -20,8 +20,8 @@ struct TextRun {
 using CoverageFn = std::function<bool(int font, char32_t c)>;
 
 // The runs of one line in visual order. A character goes to the run's current font when that
-// font has it and it is a space or punctuation, else to the first font of the chain that has it
-// (font 0 when none has).
+// font has it and it is a space, digit or punctuation, else to the first font of the chain that has
+// it (font 0 when none has).
 std::vector<TextRun> VisualRuns(std::u32string_view line, bool rightToLeft, int fontCount,
                                 const CoverageFn& covers);
 

@@ -40,3 +40,48 @@ TEST(Options, DataDirOverrideWins) {
 }
 
 }  // namespace hokm
+
+namespace hokm {
+
+TEST(Options, WindowFlagsPickTheSceneTheSizeAndWhenToStop) {
+  Options o = ParseOptions(
+      {"--scene", "Demo", "--frames", "120", "--seconds", "2.5", "--size", "450x800", "--stats"});
+  EXPECT_EQ(o.error, "");
+  EXPECT_EQ(o.command, "");
+  EXPECT_EQ(o.scene.value_or(""), "Demo");
+  EXPECT_EQ(o.frames, 120);
+  EXPECT_DOUBLE_EQ(o.seconds, 2.5);
+  EXPECT_EQ(o.width, 450);
+  EXPECT_EQ(o.height, 800);
+  EXPECT_TRUE(o.stats);
+}
+
+TEST(Options, BadWindowFlagsAreErrors) {
+  struct Case {
+    std::vector<std::string> argv;
+    std::string errorPart;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"--scene", "../etc"}, "scene name"},
+           {{"--scene", ""}, "scene name"},
+           {{"--frames", "0"}, "positive integer"},
+           {{"--frames", "-5"}, "positive integer"},
+           {{"--seconds", "nan"}, "positive number"},
+           {{"--seconds", "0"}, "positive number"},
+           {{"--size", "450"}, "WIDTHxHEIGHT"},
+           {{"--size", "10x10"}, "WIDTHxHEIGHT"},
+           {{"--size", "450x99999"}, "WIDTHxHEIGHT"},
+           {{"--frames"}, "missing value"},
+           {{"--frames", "3", "sim"}, "for the game window"},
+           {{"sim", "--frames", "3"}, ""}}) {  // after a subcommand: the subcommand's word
+    Options o = ParseOptions(c.argv);
+    if (c.errorPart.empty()) {
+      EXPECT_EQ(o.error, "");
+      EXPECT_EQ(o.args, (std::vector<std::string>{"--frames", "3"}));
+    } else {
+      EXPECT_NE(o.error.find(c.errorPart), std::string::npos) << c.argv[0] << ": " << o.error;
+    }
+  }
+}
+
+}  // namespace hokm

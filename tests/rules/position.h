@@ -34,7 +34,10 @@ inline std::string CardText(const Card& c) {
 
 inline std::string HandText(const std::vector<Card*>& cards) {
   std::string s;
-  for (const Card* c : cards) s += (s.empty() ? "" : " ") + CardText(*c);
+  for (const Card* c : cards) {
+    if (!s.empty()) s += ' ';
+    s += CardText(*c);
+  }
   return s;
 }
 

@@ -183,7 +183,7 @@ class Loop {
           break;
         }
         case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.CancelAll();
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.ReleaseAll();
           break;
         default:
           break;

@@ -209,6 +209,13 @@ void PointerInput::Scroll(Vec2 pos, Vec2 delta) {
   SendTo<IScrollHandler>(n, [&](IScrollHandler& h) { h.OnScroll(e); });
 }
 
+void PointerInput::ReleaseAll() {
+  std::vector<std::pair<int, Vec2>> open;
+  for (auto& [id, g] : gestures_) open.emplace_back(id, g.last);
+  for (auto& [id, at] : open) PointerUp(id, at);
+  down_.clear();
+}
+
 void PointerInput::CancelAll() {
   gestures_.clear();
   down_.clear();

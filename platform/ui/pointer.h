@@ -83,7 +83,10 @@ class PointerInput {
   void PointerMove(int id, Vec2 position);
   void PointerUp(int id, Vec2 position);
   void Scroll(Vec2 position, Vec2 delta);
-  // Drops every gesture without sending anything (focus lost, scene reset).
+  // Releases every gesture where its pointer last was (the window lost focus mid-gesture), so
+  // a held object is put down the normal way.
+  void ReleaseAll();
+  // Drops every gesture and key without sending anything (tests, shutdown).
   void CancelAll();
 
   void KeyDown(Key k);

@@ -57,6 +57,7 @@ void Toggle::SetIsOn(bool on) {
 }
 
 void Toggle::ShowCheckmark() {
+  if (!awake_) return;
   if (Node* mark = checkmark.Get(&node())) mark->SetActive(isOn_);
 }
 

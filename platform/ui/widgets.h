@@ -150,11 +150,16 @@ class Toggle : public Selectable, public IPointerClickHandler {
   void SetIsOnWithoutNotify(bool on);
 
   void OnPointerClick(const PointerEvent&) override;
+  void Awake() override {
+    awake_ = true;
+    ShowCheckmark();
+  }
   void Start() override { ShowCheckmark(); }
 
  private:
   void ShowCheckmark();
   bool isOn_ = true;
+  bool awake_ = false;  // read from a scene file before it is on a node
 };
 
 // A rectangle whose content child scrolls by dragging or by the wheel; children outside it are

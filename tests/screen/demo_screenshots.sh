@@ -59,6 +59,8 @@ if [ ! -s "$work/display" ]; then
 fi
 export DISPLAY=:$(head -1 "$work/display")
 export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
+# For sanitizer builds: a system library's leak at exit is not ours.
+export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 # Without a display the program says so in one line and exits 1.
 DISPLAY=:9999 "$hokm" --scene Demo --frames 1 --data-dir "$work/nodisplay" >"$work/nodisplay.out" 2>&1

@@ -212,6 +212,17 @@ TEST_F(Pointer, AScrollRectClipsItsContentAndScrollsWithinItsRange) {
   EXPECT_EQ(log, (std::vector<std::string>{"item.down"}));
 }
 
+TEST_F(Pointer, LosingFocusMidDragPutsTheObjectDownWhereThePointerLastWas) {
+  Widget(*canvas, "card", {300, 300});
+  Widget(*canvas, "slot", {700, 900});
+  in.PointerDown(0, {300, 300});
+  in.PointerMove(0, {700, 900});
+  log.clear();
+  in.ReleaseAll();
+  EXPECT_EQ(log, (std::vector<std::string>{"card.up", "slot.drop", "card.end"}));
+  EXPECT_EQ(in.activeGestures(), 0u);
+}
+
 TEST_F(Pointer, KeysReleasedAreSeenForOneFrame) {
   in.KeyDown(Key::Back);
   EXPECT_TRUE(in.GetKey(Key::Back));

@@ -1,5 +1,7 @@
 #include "table/fade_manager.h"
 
+#include <cstdio>
+
 #include "platform/clock.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -51,7 +53,8 @@ void FadeManager::Update() {
     }
   } else if (isInFadeOut) {
     Engine::Get().HintNextFrame();
-    o->setAlpha(o->alpha() + Time::deltaTime() / fadeTime);
+    // Real frame time: a scene change never waits on the game's time scale.
+    o->setAlpha(o->alpha() + Time::unscaledDeltaTime() / fadeTime);
     if (o->alpha() >= 1) {
       isInFadeOut = false;
       Engine::Get().LoadScene(nextScene);
@@ -60,6 +63,11 @@ void FadeManager::Update() {
 }
 
 void FadeManager::FadeToScene(const std::string& sceneName) {
+  // Loading a scene that does not exist would tear this one down and build nothing.
+  if (!Engine::Get().HasScene(sceneName)) {
+    std::fprintf(stderr, "hokm: no scene '%s' to fade to\n", sceneName.c_str());
+    return;
+  }
   nextScene = sceneName;
   if (Image* o = Overlay()) o->node().SetActive(true);
   // A fade-in still running ends here, so the fade-out starts from the overlay's alpha now;

@@ -77,20 +77,24 @@ TEST_F(Fade, AFadeInLastsAFixedNumberOfFramesAndThenFreesTheScreen) {
   EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(Fade, AFadeOutTakesFadeTimeOfGameTimeAndThenLoadsTheScene) {
+TEST_F(Fade, AFadeOutTakesFadeTimeOfRealTimeAndThenLoadsTheScene) {
   HeadlessLoop::RunFor(1);
   ASSERT_FALSE(Overlay()->node().activeSelf());
+  fade()->FadeToScene("Nowhere");  // no such scene: nothing happens
+  EXPECT_FALSE(fade()->isInFadeOut);
+  EXPECT_FALSE(Overlay()->node().activeSelf());
+  Time::setTimeScale(0.1f);  // the game's time scale does not slow it
   fade()->FadeToScene("Two");
   EXPECT_TRUE(Overlay()->node().activeSelf());
-  const double start = Time::time();
+  const double start = Time::realtimeSinceStartup();
   Image* old = Overlay();
-  while (loads["Two"] == 0 && Time::time() - start < 2) {
+  while (loads["Two"] == 0 && Time::realtimeSinceStartup() - start < 2) {
     EXPECT_GE(old->alpha(), -0.1f);
     HeadlessLoop::StepFrames(1);
   }
   EXPECT_EQ(loads["Two"], 1);
   // From about 0 to 1 in 0.25 s of frames of 0.025 s.
-  EXPECT_NEAR(Time::time() - start, 0.275, 0.03);
+  EXPECT_NEAR(Time::realtimeSinceStartup() - start, 0.275, 0.03);
   EXPECT_EQ(Engine::Get().activeScene(), "Two");
   // The new scene fades in from opaque with a manager of its own.
   EXPECT_EQ(Overlay()->alpha(), 1.0f);

@@ -1,12 +1,77 @@
+// hokm sim: whole matches on the headless table.
+//
+// Besides the options in the usage, two for the checks:
+//   --stop-after-plays N   leave the process abruptly (exit code 3, nothing flushed) right after
+//                          the N-th play has been written through; the crash test resumes from it
+//   --verify FILE [--reference REF]
+//                          check a record instead of playing: every match consistent (52 cards,
+//                          legal plays, trick winners, scores and points); with REF, every
+//                          "resume" line of FILE must describe a position some match of REF
+//                          reached
+//   --step-frames          step fixed frames of the target rate instead of jumping to the next
+//                          wake-up
+#include <chrono>
 #include <cstdio>
+#include <random>
 
 #include "app/commands.h"
+#include "app/record_check.h"
+#include "app/sim_runner.h"
+#include "platform/prefs.h"
 
 namespace hokm {
 
-int RunSim(const Options&) {
-  std::fputs("hokm: the simulator is not built yet\n", stderr);
-  return 1;
+namespace {
+
+int Verify(const SimConfig& cfg) {
+  std::vector<std::string> problems;
+  RecordCheckTotals totals;
+  if (!CheckRecordFile(cfg.verify, cfg.reference, problems, totals)) {
+    for (const std::string& p : problems) std::fprintf(stderr, "hokm: %s\n", p.c_str());
+    return 1;
+  }
+  std::printf("record consistent: %d matches, %d hands, %ld plays, %d resumes checked\n",
+              totals.matches, totals.hands, totals.plays, totals.resumes);
+  return 0;
+}
+
+}  // namespace
+
+int RunSim(const Options& options) {
+  SimConfig cfg;
+  if (std::string error = ParseSimArgs(options.args, cfg); !error.empty()) {
+    std::fprintf(stderr, "hokm: %s\n%s", error.c_str(), Usage().c_str());
+    return 2;
+  }
+  if (!cfg.verify.empty()) return Verify(cfg);
+  if (options.dataDir && !cfg.sqlite) {
+    // A data folder given is the folder to write through to.
+    cfg.sqlite = true;
+  }
+  cfg.seed = options.seed ? *options.seed : std::random_device{}();
+
+  std::unique_ptr<PrefStores> stores =
+      cfg.sqlite ? PrefStores::Open(DataDir(options)) : PrefStores::InMemory();
+  const auto t0 = std::chrono::steady_clock::now();
+  SimResult r = RunSimulation(cfg, *stores, cfg.print ? stdout : nullptr);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  if (!r.ok) {
+    std::fprintf(stderr, "hokm: %s\n", r.error.c_str());
+    return 1;
+  }
+  const RecordTotals& t = r.totals;
+  std::printf(
+      "%d matches (seed %llu): team 1 won %d, team 2 won %d, level %d; %d hands, %d tricks, "
+      "%ld plays",
+      t.matches, static_cast<unsigned long long>(cfg.seed), t.team1Wins, t.team2Wins, t.draws,
+      t.hands, t.tricks, t.plays);
+  if (t.resumes > 0) std::printf(", %d resumed", t.resumes);
+  if (r.mendedPlays > 0) std::printf(", %ld illegal choices mended", r.mendedPlays);
+  std::printf("\n%.3f s, %.0f matches/s, store %s\n", seconds,
+              seconds > 0 ? t.matches / seconds : 0.0, cfg.sqlite ? "sqlite" : "memory");
+  std::printf("digest %s\n", r.digest.c_str());
+  return 0;
 }
 
 }  // namespace hokm

@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "persistence/saved_match.h"
 #include "platform/prefs.h"
+#include "rules/sample_card.h"
 
 namespace hokm {
+
+class TableState;
 
 // The built-in ownership flag of every catalog entry (`isOpen`), by catalog index; the defaults
 // of the ownership getters.
@@ -73,6 +77,68 @@ class DataBaseHandler {
   // count is negative for a purchase; the sum saturates at the int range.
   void AddCoinCount(int count);
 
+  // Saved match (defined in saved_match.cpp). Every writer saves at once; the table wraps the
+  // writes of one step of play in a PrefsBatch so they reach disk together.
+  SavedMatchKeys matchKeys;
+
+  void SetResumeOn();
+  void SetResumeOff();
+  bool HasResume() const;
+  // The hand of seat `id`, every card written with seat `id`.
+  void SetHandCards(const std::vector<Card*>& cards, int id);
+  // Appends to the trick in progress; `isOwn` is not used.
+  void AddCardToField(bool isOwn, const Card& card);
+  void ResetFieldCards();
+  // Appends to team 1's won pile when `isOwn`, else to team 2's.
+  void AddCardToWin(bool isOwn, const Card& card);
+  // Both won piles emptied; the hands are left as they are.
+  void ResetHandCards();
+  void SetScore(int p1, int p2);
+  int GetScore(int pn) const;
+  void SetResult(int p1, int p2);
+  int GetResult(int pn) const;
+  void SetHokm(int id);
+  // The stored suit when it is 1, 2 or 3; Del for 0, an absent entry or anything else.
+  CardType GetHokm() const;
+  void SetHokmPlayer(int id);
+  int GetHokmPlayer() const;
+  void SetCurrentPlayer(int id);
+  int GetCurrentPlayer() const;
+  void SetDifficulity(int d);
+  int GetDifficulity() const;
+  void SetDastCount(int dast);
+  int GetDastCount() const;
+  void SetPlayerName(int id, const std::string& name);
+  std::string GetPlayerName(int id) const;
+  void SetPlayerAvatar(int id, int indx);
+  int GetPlayerAvatar(int id) const;
+  void SetMaxOfCards(int index, int num);
+  int GetMaxOfCards(int index) const;
+  void SetTypesGone(int index, int num);
+  int GetTypesGone(int index) const;
+  void SetNadare(int index, int pid, bool nad);
+  int GetNadare(int index, int pid) const;
+  void SetAIHokmLazem(bool hl);
+  int GetAIHokmLazem() const;
+
+  // The variant of the hand (GameType 0..3); -1 when the record has none.
+  void SetGameType(int type);
+  int GetGameType() const;
+  // The match's variant option; off when the record has none.
+  void SetWithSaras(bool on);
+  bool GetWithSaras() const;
+  // Set while a hand is dealt and its trump chosen: the record then describes no position.
+  void SetDealing(bool on);
+  bool GetDealing() const;
+  void SetHandNumber(int n);
+  int GetHandNumber() const;
+
+  // Parses one card text (without its "*") into the handler's one sample card, with the seat
+  // taken from `table`; the same object is returned by every call.
+  SampleCard& GetSampleCard(std::string_view s, TableState& table);
+  // Rebuilds the hands, the trick in progress and the two won piles of `table` from the store.
+  void LoadData(TableState& table);
+
  protected:
   // The key text of an indexed entry: the fixed text followed by the index in decimal.
   static std::string IndexedKey(const char* key, int index);
@@ -80,8 +146,12 @@ class DataBaseHandler {
   void Save() { stores_.Save(); }
 
  private:
+  std::string HandText(const std::vector<Card*>& cards, int seat) const;
+  void AppendTo(const std::string& key, const Card& card);
+
   PrefStores& stores_;
   CatalogDefaults catalog_;
+  SampleCard sample_;
   static DataBaseHandler* instance_;
 };
 

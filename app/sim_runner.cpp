@@ -1,0 +1,255 @@
+#include "app/sim_runner.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "persistence/core.h"
+#include "persistence/data_base_handler.h"
+#include "persistence/user_data.h"
+#include "platform/clock.h"
+#include "platform/engine.h"
+#include "platform/random.h"
+#include "rules/game_manager.h"
+#include "rules/game_scene.h"
+
+namespace hokm {
+
+namespace {
+
+// A match that has not ended after this much virtual time is stuck.
+constexpr double kMatchTimeLimit = 24 * 3600.0;
+constexpr int kStopExitCode = 3;
+
+bool ParseCount(const std::string& text, long& out) {
+  if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0') return false;
+  out = v;
+  return true;
+}
+
+// The user at seat 0: answers the trump panel and lays cards; its countdown is the trump timer.
+class SimUser : public Component {
+ public:
+  explicit SimUser(int level) : level_(level) {}
+
+  // Does what the user would do now; false when nothing was to be done.
+  void Act(GameManager& gm) {
+    if (gm.IsGameOverShown()) return;
+    if (gm.IsResultPanelShown()) {
+      gm.startAfterDast();
+      return;
+    }
+    if (gm.IsHokmPanelShown()) {
+      if (answering_) return;
+      answering_ = true;
+      if (level_ < 0) {
+        const Core* core = Core::Instance();
+        StartRoutine(TrumpCountdown(core ? core->hokmselectforsat : 6));
+      } else {
+        const UserData* ud = UserData::Instance();
+        gm.HokmButton(gm.players[0].ai.chooseHokm(ud && ud->isGameWithSaras), TrumpBy::Panel);
+      }
+      return;
+    }
+    answering_ = false;
+    if (!gm.HumanMayAct()) return;
+    if (level_ < 0)
+      gm.RandomSelect(0);
+    else
+      gm.PlayHumanByLevel();
+  }
+
+ private:
+  // The trump panel's countdown runs out and picks a suit.
+  static Routine TrumpCountdown(int seconds) {
+    co_await WaitForSecondsRealtime{static_cast<double>(seconds)};
+    if (GameManager* gm = GameManager::Instance())
+      gm->HokmButton(Random::Range(0, kSuitCount), TrumpBy::Timer);
+  }
+  int level_;
+  bool answering_ = false;
+};
+
+}  // namespace
+
+const char* Seat0Text(int seat0Level) {
+  switch (seat0Level) {
+    case 0:
+      return "easy";
+    case 1:
+      return "normal";
+    case 2:
+      return "hard";
+    default:
+      return "auto";
+  }
+}
+
+std::string ParseSimArgs(const std::vector<std::string>& args, SimConfig& cfg) {
+  bool storeGiven = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    long n = 0;
+    if (a == "--matches") {
+      if (!value(v) || !ParseCount(v, n) || n < 1 || n > 100000000)
+        return "--matches needs a whole number from 1";
+      cfg.matches = static_cast<int>(n);
+    } else if (a == "--difficulty") {
+      if (!value(v) || (v != "0" && v != "1" && v != "2")) return "--difficulty takes 0, 1 or 2";
+      cfg.difficulty = v[0] - '0';
+    } else if (a == "--length") {
+      if (!value(v) || (v != "3" && v != "5" && v != "7" && v != "9"))
+        return "--length takes 3, 5, 7 or 9";
+      cfg.length = v[0] - '0';
+    } else if (a == "--variants") {
+      cfg.variants = true;
+    } else if (a == "--seat0") {
+      if (!value(v)) return "--seat0 takes auto, easy, normal or hard";
+      if (v == "auto")
+        cfg.seat0Level = -1;
+      else if (v == "easy")
+        cfg.seat0Level = 0;
+      else if (v == "normal")
+        cfg.seat0Level = 1;
+      else if (v == "hard")
+        cfg.seat0Level = 2;
+      else
+        return "--seat0 takes auto, easy, normal or hard";
+    } else if (a == "--record") {
+      if (!value(v) || v.empty()) return "--record needs a file name";
+      cfg.record = v;
+    } else if (a == "--store") {
+      if (!value(v) || (v != "memory" && v != "sqlite")) return "--store takes memory or sqlite";
+      cfg.sqlite = v == "sqlite";
+      storeGiven = true;
+    } else if (a == "--resume") {
+      cfg.resume = true;
+    } else if (a == "--print") {
+      cfg.print = true;
+    } else if (a == "--step-frames") {
+      cfg.stepFrames = true;
+    } else if (a == "--stop-after-plays") {
+      if (!value(v) || !ParseCount(v, n) || n < 1) return "--stop-after-plays needs a count from 1";
+      cfg.stopAfterPlays = n;
+    } else if (a == "--verify") {
+      if (!value(v) || v.empty()) return "--verify needs a record file";
+      cfg.verify = v;
+    } else if (a == "--reference") {
+      if (!value(v) || v.empty()) return "--reference needs a record file";
+      cfg.reference = v;
+    } else {
+      return "unknown sim option '" + a + "'";
+    }
+  }
+  if (cfg.resume && storeGiven && !cfg.sqlite)
+    return "--resume reads the saved match: use --store sqlite";
+  if (cfg.resume) cfg.sqlite = true;
+  if (!cfg.reference.empty() && cfg.verify.empty()) return "--reference goes with --verify";
+  return {};
+}
+
+SimResult RunSimulation(const SimConfig& cfg, PrefStores& stores, FILE* print) {
+  SimResult result;
+  Engine& engine = Engine::Get();
+  engine.Reset();
+  Time::setTargetFrameRate(40);
+  const double frame = 1.0 / Time::targetFrameRate();
+
+  DataBaseHandler db(stores);
+  UserData ud;
+  ud.LoadNameLists();
+  RecordWriter record;
+  if (!cfg.record.empty() && !record.OpenFile(cfg.record, result.error)) {
+    result.ok = false;
+    return result;
+  }
+  record.SetNames(&db);
+  if (print) record.PrintTo(print);
+
+  Node& coreNode = engine.CreateRoot("Core");
+  Core& core = coreNode.AddComponent<Core>();
+  RegisterGameScene();
+
+  long playsWritten = 0;
+  for (int m = 0; m < cfg.matches && result.ok; ++m) {
+    const uint64_t seed = cfg.seed + static_cast<uint64_t>(m);
+    Random::InitState(seed);
+    const bool resuming = m == 0 && cfg.resume;
+    if (resuming && !db.HasResume() && print)
+      std::fputs("No saved match to resume; a new match starts.\n", print);
+    if (!resuming) {
+      // What the pre-game panel does before it opens the table.
+      db.SetResumeOff();
+      ud.gameDifficulty = cfg.difficulty;
+      ud.isGameWithSaras = cfg.variants;
+      core.dastCount = cfg.length;
+    }
+    record.BeginMatch(m, seed, Seat0Text(cfg.seat0Level));
+    engine.LoadScene("Game");
+    GameManager* gm = GameManager::Instance();
+    if (gm == nullptr) {
+      result.ok = false;
+      result.error = "the table scene did not load";
+      break;
+    }
+    gm->recordSink = &record;
+    if (cfg.seat0Level >= 0) gm->players[0].ai.diff = static_cast<AIDiff>(cfg.seat0Level);
+    if (cfg.stopAfterPlays > 0) {
+      gm->writer().afterCommit = [&playsWritten, &cfg](StepKind kind) {
+        if (kind != StepKind::Play && kind != StepKind::Trick) return;
+        if (++playsWritten >= cfg.stopAfterPlays) _exit(kStopExitCode);
+      };
+    }
+    SimUser& user = gm->node().AddComponent<SimUser>(cfg.seat0Level);
+
+    const double start = Time::realtimeSinceStartup();
+    engine.Step(frame);  // the table starts
+    for (;;) {
+      if (GameManager::Instance() != gm) {
+        result.ok = false;
+        result.error = "the table went away during a match";
+        break;
+      }
+      user.Act(*gm);
+      if (gm->IsGameOverShown()) break;
+      double dt = frame;
+      if (!cfg.stepFrames) {
+        dt = engine.SecondsToNextWake();
+        if (dt == kNever) {
+          result.ok = false;
+          result.error = "match " + std::to_string(m) + " is stuck: nothing left to wait for";
+          break;
+        }
+      }
+      if (Time::realtimeSinceStartup() - start > kMatchTimeLimit) {
+        result.ok = false;
+        result.error = "match " + std::to_string(m) + " did not end";
+        break;
+      }
+      engine.Step(dt);
+    }
+    result.mendedPlays += gm->mendedPlays();
+  }
+  result.virtualSeconds = Time::realtimeSinceStartup();
+  engine.Reset();
+  result.totals = record.totals();
+  result.digest = record.Digest();
+  if (record.writeFailed() && result.ok) {
+    result.ok = false;
+    result.error = "the record could not be written to " + cfg.record;
+  }
+  return result;
+}
+
+}  // namespace hokm

@@ -1,0 +1,388 @@
+#include "persistence/saved_match.h"
+
+#include <charconv>
+
+#include "persistence/data_base_handler.h"
+#include "rules/table_state.h"
+
+namespace hokm {
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kSuitCodes{"de", "pi", "ke", "ka"};
+constexpr int kLastSuit = 3;
+constexpr int kLastSeat = 3;
+constexpr int kTopNumber = 12;
+
+// A decimal integer filling the whole text; nothing else.
+bool ReadInt(std::string_view s, int& out) {
+  if (s.empty()) return false;
+  const char* end = s.data() + s.size();
+  auto [ptr, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+// Splits at the first two "/"; a missing part is empty.
+std::array<std::string_view, 3> SplitParts(std::string_view s, bool& exactlyThree) {
+  std::array<std::string_view, 3> parts{};
+  size_t start = 0;
+  int n = 0;
+  for (; n < 3; ++n) {
+    const size_t slash = s.find('/', start);
+    if (slash == std::string_view::npos || n == 2) {
+      parts[n] = s.substr(start);
+      ++n;
+      break;
+    }
+    parts[n] = s.substr(start, slash - start);
+    start = slash + 1;
+  }
+  exactlyThree = n == 3 && parts[2].find('/') == std::string_view::npos;
+  return parts;
+}
+
+int SuitFromCode(std::string_view code) {
+  for (int i = 0; i < kLastSuit; ++i)
+    if (code == kSuitCodes[i]) return i;
+  return kLastSuit;
+}
+
+int SeatFromCode(std::string_view code) {
+  if (code == "p0") return 0;
+  if (code == "p1") return 1;
+  if (code == "p2") return 2;
+  return kLastSeat;
+}
+
+template <typename Fn>
+void ForEachPart(std::string_view text, Fn fn) {
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t star = text.find('*', start);
+    const size_t end = star == std::string_view::npos ? text.size() : star;
+    if (end > start && !fn(text.substr(start, end - start))) return;
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+std::string_view SuitCode(int suit) {
+  return suit >= 0 && suit < 4 ? kSuitCodes[suit] : kSuitCodes[kLastSuit];
+}
+
+void AppendCardText(std::string& out, int suit, int seat, int number) {
+  out += SuitCode(suit);
+  out += "/p";
+  out += std::to_string(seat);
+  out += '/';
+  out += std::to_string(number);
+  out += '*';
+}
+
+std::string CardText(int suit, int seat, int number) {
+  std::string s;
+  AppendCardText(s, suit, seat, number);
+  return s;
+}
+
+StoredCard ParseCardText(std::string_view s) {
+  bool three = false;
+  const auto parts = SplitParts(s, three);
+  StoredCard c;
+  c.suit = SuitFromCode(parts[0]);
+  c.seat = SeatFromCode(parts[1]);
+  if (!ReadInt(parts[2], c.number)) c.number = -1;
+  return c;
+}
+
+bool ParseCardTextStrict(std::string_view s, StoredCard& out) {
+  bool three = false;
+  const auto parts = SplitParts(s, three);
+  if (!three) return false;
+  int suit = -1;
+  for (int i = 0; i < 4; ++i)
+    if (parts[0] == kSuitCodes[i]) suit = i;
+  if (suit < 0) return false;
+  if (parts[1].size() != 2 || parts[1][0] != 'p' || parts[1][1] < '0' || parts[1][1] > '3')
+    return false;
+  int number = 0;
+  // Ranks are written without leading zeros or signs.
+  if (!ReadInt(parts[2], number) || number < 0 || number > kTopNumber ||
+      std::to_string(number) != parts[2])
+    return false;
+  out = {suit, parts[1][1] - '0', number};
+  return true;
+}
+
+std::vector<StoredCard> ParseCardList(std::string_view text) {
+  std::vector<StoredCard> cards;
+  ForEachPart(text, [&](std::string_view part) {
+    cards.push_back(ParseCardText(part));
+    return true;
+  });
+  return cards;
+}
+
+bool ParseCardListStrict(std::string_view text, std::vector<StoredCard>& out) {
+  out.clear();
+  if (text.empty()) return true;
+  if (text.back() != '*' || text.find("**") != std::string_view::npos || text.front() == '*')
+    return false;
+  bool ok = true;
+  ForEachPart(text, [&](std::string_view part) {
+    StoredCard c;
+    ok = ParseCardTextStrict(part, c);
+    if (ok) out.push_back(c);
+    return ok;
+  });
+  return ok;
+}
+
+std::string PairText(int first, int second) {
+  return std::to_string(first) + std::to_string(second);
+}
+
+int PairDigit(std::string_view text, int pn) {
+  if (pn < 0 || static_cast<size_t>(pn) >= text.size()) return -1;
+  const char c = text[pn];
+  return c >= '0' && c <= '9' ? c - '0' : -1;
+}
+
+// ---- the saved-match operations of the store facade ----
+
+namespace sk = savedkeys;
+
+std::string DataBaseHandler::HandText(const std::vector<Card*>& cards, int seat) const {
+  std::string s;
+  s.reserve(cards.size() * 9);
+  for (const Card* c : cards) AppendCardText(s, SuitIndex(c->type), seat, c->number);
+  return s;
+}
+
+void DataBaseHandler::AppendTo(const std::string& key, const Card& card) {
+  std::string s = Obscured().GetString(key);
+  AppendCardText(s, SuitIndex(card.type), card.player != nullptr ? card.player->id : kLastSeat,
+                 card.number);
+  Obscured().SetString(key, s);
+  Save();
+}
+
+void DataBaseHandler::SetResumeOn() {
+  Obscured().SetInt(matchKeys.hasResumeString, 1);
+  Save();
+}
+void DataBaseHandler::SetResumeOff() {
+  Obscured().SetInt(matchKeys.hasResumeString, 0);
+  Save();
+}
+bool DataBaseHandler::HasResume() const {
+  return stores_.Obscured().GetInt(matchKeys.hasResumeString, 0) == 1;
+}
+
+void DataBaseHandler::SetHandCards(const std::vector<Card*>& cards, int id) {
+  if (id < 0 || id > kLastSeat) return;
+  Obscured().SetString(matchKeys.playerHandCardsString[id], HandText(cards, id));
+  Save();
+}
+
+void DataBaseHandler::AddCardToField(bool isOwn, const Card& card) {
+  (void)isOwn;
+  AppendTo(matchKeys.fieldCardString, card);
+}
+
+void DataBaseHandler::ResetFieldCards() {
+  Obscured().SetString(matchKeys.fieldCardString, "");
+  Save();
+}
+
+void DataBaseHandler::AddCardToWin(bool isOwn, const Card& card) {
+  AppendTo(matchKeys.playerWinCardsString[isOwn ? 0 : 1], card);
+}
+
+void DataBaseHandler::ResetHandCards() {
+  Obscured().SetString(matchKeys.playerWinCardsString[0], "");
+  Obscured().SetString(matchKeys.playerWinCardsString[1], "");
+  Save();
+}
+
+void DataBaseHandler::SetScore(int p1, int p2) {
+  Obscured().SetString(matchKeys.scorePlayersString, PairText(p1, p2));
+  Save();
+}
+int DataBaseHandler::GetScore(int pn) const {
+  return PairDigit(stores_.Obscured().GetString(matchKeys.scorePlayersString, "00"), pn);
+}
+
+void DataBaseHandler::SetResult(int p1, int p2) {
+  Obscured().SetString(matchKeys.resultString, PairText(p1, p2));
+  Save();
+}
+int DataBaseHandler::GetResult(int pn) const {
+  return PairDigit(stores_.Obscured().GetString(matchKeys.resultString, "00"), pn);
+}
+
+void DataBaseHandler::SetHokm(int id) {
+  Obscured().SetInt(matchKeys.hokmString, id);
+  Save();
+}
+CardType DataBaseHandler::GetHokm() const {
+  const int v = stores_.Obscured().GetInt(matchKeys.hokmString, 0);
+  return v >= 1 && v <= 3 ? SuitOf(v) : CardType::Del;
+}
+
+void DataBaseHandler::SetHokmPlayer(int id) {
+  Obscured().SetInt(matchKeys.hokmPlayerString, id);
+  Save();
+}
+int DataBaseHandler::GetHokmPlayer() const {
+  return stores_.Obscured().GetInt(matchKeys.hokmPlayerString, 0);
+}
+
+void DataBaseHandler::SetCurrentPlayer(int id) {
+  Obscured().SetInt(matchKeys.currentPlayerString, id);
+  Save();
+}
+int DataBaseHandler::GetCurrentPlayer() const {
+  return stores_.Obscured().GetInt(matchKeys.currentPlayerString, 0);
+}
+
+void DataBaseHandler::SetDifficulity(int d) {
+  Obscured().SetInt(matchKeys.difString, d);
+  Save();
+}
+int DataBaseHandler::GetDifficulity() const {
+  return stores_.Obscured().GetInt(matchKeys.difString, 0);
+}
+
+void DataBaseHandler::SetDastCount(int dast) {
+  Obscured().SetInt(sk::kDastCount, dast);
+  Save();
+}
+int DataBaseHandler::GetDastCount() const {
+  return stores_.Obscured().GetInt(sk::kDastCount, sk::kDastCountDefault);
+}
+
+void DataBaseHandler::SetPlayerName(int id, const std::string& name) {
+  Obscured().SetString(IndexedKey(matchKeys.playerNameString.c_str(), id), name);
+  Save();
+}
+std::string DataBaseHandler::GetPlayerName(int id) const {
+  return stores_.Obscured().GetString(IndexedKey(matchKeys.playerNameString.c_str(), id));
+}
+
+void DataBaseHandler::SetPlayerAvatar(int id, int indx) {
+  Prefs().SetInt(IndexedKey(matchKeys.playerNameString.c_str(), id), indx);
+  Save();
+}
+int DataBaseHandler::GetPlayerAvatar(int id) const {
+  return stores_.Plain().GetInt(IndexedKey(matchKeys.playerNameString.c_str(), id), 0);
+}
+
+void DataBaseHandler::SetMaxOfCards(int index, int num) {
+  Obscured().SetInt(IndexedKey(sk::kMaxOfCards, index), num);
+  Save();
+}
+int DataBaseHandler::GetMaxOfCards(int index) const {
+  return stores_.Obscured().GetInt(IndexedKey(sk::kMaxOfCards, index), sk::kMaxOfCardsDefault);
+}
+
+void DataBaseHandler::SetTypesGone(int index, int num) {
+  Obscured().SetInt(IndexedKey(sk::kTypesGone, index), num);
+  Save();
+}
+int DataBaseHandler::GetTypesGone(int index) const {
+  return stores_.Obscured().GetInt(IndexedKey(sk::kTypesGone, index), sk::kTypesGoneDefault);
+}
+
+namespace {
+std::string NadareKey(int index, int pid) {
+  return std::string(sk::kNadare) + std::to_string(index) + ":" + std::to_string(pid);
+}
+}  // namespace
+
+void DataBaseHandler::SetNadare(int index, int pid, bool nad) {
+  Obscured().SetInt(NadareKey(index, pid), nad ? 1 : 0);
+  Save();
+}
+int DataBaseHandler::GetNadare(int index, int pid) const {
+  return stores_.Obscured().GetInt(NadareKey(index, pid), 0);
+}
+
+void DataBaseHandler::SetAIHokmLazem(bool hl) {
+  Obscured().SetInt(sk::kHokmLazem, hl ? 1 : 0);
+  Save();
+}
+int DataBaseHandler::GetAIHokmLazem() const {
+  return stores_.Obscured().GetInt(sk::kHokmLazem, 0);
+}
+
+void DataBaseHandler::SetGameType(int type) {
+  Obscured().SetInt(matchKeys.gameTypeString, type);
+  Save();
+}
+int DataBaseHandler::GetGameType() const {
+  return stores_.Obscured().GetInt(matchKeys.gameTypeString, -1);
+}
+
+void DataBaseHandler::SetWithSaras(bool on) {
+  Obscured().SetInt(matchKeys.withSarasString, on ? 1 : 0);
+  Save();
+}
+bool DataBaseHandler::GetWithSaras() const {
+  return stores_.Obscured().GetInt(matchKeys.withSarasString, 0) == 1;
+}
+
+void DataBaseHandler::SetDealing(bool on) {
+  Obscured().SetInt(matchKeys.dealingString, on ? 1 : 0);
+  Save();
+}
+bool DataBaseHandler::GetDealing() const {
+  return stores_.Obscured().GetInt(matchKeys.dealingString, 0) == 1;
+}
+
+void DataBaseHandler::SetHandNumber(int n) {
+  Obscured().SetInt(matchKeys.handNumberString, n);
+  Save();
+}
+int DataBaseHandler::GetHandNumber() const {
+  return stores_.Obscured().GetInt(matchKeys.handNumberString, 0);
+}
+
+SampleCard& DataBaseHandler::GetSampleCard(std::string_view s, TableState& table) {
+  const StoredCard c = ParseCardText(s);
+  sample_.type = SuitOf(c.suit);
+  sample_.number = c.number;
+  sample_.player = &table.players[c.seat];
+  return sample_;
+}
+
+void DataBaseHandler::LoadData(TableState& table) {
+  std::vector<Card*> pool;
+  pool.reserve(kDeckSize);
+  for (Card& c : table.allCards) pool.push_back(&c);
+
+  // Each restored card leaves the pool, so a card named twice lands in the first list only.
+  auto restore = [&](const std::string& key, std::vector<Card*>* fixedTarget) {
+    const std::string text = Obscured().GetString(key);
+    ForEachPart(text, [&](std::string_view part) {
+      const SampleCard& s = GetSampleCard(part, table);
+      for (auto it = pool.begin(); it != pool.end(); ++it) {
+        Card* card = *it;
+        if (card->type != s.type || card->number != s.number) continue;
+        card->player = s.player;
+        (fixedTarget != nullptr ? *fixedTarget : s.player->cards).push_back(card);
+        pool.erase(it);
+        break;
+      }
+      return true;
+    });
+  };
+  for (int seat = 0; seat <= kLastSeat; ++seat)
+    restore(matchKeys.playerHandCardsString[seat], nullptr);
+  restore(matchKeys.fieldCardString, &table.fieldCards);
+  restore(matchKeys.playerWinCardsString[0], &table.players[0].rafte);
+  restore(matchKeys.playerWinCardsString[1], &table.players[1].rafte);
+}
+
+}  // namespace hokm

@@ -1,0 +1,290 @@
+#include "rules/card_view.h"
+
+#include <nlohmann/json.hpp>
+
+#include "persistence/core.h"
+#include "persistence/data_base_handler.h"
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "platform/scene_file.h"
+#include "rules/game_manager.h"
+#include "rules/table_presenter.h"
+
+namespace hokm {
+
+namespace {
+
+// The flip lifts the card this far up and to the right while it turns.
+constexpr float kFlipLift = 0.3f;
+constexpr float kFlipGrowth = 1.1f;
+constexpr float kFlipQuarterTurn = 90.0f;
+constexpr float kDragScale = 1.1f;
+// Tilt of a card laid by a computer seat: whole degrees, -7 up to 6.
+constexpr int kTiltMin = -7;
+constexpr int kTiltMaxExclusive = 7;
+
+std::string FacePicture(const std::string& dir, int design, int suit, int number) {
+  return dir + "/" + std::to_string(design) + "/" + std::to_string(suit) + "_" +
+         std::to_string(number) + ".png";
+}
+
+}  // namespace
+
+CardView::CardView(int suitIndex, int numberIndex, std::string faceDir, int faceDesigns)
+    : suit(suitIndex), number(numberIndex) {
+  image = FacePicture(faceDir, 0, suit, number);
+  for (int k = 1; k < faceDesigns; ++k) cards.push_back(FacePicture(faceDir, k, suit, number));
+}
+
+void CardView::Awake() {
+  initsprite = image;
+  onCardChanged();
+  if (Core* core = Core::Instance())
+    designListener_ = core->onCardChanged.Add(*this, [this] { onCardChanged(); });
+  setEnabled(false);
+}
+
+void CardView::OnDestroy() {
+  if (Core* core = Core::Instance(); core && designListener_ != 0)
+    core->onCardChanged.Remove(designListener_);
+}
+
+void CardView::onCardChanged() {
+  const DataBaseHandler* db = DataBaseHandler::Instance();
+  const int back = db ? db->GetCurrCard() : 0;
+  const int face = db ? db->GetCurrCardFront() : 0;
+  if (const Core* core = Core::Instance();
+      core && back >= 0 && static_cast<size_t>(back) < core->lstcards.size())
+    backImage = core->lstcards[back].img;
+  if (face > 0 && static_cast<size_t>(face) <= cards.size())
+    image = cards[face - 1];
+  else if (face <= 0)
+    image = initsprite;
+}
+
+bool CardView::BeginSlide(Vec3 end, float scale, float moveTime, float endRotation) {
+  Node& n = node();
+  if (moveTime <= 0) {
+    targetScale = scale;
+    n.setPosition(end);
+    n.localScale.x = scale;
+    n.localScale.y = scale;
+    Vec3 r = n.eulerAngles();
+    r.z = endRotation;
+    n.setEulerAngles(r);
+    return false;
+  }
+  isInGoToPosition = true;
+  firstPosition = n.position();
+  targetPosition = end;
+  targetScale = scale;
+  co_drawScale = (scale - n.localScale.x) / moveTime;
+  _moveTime = moveTime;
+  co_x = (end.x - firstPosition.x) / moveTime;
+  co_y = (end.y - firstPosition.y) / moveTime;
+  if (endRotation > kCardWrapAngle) endRotation -= 360;
+  float a = n.eulerAngles().z;
+  if (a > kCardWrapAngle) a -= 360;
+  co_rotate = (endRotation - a) / moveTime;
+  endRotation_ = endRotation;
+  setEnabled(true);
+  return true;
+}
+
+void CardView::EndSlide() {
+  Node& n = node();
+  isInGoToPosition = false;
+  n.setPosition(targetPosition);
+  targetRotation = n.eulerAngles();
+  targetRotation.z = endRotation_;
+  n.setEulerAngles(targetRotation);
+  n.localScale.x = targetScale;
+  n.localScale.y = targetScale;
+}
+
+Routine CardView::GoToPositionWithScale(Vec3 end, float scale, float moveTime, float endRotation) {
+  if (!BeginSlide(end, scale, moveTime, endRotation)) co_return;
+  co_await WaitForSeconds{moveTime};
+  EndSlide();
+}
+
+void CardView::ShowSide(bool show) {
+  if (show)
+    RotateToFront();
+  else
+    RotateToBack();
+}
+
+bool CardView::BeginFlip(float animTime, bool show) {
+  Node& n = node();
+  if (animTime <= 0) {
+    ShowSide(show);
+    return false;
+  }
+  const float half = animTime / 2;
+  firstPosition = n.position();
+  targetPosition = firstPosition;
+  targetPosition.x += kFlipLift;
+  targetPosition.y += kFlipLift;
+  firstScale = n.localScale.x;
+  firstZRotation = n.eulerAngles().z;
+  targetScale = firstScale * kFlipGrowth;
+  co_x = (targetPosition.x - firstPosition.x) / half;
+  co_y = (targetPosition.y - firstPosition.y) / half;
+  co_drawScale = (targetScale - firstScale) / half;
+  co_rotate = kFlipQuarterTurn / half;
+  // The whole time, not half: the step never ends a half by itself; the flip's steps do.
+  _moveTime = animTime;
+  _flipTime = animTime;
+  isInRotateVaruk1 = true;
+  isInRotateVaruk2 = false;
+  setEnabled(true);
+  return true;
+}
+
+void CardView::FlipHalfway(bool show) {
+  Node& n = node();
+  const float half = _flipTime / 2;
+  isInRotateVaruk1 = false;
+  ShowSide(show);
+  const Vec3 now = n.position();
+  targetPosition = firstPosition;
+  targetScale = firstScale;
+  co_x = (firstPosition.x - now.x) / half;
+  co_y = (firstPosition.y - now.y) / half;
+  co_drawScale = (firstScale - n.localScale.x) / half;
+  co_rotate = -kFlipQuarterTurn / half;
+  _moveTime = _flipTime;
+  isInRotateVaruk2 = true;
+  setEnabled(true);
+}
+
+void CardView::EndFlip(bool show) {
+  Node& n = node();
+  isInRotateVaruk2 = false;
+  n.setEulerAngles({0, 0, firstZRotation});
+  n.setPosition(firstPosition);
+  n.localScale.x = firstScale;
+  n.localScale.y = firstScale;
+  if (show) n.localScale.z = firstScale;
+}
+
+Routine CardView::Flip(float animTime, bool show) {
+  if (!BeginFlip(animTime, show)) co_return;
+  co_await WaitForSeconds{animTime / 2};
+  FlipHalfway(show);
+  co_await WaitForSeconds{animTime / 2};
+  EndFlip(show);
+}
+
+Routine CardView::RotateToShowAnimation(float animTime) {
+  return Flip(animTime, true);
+}
+
+Routine CardView::RotateToBackAnimation(float animTime) {
+  return Flip(animTime, false);
+}
+
+Routine CardView::Composite(Vec3 end, float scale, float moveTime, float endRotation) {
+  if (presenter != nullptr) presenter->PlayShoveSound();
+  co_await GoToPositionWithScale(end, scale, moveTime, endRotation);
+  co_await RotateToShowAnimation(moveTime);
+}
+
+Routine CardView::PlaceCardFromOtherPlayer(Vec3 end, float scale, float moveTime) {
+  return Composite(end, scale, moveTime,
+                   static_cast<float>(Random::Range(kTiltMin, kTiltMaxExclusive)));
+}
+
+Routine CardView::PutCardToSetHokm(Vec3 end, float scale, float moveTime) {
+  return Composite(end, scale, moveTime, 0);
+}
+
+Routine CardView::PutCardToHand(Vec3 end, float scale, float moveTime, float endRotation) {
+  return Composite(end, scale, moveTime, endRotation);
+}
+
+void CardView::Update() {
+  Node& n = node();
+  const float dt = Time::deltaTime();
+  if (isInRotateVaruk1 || isInRotateVaruk2) {
+    Vec3 p = n.position();
+    float s = n.localScale.x;
+    Vec3 r = n.eulerAngles();
+    _moveTime -= dt;
+    p.x += co_x * dt;
+    p.y += co_y * dt;
+    s += co_drawScale * dt;
+    r.y += co_rotate * dt;
+    if (_moveTime <= 0) {
+      (isInRotateVaruk1 ? isInRotateVaruk1 : isInRotateVaruk2) = false;
+      p.x = targetPosition.x;
+      p.y = targetPosition.y;
+      s = targetScale;
+      r.y = targetRotation.y;
+    }
+    n.localScale.x = s;
+    n.localScale.y = s;
+    n.setPosition(p);
+    n.setEulerAngles(r);
+  }
+  if (isInGoToPosition) {
+    Vec3 p = n.position();
+    float s = n.localScale.x;
+    _moveTime -= dt;
+    Vec3 r = n.eulerAngles();
+    r.z += co_rotate * dt;
+    p.x += co_x * dt;
+    p.y += co_y * dt;
+    s += co_drawScale * dt;
+    if (_moveTime <= 0) {
+      isInGoToPosition = false;
+      p.x = targetPosition.x;
+      p.y = targetPosition.y;
+      s = targetScale;
+    }
+    n.setEulerAngles(r);
+    n.localScale.x = s;
+    n.localScale.y = s;
+    n.setPosition(p);
+  }
+  if (!IsMoving()) setEnabled(false);
+}
+
+void CardView::EnableDragMode() {
+  Node& n = node();
+  n.localScale.x = kDragScale;
+  n.localScale.y = kDragScale;
+  GameManager* table = GameManager::Instance();
+  if (table == nullptr || table->dragParent == nullptr) return;
+  table->dragLastParent = n.parent();
+  n.SetParent(table->dragParent, true);
+  n.localPosition.z = 0;
+}
+
+void CardView::DisableDragMode() {
+  Node& n = node();
+  if (GameManager* table = GameManager::Instance(); table && table->dragLastParent)
+    n.SetParent(table->dragLastParent, true);
+  n.localScale.x = 1;
+  n.localScale.y = 1;
+}
+
+void RegisterCardViewType() {
+  RegisterComponentType(
+      "CardView", [](Node& n, const nlohmann::json& j, const std::string&) -> std::string {
+        const auto suit = j.find("suit");
+        const auto number = j.find("number");
+        if (suit == j.end() || !suit->is_number_integer() || *suit < 0 || *suit > 3)
+          return "suit: expected 0..3";
+        if (number == j.end() || !number->is_number_integer() || *number < 0 || *number > 12)
+          return "number: expected 0..12";
+        const std::string dir = j.value("faceDir", std::string("art/cards/faces"));
+        const int designs = j.value("faceDesigns", 1);
+        if (designs < 1) return "faceDesigns: expected at least 1";
+        n.AddComponent<CardView>(suit->get<int>(), number->get<int>(), dir, designs);
+        return {};
+      });
+}
+
+}  // namespace hokm

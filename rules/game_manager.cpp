@@ -1,0 +1,1041 @@
+#include "rules/game_manager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "persistence/core.h"
+#include "persistence/data_base_handler.h"
+#include "persistence/pref_keys.h"
+#include "persistence/user_data.h"
+#include "platform/clock.h"
+#include "platform/motion.h"
+#include "platform/random.h"
+#include "platform/scene_file.h"
+#include "rules/card_view.h"
+#include "rules/saved_position.h"
+
+namespace hokm {
+
+namespace {
+
+// Delays and motion times, seconds; those marked "s" are multiplied by the speed multiplier.
+constexpr float kMatchStartWait = 0.1f;
+constexpr float kShuffleWait = 1.0f;
+constexpr float kResumeWait = 1.0f;
+constexpr float kSearchScale = 0.8f;
+constexpr float kSearchMoveTime = 0.2f;  // s
+constexpr float kSearchPause = 0.1f;     // s
+constexpr float kDealMoveTime = 0.2f;    // s
+constexpr float kHokmPoll = 0.2f;
+constexpr float kHokmIconTime = 0.2f;
+constexpr float kHokmIconScale = 2.0f;
+constexpr float kHumanPlayTime = 0.2f;
+constexpr float kOtherPlayTime = 0.2f;  // s
+constexpr float kRelayTime = 0.5f;      // s
+constexpr float kNextSeatWait = 0.5f;
+constexpr float kGatherTime = 0.5f;  // s, each of the three parts
+constexpr float kPileScale = 0.4f;
+constexpr float kHandEndWait = 0.5f;
+constexpr int kFirstPacketEnd = 5;
+constexpr int kSecondPacketEnd = 9;
+// A played card's tilt: whole degrees from -7 up to 6.
+constexpr int kTiltMin = -7;
+constexpr int kTiltMaxExclusive = 7;
+
+// Where a card lands around the table centre, by seat (seat 0 only on resume).
+struct Sector {
+  float x0, x1, y0, y1;
+};
+constexpr std::array<Sector, kSeatCount> kSectors{{
+    {-0.5f, 0.5f, -1.5f, 1.0f},
+    {0.2f, 1.3f, -0.5f, 0.5f},
+    {-0.5f, 0.5f, 1.0f, 2.0f},
+    {-1.3f, -0.2f, -0.5f, 0.5f},
+}};
+
+// Match points of a decided hand: 1, or 2 for a shut-out, 3 when the hakem's team was shut out.
+int HandPoints(bool loserTookNothing, bool hakemWon) {
+  if (!loserTookNothing) return 1;
+  return hakemWon ? 2 : 3;
+}
+
+std::string ResultText(int a, int b) {
+  return std::to_string(a) + "  -  " + std::to_string(b);
+}
+
+const std::vector<std::string>* NameList(const UserData* ud, bool english, bool male) {
+  if (ud == nullptr) return nullptr;
+  if (english) return male ? &ud->allnamesMaleen : &ud->allnamesen;
+  return male ? &ud->allnamesMale : &ud->allnames;
+}
+
+std::string DrawName(const std::vector<std::string>* list) {
+  if (list == nullptr || list->empty()) return {};
+  return (*list)[Random::Range(0, static_cast<int>(list->size()))];
+}
+
+bool HasNameOtherThan(const std::vector<std::string>* list, const std::vector<std::string>& taken) {
+  if (list == nullptr) return false;
+  for (const std::string& n : *list)
+    if (std::find(taken.begin(), taken.end(), n) == taken.end()) return true;
+  return false;
+}
+
+void Place(Node& node, const Node& anchor) {
+  node.setPosition(anchor.position());
+  node.setEulerAngles(anchor.eulerAngles());
+}
+
+bool IsVariant(GameType t) {
+  return t == GameType::naras || t == GameType::saras || t == GameType::taknaras;
+}
+
+// The trump icon of a hand: its suit, or the variant's own icon.
+int IconCode(GameType type, CardType trump) {
+  switch (type) {
+    case GameType::saras:
+      return kChoiceSaras;
+    case GameType::naras:
+      return kChoiceNaras;
+    case GameType::taknaras:
+      return kChoiceTaknaras;
+    default:
+      return trump == CardType::None ? 0 : SuitIndex(trump);
+  }
+}
+
+}  // namespace
+
+GameManager::GameManager() = default;
+
+GameManager::~GameManager() {
+  // A step left unfinished never reaches the store.
+  writer_.DropStep();
+}
+
+float GameManager::SpeedMultiplier(int speedSetting) {
+  switch (speedSetting) {
+    case 3:
+      return 0.1f;
+    case 2:
+      return 0.3f;
+    case 1:
+      return 0.55f;
+    default:
+      return 0.95f;
+  }
+}
+
+void GameManager::Awake() {
+  if (!ClaimInstance(this, node())) return;
+  db_ = DataBaseHandler::Instance();
+  writer_.Attach(db_);
+  memoryStore = &writer_;
+  MakeLive();
+  if (Core* core = Core::Instance()) {
+    core->onBackChanged.RemoveAll();
+    core->onBackChanged.Add(*this, [this] { onBackChanged(); });
+    core->onSpeedChanged.RemoveAll();
+    core->onSpeedChanged.Add(*this, [this] { onSpeedChange(); });
+  }
+}
+
+void GameManager::OnDestroy() {
+  writer_.DropStep();
+}
+
+std::string GameManager::LinkScene(Node& root) {
+  std::string missing;
+  auto find = [&](const std::string& path) -> Node* {
+    Node* n = root.Find(path);
+    if (n == nullptr && missing.empty()) missing = path;
+    return n;
+  };
+  auto indexed = [&](const std::string& parent, auto& out) {
+    for (size_t i = 0; i < out.size(); ++i) out[i] = find(parent + "/" + std::to_string(i));
+  };
+  indexed("slots", slots);
+  player1CardPositionsParent = find("anchors/handParent");
+  indexed("anchors/handParent/player1CardPositions", player1CardPositions);
+  indexed("anchors/handParent/anotherCardPositions", anotherCardPositions);
+  for (int k = 1; k <= kCardsPerSuit; ++k) {
+    handCardsPosition[k].assign(k, nullptr);
+    anotherhandCardsPosition[k].assign(k, nullptr);
+    indexed("anchors/handParent/handCardsPosition" + std::to_string(k), handCardsPosition[k]);
+    indexed("anchors/handParent/anotherhandCardsPosition" + std::to_string(k),
+            anotherhandCardsPosition[k]);
+  }
+  indexed("anchors/handPlacements", firstPlayerHandPositionForHokm);
+  indexed("anchors/searchSpots", firstPlayerPlacePositionForHokm);
+  indexed("team1ResultPositions", team1ResultPositions);
+  indexed("team2ResultPositions", team2ResultPositions);
+  randomPos = find("anchors/randomPos");
+  hokmPlace = find("anchors/hokmPlace");
+  centertr = find("anchors/centertr");
+  fieldParent = find("fieldParent");
+  resultDownPanel = find("resultDownPanel");
+  resultPanel = find("resultDownPanel/resultPanel");
+  gameOverPanel = find("gameOverPanel");
+  hokmPanel = find("hokmPanel");
+  hokmPanelWithSaras = find("hokmPanel/hokmPanelWithSaras");
+  hokmPanelWithoutSaras = find("hokmPanel/hokmPanelWithoutSaras");
+  hokmImage = find("hokmImage");
+  dragParent = find("dragParent");
+  find("deck");
+  sceneLinked_ = missing.empty();
+  return missing.empty() ? std::string() : "missing node '" + missing + "'";
+}
+
+void GameManager::SetPresenter(TablePresenter* p) {
+  presenter_ = p ? p : &silent_;
+  for (CardView* v : views)
+    if (v) v->presenter = presenter_;
+}
+
+void GameManager::Start() {
+  if (!sceneLinked_) {
+    std::fputs("hokm: the table scene lacks its anchors; no match starts\n", stderr);
+    return;
+  }
+  Node* deck = node().Find("deck");
+  if (hokmImage) hokmImageMove = hokmImage->GetComponent<MoveScript>();
+  if (deck) {
+    for (auto& child : deck->children()) {
+      CardView* v = child->GetComponent<CardView>();
+      if (!v) continue;
+      const int i = v->suit * kCardsPerSuit + v->number;
+      views[i] = v;
+      v->card = &allCards[i];
+      v->presenter = presenter_;
+    }
+  }
+  for (CardView* v : views) {
+    if (v == nullptr || hokmImageMove == nullptr || centertr == nullptr) {
+      std::fputs("hokm: the table scene lacks cards or anchors; no match starts\n", stderr);
+      return;
+    }
+  }
+  shuffeledCards.clear();
+  onSpeedChange();
+  onBackChanged();
+  StartRoutine(IStartGameFirst());
+}
+
+void GameManager::Update() {
+  for (int i = 0; i < kSeatCount; ++i)
+    presenter_->ShowTurnBadge(i, i == currentPlayerNumber && isGameStarted);
+  presenter_->ShowYourTurnLabel(currentPlayerNumber == 0 && isGameStarted && isOurTurn &&
+                                !gameLock);
+}
+
+void GameManager::onBackChanged() {
+  presenter_->ShowTableBackground(db_ ? db_->GetCurBack() : 0);
+}
+
+void GameManager::onSpeedChange() {
+  speedmultiplier = SpeedMultiplier(db_ ? db_->GetSpeed() : prefkeys::kSpeedDefault);
+}
+
+// ---------------------------------------------------------------- layout
+
+void GameManager::PlaceHandParent(int seat) {
+  Place(*player1CardPositionsParent, *firstPlayerHandPositionForHokm[seat]);
+}
+
+void GameManager::TurnCardFaceDown(Card& card) {
+  if (CardView* v = views[&card - allCards.data()]) v->RotateToBack();
+}
+
+void GameManager::LayOutHand(int seat) {
+  if (player1CardPositionsParent == nullptr) return;
+  PlaceHandParent(seat);
+  const auto& anchors = seat == 0 ? player1CardPositions : anotherCardPositions;
+  const std::vector<Card*>& hand = players[seat].cards;
+  for (size_t m = 0; m < hand.size() && m < anchors.size(); ++m) {
+    Node& n = ViewOf(*hand[m]).node();
+    n.SetParent(slots[m], true);
+    Place(n, *anchors[m]);
+  }
+}
+
+Node* GameManager::GetHandPosition(int handLength, int index) const {
+  if (handLength < 1 || handLength > kCardsPerSuit) return handCardsPosition[1][0];
+  return handCardsPosition[handLength][std::clamp(index, 0, handLength - 1)];
+}
+
+Node* GameManager::GetAnotherHandPosition(int handLength, int index) const {
+  if (handLength < 1 || handLength > kCardsPerSuit) return anotherhandCardsPosition[1][0];
+  return anotherhandCardsPosition[handLength][std::clamp(index, 0, handLength - 1)];
+}
+
+Node* GameManager::GetResultPosition(const Player& p) const {
+  return GetResultPosition(p, p.id == 0 ? team1Score : team2Score);
+}
+
+Node* GameManager::GetResultPosition(const Player& p, int teamScore) const {
+  const int i = std::clamp(teamScore - 1, 0, kTricksPerHandWin - 1);
+  return p.id == 0 ? team1ResultPositions[i] : team2ResultPositions[i];
+}
+
+Vec3 GameManager::SectorPoint(int seat) {
+  const Sector& s = kSectors[seat];
+  const float x = Random::Range(s.x0, s.x1);
+  const float y = Random::Range(s.y0, s.y1);
+  const Vec3 c = centertr->position();
+  return {c.x + x, c.y + y, 0};
+}
+
+int GameManager::LevelOf(int seat) const {
+  return static_cast<int>(players[seat].ai.diff);
+}
+
+// ---------------------------------------------------------------- panels
+
+bool GameManager::IsHokmPanelShown() const {
+  return hokmPanel && hokmPanel->activeSelf();
+}
+bool GameManager::IsHokmPanelWithSaras() const {
+  return IsHokmPanelShown() && hokmPanelWithSaras && hokmPanelWithSaras->activeSelf();
+}
+bool GameManager::IsResultPanelShown() const {
+  return resultPanel && resultPanel->activeSelf();
+}
+bool GameManager::IsGameOverShown() const {
+  return gameOverPanel && gameOverPanel->activeSelf();
+}
+
+void GameManager::EnableHokmPanel() {
+  presenter_->HideVideoButton();
+  const bool withSaras = UserData::Instance() && UserData::Instance()->isGameWithSaras;
+  hokmPanel->SetActive(true);
+  hokmPanelWithSaras->SetActive(withSaras);
+  hokmPanelWithoutSaras->SetActive(!withSaras);
+}
+
+void GameManager::DisableHokmPanel() {
+  hokmPanel->SetActive(false);
+}
+
+void GameManager::HokmButton(int index, TrumpBy by) {
+  if (index < 0 || index > kChoiceTaknaras) return;
+  // Only a button the panel shows can be pressed; the first answer hides the panel.
+  if (!IsHokmPanelShown()) return;
+  if (index >= kSuitCount && !IsHokmPanelWithSaras()) return;
+  nextTrumpBy_ = by;
+  StartRoutine(SelectHokm(index, false));
+}
+
+void GameManager::createHistory() {
+  presenter_->AddHistoryRow(team1GameScore + team2GameScore, team1Score, team2Score);
+}
+
+void GameManager::ShowScores() {
+  presenter_->ShowHeaderScore(0, std::to_string(team1GameScore));
+  presenter_->ShowHeaderScore(1, std::to_string(team2GameScore));
+}
+
+void GameManager::ShowHakem() {
+  for (int i = 0; i < kSeatCount; ++i) presenter_->ShowCrown(i, false);
+  presenter_->ShowCrown(hokmPlayerNumber, true);
+  presenter_->ShowTurnBadge(hokmPlayerNumber, true);
+}
+
+// ---------------------------------------------------------------- match start
+
+void GameManager::SeatOpponents() {
+  const Core* core = Core::Instance();
+  const UserData* ud = UserData::Instance();
+  const bool english =
+      db_ && db_->Prefs().GetInt(prefkeys::kLang, prefkeys::kLangDefault) == prefkeys::kLangEnglish;
+  const int avatarCount = core ? static_cast<int>(core->lstavatars.size()) : 0;
+  std::vector<std::string> names;
+  for (int id = 1; id < kSeatCount; ++id) {
+    const int indx = Random::Range(0, avatarCount);
+    presenter_->ShowSeatAvatar(id, indx);
+    writer_.SetPlayerAvatar(id, indx);
+    const bool male = indx < avatarCount && core->lstavatars[indx].isMale;
+    const std::vector<std::string>* list = NameList(ud, english, male);
+    std::string name = DrawName(list);
+    // Redraw while the name is taken, unless the list has nothing else to give.
+    if (HasNameOtherThan(list, names)) {
+      while (std::find(names.begin(), names.end(), name) != names.end()) name = DrawName(list);
+    }
+    presenter_->ShowSeatName(id, name);
+    names.push_back(std::move(name));
+  }
+  for (int id = 1; id < kSeatCount; ++id) writer_.SetPlayerName(id, names[id - 1]);
+}
+
+Routine GameManager::IStartGameFirst() {
+  Core* core = Core::Instance();
+  for (int i = 0; i < kSeatCount; ++i) {
+    presenter_->ShowCrown(i, false);
+    presenter_->ShowTurnBadge(i, false);
+  }
+  presenter_->StopSeatTimers();
+  presenter_->ShowHeaderScore(0, "0");
+  presenter_->ShowHeaderScore(1, "0");
+  presenter_->ShowHeaderLength(std::to_string(core ? core->dastCount : 3));
+  co_await WaitForSeconds{kMatchStartWait};
+
+  resultDownPanel->setPosition(firstPlayerHandPositionForHokm[0]->position());
+  presenter_->ShowSeatName(0, core ? core->uname : std::string());
+  presenter_->ShowSeatAvatar(0, db_ ? db_->GetCurAvatar() : 0);
+
+  if (db_ != nullptr && db_->HasResume()) {
+    std::string why;
+    const SavedPositionKind kind = ClassifySavedMatch(*db_, &why);
+    if (kind != SavedPositionKind::Broken) {
+      co_await Resume();
+      co_return;
+    }
+    std::fprintf(stderr, "hokm: the saved match cannot be resumed (%s); a new match starts\n",
+                 why.c_str());
+    writer_.SetResumeOff();
+  }
+
+  if (recordSink) recordSink->OnMatchStart(*this);
+  handNumber = 0;
+  writer_.BeginStep();
+  SeatOpponents();
+  writer_.EndStep(StepKind::MatchStart);
+
+  hokmImage->SetActive(false);
+  isGameStarted = false;
+  ShuffelCards();
+  presenter_->PlayShuffleSound();
+  co_await WaitForSeconds{kShuffleWait};
+
+  Place(*player1CardPositionsParent, *firstPlayerPlacePositionForHokm[0]);
+  team1GameScore = 0;
+  team2GameScore = 0;
+  hokm = CardType::None;
+  const Vec3 centre = centertr->position();
+  for (Card* c : shuffeledCards) {
+    Node& n = ViewOf(*c).node();
+    n.localScale = {kSearchScale, kSearchScale, kSearchScale};
+    n.setPosition(centre);
+  }
+  int r = Random::Range(0, kSeatCount);
+  int k = 0;
+  std::vector<SearchCard> turned;
+  while (!shuffeledCards.empty()) {
+    Card* c = shuffeledCards.front();
+    CardView& v = ViewOf(*c);
+    v.node().SetParent(slots[std::min(k / kSeatCount, kCardsPerSuit - 1)], true);
+    ++k;
+    presenter_->PlayShoveSound();
+    co_await v.PutCardToSetHokm(firstPlayerPlacePositionForHokm[r]->position(), 1,
+                                speedmultiplier * kSearchMoveTime);
+    co_await WaitForSeconds{speedmultiplier * kSearchPause};
+    turned.push_back({c, r});
+    if (c->getNumber() == kTopRank) {
+      hokmPlayerNumber = r;
+      writer_.BeginStep();
+      writer_.SetHokmPlayer(r);
+      writer_.SetCurrentPlayer(r);
+      writer_.SetResult(0, 0);
+      writer_.SetDastCount(core ? core->dastCount : 3);
+      writer_.EndStep(StepKind::MatchStart);
+      if (recordSink) recordSink->OnSearch(turned, r);
+      co_await IStartGame();
+      co_return;
+    }
+    r = (r + 1) % kSeatCount;
+    shuffeledCards.erase(shuffeledCards.begin());
+  }
+}
+
+void GameManager::startAfterDast() {
+  if (resultPanel) resultPanel->SetActive(false);
+  // Only a decided hand of a match still running leads to the next one.
+  if (!isGameFinished || IsGameOverShown() || handStarting_) return;
+  ++handNumber;
+  StartRoutine(IStartGame());
+}
+
+// ---------------------------------------------------------------- hand start
+
+Routine GameManager::DealPacket(int first, int last) {
+  for (int p = 0; p < kSeatCount; ++p) {
+    const int seat = (hokmPlayerNumber + p) % kSeatCount;
+    for (int i = first; i < last; ++i) {
+      PlaceHandParent(seat);
+      Card* c = players[seat].cards[i];
+      CardView& v = ViewOf(*c);
+      v.node().SetParent(slots[i], true);
+      const float t = speedmultiplier * kDealMoveTime;
+      if (seat == 0) {
+        const Node& a = *player1CardPositions[i];
+        co_await v.PutCardToHand(a.position(), 1, t, a.eulerAngles().z);
+      } else {
+        presenter_->PlayShoveSound();
+        const Node& a = *anotherCardPositions[i];
+        co_await v.GoToPositionWithScale(a.position(), 1, t, a.eulerAngles().z);
+      }
+    }
+  }
+}
+
+Routine GameManager::IStartGame() {
+  handStarting_ = true;
+  UserData* ud = UserData::Instance();
+  const int difficulty = ud ? ud->gameDifficulty : 0;
+  const bool withSaras = ud && ud->isGameWithSaras;
+
+  gameType = GameType::none;
+  ShowHakem();
+  presenter_->PlayParticleAtCrown(hokmPlayerNumber);
+
+  writer_.BeginStep();
+  writer_.ResetFieldCards();
+  writer_.ResetHandCards();
+  ResetCardMemory();
+  LinkSeats(players);
+  ApplyDifficulty(players, difficulty);
+  writer_.SetDifficulity(difficulty);
+  isGameFinished = false;
+  team1Score = 0;
+  team2Score = 0;
+  writer_.SetScore(0, 0);
+  writer_.SetDealing(true);
+  writer_.SetWithSaras(withSaras);
+  writer_.SetHandNumber(handNumber);
+  writer_.EndStep(StepKind::HandStart);
+  hokmImage->SetActive(false);
+  isGameStarted = false;
+  hokm = CardType::None;
+  fieldCards.clear();
+  wonCards[0].clear();
+  wonCards[1].clear();
+  for (Player& p : players) p.rafte.clear();
+
+  ShuffelCards();
+  if (recordSink) {
+    std::array<std::vector<Card*>, kSeatCount> dealt;
+    for (int j = 0; j < kSeatCount; ++j) dealt[j] = players[j].cards;
+    recordSink->OnDeal(handNumber, hokmPlayerNumber, dealt);
+  }
+  const Vec3 centre = centertr->position();
+  for (Card* c : shuffeledCards) {
+    Node& n = ViewOf(*c).node();
+    n.localScale = {kSearchScale, kSearchScale, kSearchScale};
+    n.setEulerAngles({0, 0, 0});
+    n.setPosition(centre);
+  }
+
+  co_await DealPacket(0, kFirstPacketEnd);
+
+  if (hokmPlayerNumber != 0) {
+    const int code = players[hokmPlayerNumber].ai.chooseHokm(withSaras);
+    nextTrumpBy_ = TrumpBy::AI;
+    co_await SelectHokm(code, true);
+    co_await WaitForSeconds{kHokmPoll};
+  } else {
+    EnableHokmPanel();
+    co_await WaitForSeconds{kHokmPoll};
+  }
+  while (hokm == CardType::None && !IsVariant(gameType)) co_await WaitForSeconds{kHokmPoll};
+
+  co_await DealPacket(kFirstPacketEnd, kSecondPacketEnd);
+  co_await DealPacket(kSecondPacketEnd, kCardsPerSuit);
+
+  PlaceHandParent(0);
+  SortHandCards();
+
+  currentPlayerNumber = hokmPlayerNumber;
+  writer_.BeginStep();
+  writer_.SetCurrentPlayer(currentPlayerNumber);
+  for (int seat = 0; seat < kSeatCount; ++seat) writer_.SetHandCards(players[seat].cards, seat);
+  writer_.SetResumeOn();
+  writer_.SetDealing(false);
+  writer_.EndStep(StepKind::DealEnd);
+  AfterStep();
+  if (hokmPlayerNumber != 0) {
+    isOurTurn = false;
+    StartRoutine(SampleAIAction());
+  } else {
+    isOurTurn = true;
+  }
+  isGameStarted = true;
+  handStarting_ = false;
+  presenter_->ShowSettingsButton();
+  co_await NextFrame{};
+}
+
+Routine GameManager::SelectHokm(int ct, bool send) {
+  (void)send;
+  DisableHokmPanel();
+  ApplyHokmChoice(ct);
+  writer_.BeginStep();
+  if (ct >= 0 && ct < kSuitCount) writer_.SetHokm(ct);
+  writer_.SetGameType(static_cast<int>(gameType));
+  writer_.EndStep(StepKind::Trump);
+  if (recordSink) recordSink->OnTrump(hokmPlayerNumber, ct, nextTrumpBy_);
+  co_await SelectHokmAnimation(ct, kHokmIconTime);
+}
+
+Routine GameManager::SelectHokmAnimation(int ct, float _t) {
+  hokmImage->SetActive(true);
+  hokmImage->setPosition(centertr->position());
+  hokmImage->localScale = {kHokmIconScale, kHokmIconScale, kHokmIconScale};
+  presenter_->ShowHokmIcon(ct);
+  presenter_->PlayHokmSound();
+  co_await hokmImageMove->GoToPositionWithScale(hokmPlace->position(), 1, _t, 0);
+}
+
+// ---------------------------------------------------------------- trick cycle
+
+bool GameManager::TapCard(Card& card) {
+  if (!HumanMayAct() || !CanDrag(card) || !CanPlaceCard(card)) return false;
+  CardView& v = ViewOf(card);
+  dragCard = &card;
+  isInDragging = true;
+  v.EnableDragMode();
+  isPlacedOnSlot = false;
+  Vec3 p = v.node().position();
+  const Vec3 c = centertr->position();
+  p.x = c.x;
+  p.y = c.y;
+  v.node().setPosition(p);
+  nextPlayBy_ = PlayBy::Human;
+  StartRoutine(PlaceCard(&card, false));
+  dragCard = nullptr;
+  isInDragging = false;
+  isPlacedOnSlot = true;
+  isFingerDown = false;
+  return true;
+}
+
+bool GameManager::PlayHumanByLevel() {
+  if (!HumanMayAct()) return false;
+  // The choice may switch the seat's trump-drawing mode, which belongs to this play's step.
+  writer_.BeginStep();
+  Card* c = LegalCardAt(0, players[0].ai.getNextCardToPlaceIndex());
+  if (c == nullptr || !TapCard(*c)) {
+    writer_.DropStep();
+    return false;
+  }
+  return true;
+}
+
+void GameManager::RandomSelect(int index) {
+  // The timeout plays only for the seat to play while its card may be laid.
+  if (index != currentPlayerNumber || !isGameStarted || gameLock) return;
+  if (index == 0 && !isOurTurn) return;
+  Card* c = TableState::RandomSelect(index);
+  if (c == nullptr) return;
+  nextPlayBy_ = PlayBy::Auto;
+  StartRoutine(PlaceCard(c, true));
+  dragCard = nullptr;
+  isInDragging = false;
+  isPlacedOnSlot = true;
+  isFingerDown = false;
+}
+
+Routine GameManager::SampleAIAction() {
+  writer_.BeginStep();
+  const int seat = currentPlayerNumber;
+  const int i = players[seat].ai.getNextCardToPlaceIndex();
+  Card* c = LegalCardAt(seat, i);
+  if (c == nullptr) {
+    writer_.DropStep();
+    co_return;
+  }
+  nextPlayBy_ = PlayBy::AI;
+  co_await PlaceCard(c, false);
+}
+
+Routine GameManager::PlaceCard(Card* card, bool fromrandom) {
+  if (card == nullptr || card->player == nullptr) co_return;
+  Player& p = *card->player;
+  const int seat = p.id;
+  writer_.BeginStep();
+  if (recordSink) {
+    PlayEvent e;
+    e.seat = seat;
+    e.card = card;
+    e.index = static_cast<int>(std::find(p.cards.begin(), p.cards.end(), card) - p.cards.begin());
+    e.hand = &p.cards;
+    e.table = &fieldCards;
+    e.by = fromrandom ? PlayBy::Auto : nextPlayBy_;
+    e.level = LevelOf(seat);
+    e.hokmlazem = p.ai.hokmlazem;
+    recordSink->OnPlay(e);
+  }
+  nextPlayBy_ = PlayBy::Human;
+
+  presenter_->StopSeatTimers();
+  TakeToField(*card);
+  CardView& v = ViewOf(*card);
+  v.node().SetParent(fieldParent, true);
+  if (fieldCards.size() < static_cast<size_t>(kSeatCount)) {
+    writer_.AddCardToField(p.IsTeam1(), *card);
+    writer_.SetHandCards(p.cards, seat);
+  }
+  StartRoutine(CorrectHandsCardAfterPlace(seat, speedmultiplier * kRelayTime));
+
+  if (hokm != CardType::None && card->type == hokm) {
+    const Card* lead = fieldCards.front();
+    bool shake = lead == card;
+    if (!shake && lead->type != hokm) {
+      shake = true;
+      for (const Card* other : fieldCards)
+        if (other != card && other->type == hokm && other->getNumber() > card->getNumber())
+          shake = false;
+    }
+    if (shake) presenter_->ShakeCamera();
+  }
+
+  if (isOurTurn) {
+    presenter_->PlayPlaceSound();
+    gameLock = true;
+    const Vec3 to = fromrandom ? randomPos->position() : v.node().position();
+    const float tilt = static_cast<float>(Random::Range(kTiltMin, kTiltMaxExclusive));
+    co_await v.GoToPositionWithScale(to, 1, kHumanPlayTime, tilt);
+  } else {
+    Vec3 to = SectorPoint(seat);
+    to.z = v.node().position().z;
+    co_await v.PlaceCardFromOtherPlayer(to, 1, speedmultiplier * kOtherPlayTime);
+    presenter_->PlayPlaceSound();
+  }
+
+  UpdateCardMemory(*card);
+  co_await NextFrame{};
+  gameLock = false;
+  StartRoutine(GoToNextPlayer());
+}
+
+Routine GameManager::CorrectHandsCardAfterPlace(int playerCounter, float _delayTime) {
+  // The hand as it is now: the cards that move are these, whatever happens meanwhile.
+  std::array<CardView*, kCardsPerSuit> moving{};
+  size_t count = 0;
+  const std::vector<Card*>& hand = players[playerCounter].cards;
+  if (!hand.empty()) {
+    PlaceHandParent(playerCounter);
+    const int n = static_cast<int>(hand.size());
+    for (int i = n - 1; i >= 0; --i) {
+      const Node* a = playerCounter == 0 ? GetHandPosition(n, i) : GetAnotherHandPosition(n, i);
+      CardView& v = ViewOf(*hand[i]);
+      if (v.BeginSlide(a->position(), v.node().localScale.x, _delayTime, a->eulerAngles().z))
+        moving[count++] = &v;
+    }
+  }
+  co_await WaitForSeconds{_delayTime};
+  for (size_t i = 0; i < count; ++i) moving[i]->EndSlide();
+}
+
+Routine GameManager::GoToNextPlayer() {
+  currentPlayerNumber = (currentPlayerNumber + 1) % kSeatCount;
+  for (int i = 0; i < kSeatCount; ++i) presenter_->ShowTurnBadge(i, i == currentPlayerNumber);
+  writer_.SetCurrentPlayer(currentPlayerNumber);
+
+  const bool trickDone = fieldCards.size() == static_cast<size_t>(kSeatCount);
+  if (trickDone) {
+    gameLock = true;
+    co_await CalculateTurn();
+    gameLock = false;
+    // The winner is the seat to play now, but its turn arrives only after the wait below: a
+    // human who won with the trick's last card must not lay another one meanwhile.
+    isOurTurn = false;
+  }
+  const bool matchOver = isGameFinished && team1GameScore + team2GameScore >= DastCount();
+  // The match's end belongs to the step of its last trick, so no resumable record of a finished
+  // match is ever left behind.
+  if (matchOver) writer_.SetResumeOff();
+  writer_.EndStep(trickDone ? StepKind::Trick : StepKind::Play);
+  AfterStep();
+
+  if (!isGameFinished) {
+    co_await WaitForSeconds{kNextSeatWait};
+    if (currentPlayerNumber != 0) {
+      isOurTurn = false;
+      StartRoutine(SampleAIAction());
+    } else {
+      isOurTurn = true;
+    }
+    co_return;
+  }
+  const std::string text = ResultText(team1GameScore, team2GameScore);
+  if (!matchOver) {
+    resultPanel->SetActive(true);
+    presenter_->ShowResult(text);
+    createHistory();
+    co_return;
+  }
+  const bool win = team1GameScore > team2GameScore;
+  gameOverPanel->SetActive(true);
+  presenter_->ShowGameOver(text, win, false);
+  if (recordSink) recordSink->OnMatchEnd(team1GameScore, team2GameScore, win);
+}
+
+Routine GameManager::CalculateTurn() {
+  const int winner = TrickWinner();
+  const bool team1 = winner == 0 || winner == 2;
+  if (team1)
+    ++team1Score;
+  else
+    ++team2Score;
+  writer_.SetScore(team1Score, team2Score);
+  currentPlayerNumber = winner;
+  writer_.SetCurrentPlayer(winner);
+  if (recordSink) recordSink->OnTrick(winner, team1Score, team2Score);
+
+  co_await FieldCardToPlayer(players[team1 ? 0 : 1]);
+
+  if (team1Score >= kTricksPerHandWin || team2Score >= kTricksPerHandWin) {
+    isGameFinished = true;
+    const bool team1Won = team1Score >= kTricksPerHandWin;
+    const bool hakemTeam1 = hokmPlayerNumber == 0 || hokmPlayerNumber == 2;
+    const int loserTricks = team1Won ? team2Score : team1Score;
+    const int points = HandPoints(loserTricks == 0, hakemTeam1 == team1Won);
+    if (team1Won)
+      team1GameScore += points;
+    else
+      team2GameScore += points;
+    presenter_->ShowHeaderScore(team1Won ? 0 : 1,
+                                std::to_string(team1Won ? team1GameScore : team2GameScore));
+    presenter_->PlayParticleAtScore(team1Won ? 0 : 1);
+    if (hakemTeam1 != team1Won) {
+      hokmPlayerNumber = (hokmPlayerNumber + 1) % kSeatCount;
+      writer_.SetHokmPlayer(hokmPlayerNumber);
+    }
+    if (recordSink)
+      recordSink->OnHandEnd(team1Score, team2Score, team1GameScore, team2GameScore,
+                            hokmPlayerNumber);
+    co_await WaitForSeconds{kHandEndWait};
+  }
+
+  fieldCards.clear();
+  writer_.SetResult(team1GameScore, team2GameScore);
+  writer_.ResetFieldCards();
+  for (int seat = 0; seat < kSeatCount; ++seat) writer_.SetHandCards(players[seat].cards, seat);
+}
+
+Routine GameManager::FieldCardToPlayer(Player& p) {
+  const bool own = p.IsTeam1();
+  std::array<CardView*, kSeatCount> trick{};
+  for (int i = 0; i < kSeatCount; ++i) {
+    Card* c = fieldCards[i];
+    writer_.AddCardToWin(own, *c);
+    wonCards[own ? 0 : 1].push_back(c);
+    trick[i] = &ViewOf(*c);
+  }
+  // The four move together, so one wait covers them all.
+  const float t = speedmultiplier * kGatherTime;
+  const float leadScale = trick[0]->node().localScale.x;
+  const Vec3 centre = centertr->position();
+  bool moving = false;
+  for (CardView* v : trick) moving = v->BeginSlide(centre, leadScale, t, 0) || moving;
+  if (moving) {
+    co_await WaitForSeconds{t};
+    for (CardView* v : trick) v->EndSlide();
+  }
+
+  Node* spot = GetResultPosition(p);
+  for (CardView* v : trick) v->node().SetParent(spot, true);
+  presenter_->PlayShoveSound();
+  moving = false;
+  for (CardView* v : trick) moving = v->BeginFlip(t, false) || moving;
+  if (moving) {
+    co_await WaitForSeconds{t / 2};
+    for (CardView* v : trick) v->FlipHalfway(false);
+    co_await WaitForSeconds{t / 2};
+    for (CardView* v : trick) v->EndFlip(false);
+  }
+
+  moving = false;
+  for (CardView* v : trick)
+    moving = v->BeginSlide(spot->position(), kPileScale, t, spot->eulerAngles().z) || moving;
+  if (moving) {
+    co_await WaitForSeconds{t};
+    for (CardView* v : trick) v->EndSlide();
+  }
+}
+
+// ---------------------------------------------------------------- resume
+
+int GameManager::DastCount() const {
+  const Core* core = Core::Instance();
+  return core ? core->dastCount : 3;
+}
+
+Routine GameManager::Resume() {
+  DataBaseHandler& db = *db_;
+  Core* core = Core::Instance();
+  UserData* ud = UserData::Instance();
+  for (int i = 1; i < kSeatCount; ++i) {
+    presenter_->ShowSeatName(i, db.GetPlayerName(i));
+    presenter_->ShowSeatAvatar(i, db.GetPlayerAvatar(i));
+  }
+  team1GameScore = db.GetResult(0);
+  team2GameScore = db.GetResult(1);
+  ShowScores();
+  if (core) core->dastCount = db.GetDastCount();
+  presenter_->ShowHeaderLength(std::to_string(DastCount()));
+  if (ud) {
+    ud->gameDifficulty = db.GetDifficulity();
+    ud->isGameWithSaras = db.GetWithSaras();
+  }
+  hokmPlayerNumber = db.GetHokmPlayer();
+
+  const SavedPositionKind kind = ClassifySavedMatch(db, nullptr);
+  if (kind != SavedPositionKind::Position) {
+    // Interrupted while dealing (the hand starts again from its deal), or at a hand's end (the
+    // next hand starts).
+    handNumber = db.GetHandNumber() + (kind == SavedPositionKind::HandOver ? 1 : 0);
+    LinkSeats(players);
+    ApplyDifficulty(players, ud ? ud->gameDifficulty : 0);
+    if (recordSink) recordSink->OnResume(*this, true);
+    co_await IStartGame();
+    co_return;
+  }
+
+  db.LoadData(*this);
+  wonCards[0] = players[0].rafte;
+  wonCards[1] = players[1].rafte;
+  handNumber = db.GetHandNumber();
+  // Played cards stay played: none of them can be picked up again.
+  for (Card* c : fieldCards) c->isActive = false;
+  for (const auto& pile : wonCards)
+    for (Card* c : pile) c->isActive = false;
+
+  hokmImage->SetActive(false);
+  isGameStarted = true;
+  co_await WaitForSeconds{kResumeWait};
+
+  Place(*player1CardPositionsParent, *firstPlayerPlacePositionForHokm[0]);
+  hokm = db.GetHokm();
+  const int storedType = db.GetGameType();
+  gameType = storedType >= 0 && storedType <= static_cast<int>(GameType::taknaras)
+                 ? static_cast<GameType>(storedType)
+                 : GameType::none;
+  if (IsVariant(gameType)) hokm = CardType::None;
+  StartRoutine(SelectHokmAnimation(IconCode(gameType, hokm), 0));
+  ShowHakem();
+
+  currentPlayerNumber = db.GetCurrentPlayer();
+  const int difficulty = db.GetDifficulity();
+  RestoreCardMemory();
+  LinkSeats(players);
+  ApplyDifficulty(players, difficulty);
+  team1Score = db.GetScore(0);
+  team2Score = db.GetScore(1);
+
+  for (int p = 0; p < kSeatCount; ++p) {
+    const int seat = (currentPlayerNumber + p) % kSeatCount;
+    const std::vector<Card*>& hand = players[seat].cards;
+    for (size_t i = 0; i < hand.size(); ++i) {
+      CardView& v = ViewOf(*hand[i]);
+      v.node().SetParent(slots[i], true);
+      PlaceHandParent(seat);
+      if (seat == 0) {
+        const Node& a = *player1CardPositions[i];
+        co_await v.PutCardToHand(a.position(), 1, 0, a.eulerAngles().z);
+      } else {
+        const Node& a = *anotherCardPositions[i];
+        co_await v.GoToPositionWithScale(a.position(), 1, 0, a.eulerAngles().z);
+      }
+    }
+  }
+  for (int team = 0; team < 2; ++team) {
+    const Player& holder = players[team];
+    const int tricks = team == 0 ? team1Score : team2Score;
+    const std::vector<Card*>& pile = wonCards[team];
+    for (int j = 1; j <= tricks; ++j) {
+      Node* spot = GetResultPosition(holder, j);
+      for (int m = 0; m < kSeatCount; ++m) {
+        const size_t at = static_cast<size_t>(kSeatCount * (j - 1) + m);
+        if (at >= pile.size()) break;
+        CardView& v = ViewOf(*pile[at]);
+        v.node().SetParent(spot, true);
+        co_await v.RotateToBackAnimation(0);
+        co_await v.GoToPositionWithScale(spot->position(), kPileScale, 0, spot->eulerAngles().z);
+      }
+    }
+  }
+  for (Card* c : fieldCards) {
+    CardView& v = ViewOf(*c);
+    v.node().SetParent(fieldParent, true);
+    Vec3 to = SectorPoint(currentPlayerNumber);
+    to.z = v.node().position().z;
+    co_await v.PlaceCardFromOtherPlayer(to, 1, 0);
+  }
+  for (int seat = 0; seat < kSeatCount; ++seat) co_await CorrectHandsCardAfterPlace(seat, 0);
+  PlaceHandParent(0);
+  SortHandCards();
+  AfterStep();
+
+  if (recordSink) recordSink->OnResume(*this, false);
+  if (currentPlayerNumber != 0) {
+    isOurTurn = false;
+    StartRoutine(SampleAIAction());
+  } else {
+    isOurTurn = true;
+  }
+  isGameStarted = true;
+}
+
+// ---------------------------------------------------------------- checks
+
+bool GameManager::CheckTable(std::string* why) const {
+  auto fail = [&](std::string text) {
+    if (why) *why = std::move(text);
+    return false;
+  };
+  std::array<int, kDeckSize> seen{};
+  auto count = [&](const std::vector<Card*>& list) {
+    for (const Card* c : list) ++seen[c - allCards.data()];
+  };
+  size_t inHands = 0;
+  for (const Player& p : players) {
+    count(p.cards);
+    inHands += p.cards.size();
+    for (const Card* c : p.cards)
+      if (c->player != &p)
+        return fail("a card in seat " + std::to_string(p.id) + "'s hand names another seat");
+  }
+  count(fieldCards);
+  count(wonCards[0]);
+  count(wonCards[1]);
+  for (int i = 0; i < kDeckSize; ++i)
+    if (seen[i] != 1)
+      return fail("card " + std::to_string(i) + " is in " + std::to_string(seen[i]) + " places");
+  if (fieldCards.size() > static_cast<size_t>(kSeatCount))
+    return fail("more than four cards on the table");
+  if (wonCards[0].size() != static_cast<size_t>(kSeatCount * team1Score) ||
+      wonCards[1].size() != static_cast<size_t>(kSeatCount * team2Score))
+    return fail("won piles do not match the trick counts");
+  const size_t played = wonCards[0].size() + wonCards[1].size() + fieldCards.size();
+  if (inHands + played != static_cast<size_t>(kDeckSize)) return fail("cards missing");
+  for (const Player& p : players) {
+    size_t mine = static_cast<size_t>(team1Score + team2Score);
+    for (const Card* c : fieldCards) mine += c->player == &p ? 1 : 0;
+    if (p.cards.size() + mine != static_cast<size_t>(kCardsPerSuit))
+      return fail("seat " + std::to_string(p.id) + " holds " + std::to_string(p.cards.size()) +
+                  " cards");
+  }
+  return true;
+}
+
+void GameManager::AfterStep() {
+#ifndef NDEBUG
+  std::string why;
+  if (!CheckTable(&why)) {
+    std::fprintf(stderr, "hokm: table inconsistent after a step: %s\n", why.c_str());
+    std::abort();
+  }
+#endif
+}
+
+void RegisterGameManagerType() {
+  RegisterComponentType("GameManager",
+                        [](Node& n, const nlohmann::json&, const std::string&) -> std::string {
+                          GameManager& gm = n.AddComponent<GameManager>();
+                          return gm.LinkScene(n);
+                        });
+}
+
+}  // namespace hokm

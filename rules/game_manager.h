@@ -1,0 +1,179 @@
+#pragma once
+// The table controller of the "Game" scene: the rule state of the table plus the timed flow of a
+// match. The match start seats the opponents and turns cards up until an ace names the first
+// hakem; every hand is dealt five, four and four with the trump chosen after the first five;
+// then card after card is played, tricks are resolved and collected, hands are scored and the
+// match ends at its length. A saved match is resumed instead when one is marked. Every step of
+// play is written through to the saved match as one transaction. Everything shown goes through
+// the presenter's hooks; the layout anchors, panels and cards are nodes of the scene file.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/routine.h"
+#include "rules/match_record.h"
+#include "rules/match_writer.h"
+#include "rules/table_presenter.h"
+#include "rules/table_state.h"
+
+namespace hokm {
+
+class CardView;
+class MoveScript;
+class DataBaseHandler;
+class UserData;
+class Core;
+
+inline constexpr int kTricksPerHandWin = 7;
+
+class GameManager : public Component, public TableState, public SingleInstance<GameManager> {
+ public:
+  GameManager();
+  ~GameManager() override;
+
+  using SingleInstance<GameManager>::Instance;
+
+  // ---- match state ----
+  int hokmPlayerNumber = 0;
+  int currentPlayerNumber = 0;
+  bool isGameFinished = false;
+  int team1Score = 0;
+  int team2Score = 0;
+  int team1GameScore = 0;
+  int team2GameScore = 0;
+  float speedmultiplier = 1;
+  // Number of the hand in the match, from 0.
+  int handNumber = 0;
+  // Cards of the tricks each team has won this hand, in the order collected.
+  std::array<std::vector<Card*>, 2> wonCards;
+
+  // ---- layout anchors and scene objects (from the scene file) ----
+  std::array<Node*, kCardsPerSuit> slots{};
+  Node* player1CardPositionsParent = nullptr;
+  std::array<Node*, kCardsPerSuit> player1CardPositions{};
+  std::array<Node*, kCardsPerSuit> anotherCardPositions{};
+  std::array<Node*, kSeatCount> firstPlayerHandPositionForHokm{};
+  std::array<Node*, kSeatCount> firstPlayerPlacePositionForHokm{};
+  // [k] holds the k anchors of the layout of a hand of k cards; [0] is empty.
+  std::array<std::vector<Node*>, kCardsPerSuit + 1> handCardsPosition;
+  std::array<std::vector<Node*>, kCardsPerSuit + 1> anotherhandCardsPosition;
+  std::array<Node*, kTricksPerHandWin> team1ResultPositions{};
+  std::array<Node*, kTricksPerHandWin> team2ResultPositions{};
+  Node* randomPos = nullptr;
+  Node* hokmPlace = nullptr;
+  Node* fieldParent = nullptr;
+  Node* centertr = nullptr;
+  Node* resultDownPanel = nullptr;
+  Node* resultPanel = nullptr;
+  Node* gameOverPanel = nullptr;
+  Node* hokmPanel = nullptr;
+  Node* hokmPanelWithSaras = nullptr;
+  Node* hokmPanelWithoutSaras = nullptr;
+  Node* hokmImage = nullptr;
+  MoveScript* hokmImageMove = nullptr;
+  Node* dragParent = nullptr;
+  Node* dragLastParent = nullptr;
+  std::array<CardView*, kDeckSize> views{};
+
+  // ---- the human's input state, shared with the hand input ----
+  Card* dragCard = nullptr;
+  bool isInDragging = false;
+  bool isPlacedOnSlot = false;
+  bool isFingerDown = false;
+
+  // ---- hooks ----
+  // What the table shows; a do-nothing presenter when unset.
+  void SetPresenter(TablePresenter* p);
+  TablePresenter& presenter() { return *presenter_; }
+  // Where the record of the match goes; null records nothing.
+  MatchRecordSink* recordSink = nullptr;
+  MatchWriter& writer() { return writer_; }
+
+  // ---- routines of the match ----
+  Routine IStartGameFirst();
+  Routine IStartGame();
+  Routine SelectHokm(int ct, bool send);
+  Routine SelectHokmAnimation(int ct, float _t);
+  Routine PlaceCard(Card* card, bool fromrandom);
+  Routine GoToNextPlayer();
+  Routine CalculateTurn();
+  Routine FieldCardToPlayer(Player& p);
+  Routine CorrectHandsCardAfterPlace(int playerCounter, float _delayTime);
+  Routine SampleAIAction();
+
+  // The trump panel's buttons and the trump timer: codes 0..6 while the panel shows them.
+  void HokmButton(int index, TrumpBy by = TrumpBy::Panel);
+  void EnableHokmPanel();
+  void DisableHokmPanel();
+  // The human's turn timer ran out: seat `index` plays its automatic choice.
+  void RandomSelect(int index);
+  void createHistory();
+  // The result panel was closed: the next hand starts.
+  void startAfterDast();
+
+  Node* GetResultPosition(const Player& p) const;
+  Node* GetResultPosition(const Player& p, int teamScore) const;
+  Node* GetHandPosition(int handLength, int index) const;
+  Node* GetAnotherHandPosition(int handLength, int index) const;
+
+  void onBackChanged();
+  void onSpeedChange();
+  static float SpeedMultiplier(int speedSetting);
+
+  // ---- what the flow waits on, as a user sees it ----
+  bool IsHokmPanelShown() const;
+  bool IsHokmPanelWithSaras() const;
+  bool IsResultPanelShown() const;
+  bool IsGameOverShown() const;
+  // Seat 0 may lay a card now.
+  bool HumanMayAct() const { return CanPlay() && currentPlayerNumber == 0; }
+  // The tap of a card of seat 0: played when the human may act and the card is legal.
+  bool TapCard(Card& card);
+  // A tap on the card that seat 0's own computer player would choose (a simulated user).
+  bool PlayHumanByLevel();
+  // The view of a rule card.
+  CardView& ViewOf(const Card& card) const { return *views[&card - allCards.data()]; }
+
+  // Every card in exactly one place (hands, trick, won piles) and counts that fit; the reason
+  // otherwise.
+  bool CheckTable(std::string* why = nullptr) const;
+
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // Finds every anchor under `root`; the missing one's name otherwise.
+  std::string LinkScene(Node& root);
+
+ protected:
+  void TurnCardFaceDown(Card& card) override;
+  void LayOutHand(int seat) override;
+
+ private:
+  Routine Resume();
+  Routine DealPacket(int first, int last);
+  void SeatOpponents();
+  void ShowScores();
+  void ShowHakem();
+  bool sceneLinked_ = false;
+  void PlaceHandParent(int seat);
+  Vec3 SectorPoint(int seat);
+  int LevelOf(int seat) const;
+  int DastCount() const;
+  void AfterStep();
+
+  TablePresenter silent_;
+  TablePresenter* presenter_ = &silent_;
+  MatchWriter writer_;
+  DataBaseHandler* db_ = nullptr;
+  bool handStarting_ = false;
+  PlayBy nextPlayBy_ = PlayBy::Human;
+  TrumpBy nextTrumpBy_ = TrumpBy::AI;
+};
+
+// Registers "GameManager" with the scene-file loader.
+void RegisterGameManagerType();
+
+}  // namespace hokm

@@ -1,0 +1,111 @@
+#pragma once
+// Writes the saved match through to the store, one step of play at a time. Outside a step every
+// write goes through at once. Inside a step (a play, a trick's end, a hand start, the end of a
+// deal) the writes wait and reach disk together when the step ends, so a crash or a leave at any
+// moment finds the record as it was after the last completed step; a step left unfinished is
+// dropped. It is also the card memory's store.
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "rules/card_memory_store.h"
+
+namespace hokm {
+
+class Card;
+class DataBaseHandler;
+
+enum class StepKind { MatchStart, HandStart, Trump, DealEnd, Play, Trick, MatchEnd };
+
+class MatchWriter final : public CardMemoryStore {
+ public:
+  // Null writes nothing and reads every default.
+  void Attach(DataBaseHandler* db) { db_ = db; }
+  DataBaseHandler* db() const { return db_; }
+
+  // Steps do not nest: beginning one while one is open keeps the open one.
+  void BeginStep();
+  void EndStep(StepKind kind);
+  // Forgets the writes of an unfinished step.
+  void DropStep() { ops_.clear(), inStep_ = false; }
+  bool InStep() const { return inStep_; }
+  // Called after each step's writes have been committed.
+  std::function<void(StepKind)> afterCommit;
+
+  void SetResumeOn();
+  void SetResumeOff();
+  void SetHandCards(const std::vector<Card*>& cards, int id);
+  void AddCardToField(bool isOwn, const Card& card);
+  void ResetFieldCards();
+  void AddCardToWin(bool isOwn, const Card& card);
+  void ResetHandCards();
+  void SetScore(int p1, int p2);
+  void SetResult(int p1, int p2);
+  void SetHokm(int id);
+  void SetHokmPlayer(int id);
+  void SetCurrentPlayer(int id);
+  void SetDifficulity(int d);
+  void SetDastCount(int dast);
+  void SetPlayerName(int id, std::string name);
+  void SetPlayerAvatar(int id, int indx);
+  void SetGameType(int type);
+  void SetWithSaras(bool on);
+  void SetDealing(bool on);
+  void SetHandNumber(int n);
+
+  void SetMaxOfCards(int index, int num) override;
+  int GetMaxOfCards(int index) override;
+  void SetTypesGone(int index, int num) override;
+  int GetTypesGone(int index) override;
+  void SetNadare(int index, int pid, bool nad) override;
+  int GetNadare(int index, int pid) override;
+  void SetAIHokmLazem(bool hl) override;
+  int GetAIHokmLazem() override;
+
+ private:
+  enum class Op : uint8_t {
+    ResumeOn,
+    ResumeOff,
+    HandCards,
+    FieldCard,
+    ResetField,
+    WinCard,
+    ResetWin,
+    Score,
+    Result,
+    Hokm,
+    HokmPlayer,
+    CurrentPlayer,
+    Difficulty,
+    DastCount,
+    PlayerName,
+    PlayerAvatar,
+    GameType,
+    WithSaras,
+    Dealing,
+    HandNumber,
+    MaxOfCards,
+    TypesGone,
+    Nadare,
+    HokmLazem
+  };
+  struct Write {
+    Op op;
+    int a = 0;
+    int b = 0;
+    int c = 0;
+    // Cards of a hand (up to 13) or the one card of a trick or pile write.
+    uint8_t count = 0;
+    std::array<const Card*, 13> cards{};
+  };
+  void Put(const Write& w);
+  void Apply(const Write& w);
+
+  DataBaseHandler* db_ = nullptr;
+  bool inStep_ = false;
+  std::vector<Write> ops_;
+  std::vector<std::string> names_;
+};
+
+}  // namespace hokm

@@ -1,0 +1,57 @@
+#pragma once
+// Everything the table controller shows or sounds that the match itself does not depend on:
+// badges, header texts, effects, panels' contents, history rows, sounds. The controller calls
+// these hooks as it goes; the default does nothing, so a match runs headless through the real
+// flow, and the screen implements the hooks it draws. What the flow does depend on (is a panel
+// up, which group it shows, where the trump icon is) lives in the controller's scene nodes.
+#include <string>
+
+namespace hokm {
+
+class TablePresenter {
+ public:
+  virtual ~TablePresenter() = default;
+
+  // Seat badges.
+  virtual void ShowCrown(int seat, bool on) { (void)seat, (void)on; }
+  virtual void ShowTurnBadge(int seat, bool on) { (void)seat, (void)on; }
+  virtual void StopSeatTimers() {}
+  virtual void ShowSeatName(int seat, const std::string& name) { (void)seat, (void)name; }
+  // Index into the avatar catalog.
+  virtual void ShowSeatAvatar(int seat, int avatar) { (void)seat, (void)avatar; }
+  virtual void ShowYourTurnLabel(bool on) { (void)on; }
+
+  // Header: team 1's and team 2's match points, the match length.
+  virtual void ShowHeaderScore(int team, const std::string& text) { (void)team, (void)text; }
+  virtual void ShowHeaderLength(const std::string& text) { (void)text; }
+
+  // The particle effect at the hakem's crown, or at a team's header score.
+  virtual void PlayParticleAtCrown(int seat) { (void)seat; }
+  virtual void PlayParticleAtScore(int team) { (void)team; }
+  virtual void ShakeCamera() {}
+
+  // The trump icon's picture: the choice code 0..6.
+  virtual void ShowHokmIcon(int code) { (void)code; }
+
+  // Panels: their visibility is the scene nodes'; these give them their texts.
+  virtual void ShowResult(const std::string& text) { (void)text; }
+  virtual void ShowGameOver(const std::string& text, bool win, bool disconnected) {
+    (void)text, (void)win, (void)disconnected;
+  }
+  // One row of the hand history: total match points, then each team's tricks of the hand.
+  virtual void AddHistoryRow(int dast, int score1, int score2) {
+    (void)dast, (void)score1, (void)score2;
+  }
+  virtual void ShowSettingsButton() {}
+  virtual void HideVideoButton() {}
+  // Index into the table-background catalog.
+  virtual void ShowTableBackground(int index) { (void)index; }
+
+  // Sounds.
+  virtual void PlayShuffleSound() {}
+  virtual void PlayShoveSound() {}
+  virtual void PlayPlaceSound() {}
+  virtual void PlayHokmSound() {}
+};
+
+}  // namespace hokm

@@ -119,8 +119,10 @@ void SdlDraw::Quad(SDL_Texture* tex, const Vec3 c[4], Color color, float u0, flo
   if (upright) {
     const SDL_FRect dst{p[3].x, p[3].y, p[1].x - p[0].x, p[0].y - p[3].y};
     if (!tex) {
-      SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
-      SDL_RenderFillRectF(r_, &dst);
+      Cmd fill{Cmd::Fill};
+      fill.color = col;
+      fill.dst = dst;
+      cmds_.push_back(fill);
       return;
     }
     int tw = 0, th = 0;
@@ -130,48 +132,127 @@ void SdlDraw::Quad(SDL_Texture* tex, const Vec3 c[4], Color color, float u0, flo
                        static_cast<int>(std::lround((1 - v1) * fh)),
                        static_cast<int>(std::lround((u1 - u0) * fw)),
                        static_cast<int>(std::lround((v1 - v0) * fh))};
-    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-    SDL_SetTextureAlphaMod(tex, col.a);
-    SDL_RenderCopyF(r_, tex, &src, &dst);
+    Cmd copy{Cmd::Copy};
+    copy.tex = tex;
+    copy.color = col;
+    copy.src = src;
+    copy.dst = dst;
+    cmds_.push_back(copy);
     return;
   }
   SDL_Vertex v[4];
   const float us[4] = {u0, u1, u1, u0};
   const float vs[4] = {1 - v0, 1 - v0, 1 - v1, 1 - v1};
   for (int i = 0; i < 4; ++i) v[i] = {{p[i].x, p[i].y}, col, {us[i], vs[i]}};
-  const int idx[6] = {0, 1, 2, 2, 3, 0};
-  SDL_RenderGeometry(r_, tex, v, 4, idx, 6);
+  const SDL_Vertex tri[6] = {v[0], v[1], v[2], v[2], v[3], v[0]};
+  Triangles(tex, tri, 6);
+}
+
+void SdlDraw::Triangles(SDL_Texture* tex, const SDL_Vertex* v, size_t n) {
+  Cmd c{Cmd::Triangles};
+  c.tex = tex;
+  c.first = verts_.size();
+  c.count = n;
+  verts_.insert(verts_.end(), v, v + n);
+  cmds_.push_back(c);
+}
+
+bool SdlDraw::Cmd::operator==(const Cmd& o) const {
+  auto same = [](const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+  };
+  return kind == o.kind && tex == o.tex && color.r == o.color.r && color.g == o.color.g &&
+         color.b == o.color.b && color.a == o.color.a && same(src, o.src) && same(clip, o.clip) &&
+         dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w && dst.h == o.dst.h &&
+         first == o.first && count == o.count;
+}
+
+namespace {
+bool SameVertices(const std::vector<SDL_Vertex>& a, const std::vector<SDL_Vertex>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const SDL_Vertex &x = a[i], &y = b[i];
+    if (x.position.x != y.position.x || x.position.y != y.position.y ||
+        x.tex_coord.x != y.tex_coord.x || x.tex_coord.y != y.tex_coord.y ||
+        x.color.r != y.color.r || x.color.g != y.color.g || x.color.b != y.color.b ||
+        x.color.a != y.color.a)
+      return false;
+  }
+  return true;
+}
+}  // namespace
+
+void SdlDraw::Execute() {
+  for (const Cmd& c : cmds_) {
+    switch (c.kind) {
+      case Cmd::Clear:
+        SDL_RenderSetClipRect(r_, nullptr);
+        SDL_SetRenderDrawColor(r_, c.color.r, c.color.g, c.color.b, 255);
+        SDL_RenderClear(r_);
+        break;
+      case Cmd::Fill:
+        SDL_SetRenderDrawColor(r_, c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_RenderFillRectF(r_, &c.dst);
+        break;
+      case Cmd::Copy:
+        SDL_SetTextureColorMod(c.tex, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(c.tex, c.color.a);
+        SDL_RenderCopyF(r_, c.tex, &c.src, &c.dst);
+        break;
+      case Cmd::Triangles:
+        SDL_RenderGeometry(r_, c.tex, verts_.data() + c.first, static_cast<int>(c.count), nullptr,
+                           0);
+        break;
+      case Cmd::Clip:
+        SDL_RenderSetClipRect(r_, &c.clip);
+        break;
+      case Cmd::NoClip:
+        SDL_RenderSetClipRect(r_, nullptr);
+        break;
+    }
+  }
 }
 
 void SdlDraw::PushClip(const SDL_Rect& r) {
   SDL_Rect c = r;
   if (!clips_.empty()) SDL_IntersectRect(&clips_.back(), &r, &c);
   clips_.push_back(c);
-  SDL_RenderSetClipRect(r_, &c);
+  Cmd cmd{Cmd::Clip};
+  cmd.clip = c;
+  cmds_.push_back(cmd);
 }
 
 void SdlDraw::PopClip() {
   if (!clips_.empty()) clips_.pop_back();
-  if (clips_.empty())
-    SDL_RenderSetClipRect(r_, nullptr);
-  else
-    SDL_RenderSetClipRect(r_, &clips_.back());
+  Cmd cmd{clips_.empty() ? Cmd::NoClip : Cmd::Clip};
+  if (!clips_.empty()) cmd.clip = clips_.back();
+  cmds_.push_back(cmd);
 }
 
-void SdlDraw::Frame() {
+bool SdlDraw::Frame() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(r_, &w, &h);
   vp_ = FitDesignArea(w, h);
-  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-  SDL_RenderClear(r_);
-  PushClip({static_cast<int>(std::lround(vp_.x)), static_cast<int>(std::lround(vp_.y)),
-            static_cast<int>(std::lround(kDesignWidth * vp_.scale)),
-            static_cast<int>(std::lround(kDesignHeight * vp_.scale))});
+  cmds_.clear();
+  verts_.clear();
+  const SDL_Rect area{static_cast<int>(std::lround(vp_.x)), static_cast<int>(std::lround(vp_.y)),
+                      static_cast<int>(std::lround(kDesignWidth * vp_.scale)),
+                      static_cast<int>(std::lround(kDesignHeight * vp_.scale))};
   const Camera* cam = Camera::main();
   const SDL_Color bg = ToSdl(cam ? cam->backgroundColor : Color{0.1f, 0.1f, 0.1f, 1});
-  SDL_SetRenderDrawColor(r_, bg.r, bg.g, bg.b, 255);
-  SDL_RenderFillRect(r_, &clips_.back());
+  // Letterbox bars are black; when the design area fills the window one clear does it all.
+  const bool letterboxed = area.x > 0 || area.y > 0 || area.w < w || area.h < h;
+  Cmd clear{Cmd::Clear};
+  clear.color = letterboxed ? SDL_Color{0, 0, 0, 255} : bg;
+  cmds_.push_back(clear);
+  PushClip(area);
+  if (letterboxed) {
+    Cmd fill{Cmd::Fill};
+    fill.color = {bg.r, bg.g, bg.b, 255};
+    fill.dst = {static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.w),
+                static_cast<float>(area.h)};
+    cmds_.push_back(fill);
+  }
   DrawWorld();
   std::vector<std::pair<int, Node*>> canvases;
   for (auto& root : Engine::Get().roots())
@@ -180,8 +261,15 @@ void SdlDraw::Frame() {
                    [](auto& a, auto& b) { return a.first < b.first; });
   for (auto& [order, root] : canvases) DrawTree(*root, 1);
   clips_.clear();
-  SDL_RenderSetClipRect(r_, nullptr);
+  cmds_.push_back(Cmd{Cmd::NoClip});
   texts_.EndFrame();
+  if (!force_ && cmds_ == lastCmds_ && SameVertices(verts_, lastVerts_)) return false;
+  force_ = false;
+  SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+  Execute();
+  std::swap(cmds_, lastCmds_);
+  std::swap(verts_, lastVerts_);
+  return true;
 }
 
 void SdlDraw::DrawWorld() {
@@ -335,8 +423,7 @@ void SdlDraw::DrawImage(const Image& im, Color tint) {
     verts.push_back(vertex(ua, va));
     verts.push_back(vertex(ub, vb));
   }
-  if (!verts.empty())
-    SDL_RenderGeometry(r_, tex, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+  if (!verts.empty()) Triangles(tex, verts.data(), verts.size());
 }
 
 void SdlDraw::DrawRawImage(const RawImage& im, Color tint) {

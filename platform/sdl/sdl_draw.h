@@ -36,7 +36,11 @@ class SdlDraw {
   SdlDraw(const SdlDraw&) = delete;
   SdlDraw& operator=(const SdlDraw&) = delete;
 
-  void Frame();
+  // Builds the frame's drawing and draws it; false (nothing drawn, nothing to present) when it
+  // is the same as the last one drawn, unless a redraw was asked for.
+  bool Frame();
+  // The window's pixels were lost or resized: the next frame draws in full.
+  void ForceRedraw() { force_ = true; }
   const Viewport& viewport() const { return vp_; }
   TextCache& texts() { return texts_; }
 
@@ -52,6 +56,22 @@ class SdlDraw {
             float u1 = 1, float v1 = 1);
   void PushClip(const SDL_Rect& r);
   void PopClip();
+
+  // The frame is first recorded as commands, so an unchanged frame costs no pixels.
+  struct Cmd {
+    enum Kind { Clear, Fill, Copy, Triangles, Clip, NoClip } kind;
+    SDL_Texture* tex = nullptr;
+    SDL_Color color{};
+    SDL_Rect src{}, clip{};
+    SDL_FRect dst{};
+    size_t first = 0, count = 0;  // vertices of Triangles
+    bool operator==(const Cmd& o) const;
+  };
+  void Triangles(SDL_Texture* tex, const SDL_Vertex* v, size_t n);
+  void Execute();
+  std::vector<Cmd> cmds_, lastCmds_;
+  std::vector<SDL_Vertex> verts_, lastVerts_;
+  bool force_ = true;
 
   SDL_Renderer* r_;
   std::string assets_;

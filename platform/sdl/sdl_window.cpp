@@ -184,6 +184,10 @@ class Loop {
         }
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.ReleaseAll();
+          if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+              e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+              e.window.event == SDL_WINDOWEVENT_RESTORED)
+            draw_.ForceRedraw();
           break;
         default:
           break;
@@ -292,8 +296,8 @@ int RunWindow(const WindowOptions& o, const std::function<void()>& startScene) {
       engine.Step(frames == 0 ? 0.0 : std::min(dt, kMaxFrameSeconds));
       PointerInput::Get().EndFrame();
       LayoutCanvases();
-      draw.Frame();
-      SDL_RenderPresent(ren);
+      // An unchanged frame is neither drawn nor presented: the window keeps showing it.
+      if (draw.Frame()) SDL_RenderPresent(ren);
       const auto done = Clock::now();
       stats.work.push_back(std::chrono::duration<double>(done - frameStart).count());
       if (frames == 0) stats.firstFrame = std::chrono::duration<double>(done - o.started).count();

@@ -32,12 +32,14 @@ bool ParseCount(const std::string& text, long& out) {
   return true;
 }
 
+}  // namespace
+
 // The user at seat 0: answers the trump panel and lays cards; its countdown is the trump timer.
 class SimUser : public Component {
  public:
   explicit SimUser(int level) : level_(level) {}
 
-  // Does what the user would do now; false when nothing was to be done.
+  // Does what the user would do now.
   void Act(GameManager& gm) {
     if (gm.IsGameOverShown()) return;
     if (gm.IsResultPanelShown()) {
@@ -74,8 +76,6 @@ class SimUser : public Component {
   int level_;
   bool answering_ = false;
 };
-
-}  // namespace
 
 const char* Seat0Text(int seat0Level) {
   switch (seat0Level) {
@@ -159,96 +159,118 @@ std::string ParseSimArgs(const std::vector<std::string>& args, SimConfig& cfg) {
   return {};
 }
 
-SimResult RunSimulation(const SimConfig& cfg, PrefStores& stores, FILE* print) {
-  SimResult result;
+SimSession::SimSession(const SimConfig& cfg, PrefStores& stores) : cfg_(cfg) {
   Engine& engine = Engine::Get();
   engine.Reset();
   Time::setTargetFrameRate(40);
-  const double frame = 1.0 / Time::targetFrameRate();
+  db_ = std::make_unique<DataBaseHandler>(stores);
+  ud_ = std::make_unique<UserData>();
+  ud_->LoadNameLists();
+  record_.SetNames(db_.get());
+  core_ = &engine.CreateRoot("Core").AddComponent<Core>();
+  RegisterGameScene();
+}
 
-  DataBaseHandler db(stores);
-  UserData ud;
-  ud.LoadNameLists();
-  RecordWriter record;
+SimSession::~SimSession() {
+  // The scene goes first: its objects still read the holder, the facade and the user data.
+  Engine::Get().Reset();
+}
+
+GameManager* SimSession::StartMatch(int m, bool resume) {
+  Random::InitState(cfg_.seed + static_cast<uint64_t>(m));
+  if (!resume) {
+    // What the pre-game panel does before it opens the table.
+    db_->SetResumeOff();
+    ud_->gameDifficulty = cfg_.difficulty;
+    ud_->isGameWithSaras = cfg_.variants;
+    core_->dastCount = cfg_.length;
+  }
+  record_.BeginMatch(m, cfg_.seed + static_cast<uint64_t>(m), Seat0Text(cfg_.seat0Level));
+  Engine::Get().LoadScene("Game");
+  table_ = GameManager::Instance();
+  if (table_ == nullptr) {
+    error_ = "the table scene did not load";
+    return nullptr;
+  }
+  table_->recordSink = &record_;
+  if (cfg_.seat0Level >= 0) table_->players[0].ai.diff = static_cast<AIDiff>(cfg_.seat0Level);
+  user_ = &table_->node().AddComponent<SimUser>(cfg_.seat0Level);
+  matchStart_ = Time::realtimeSinceStartup();
+  // The first frame starts the table.
+  Engine::Get().Step(1.0 / Time::targetFrameRate());
+  return table_;
+}
+
+bool SimSession::MatchOver() const {
+  return table_ != nullptr && GameManager::Instance() == table_ && table_->IsGameOverShown();
+}
+
+bool SimSession::Step() {
+  Engine& engine = Engine::Get();
+  if (table_ == nullptr || GameManager::Instance() != table_) {
+    error_ = "the table went away during a match";
+    return false;
+  }
+  user_->Act(*table_);
+  if (MatchOver()) return true;
+  const double frame = 1.0 / Time::targetFrameRate();
+  double dt = frame;
+  if (!cfg_.stepFrames) {
+    dt = engine.SecondsToNextWake();
+    if (dt == kNever) {
+      error_ = "the match is stuck: nothing left to wait for";
+      return false;
+    }
+  }
+  if (Time::realtimeSinceStartup() - matchStart_ > kMatchTimeLimit) {
+    error_ = "the match did not end";
+    return false;
+  }
+  engine.Step(dt);
+  return true;
+}
+
+SimResult RunSimulation(const SimConfig& cfg, PrefStores& stores, FILE* print) {
+  SimResult result;
+  auto session = std::make_unique<SimSession>(cfg, stores);
+  RecordWriter& record = session->record();
   if (!cfg.record.empty() && !record.OpenFile(cfg.record, result.error)) {
     result.ok = false;
     return result;
   }
-  record.SetNames(&db);
   if (print) record.PrintTo(print);
-
-  Node& coreNode = engine.CreateRoot("Core");
-  Core& core = coreNode.AddComponent<Core>();
-  RegisterGameScene();
 
   long playsWritten = 0;
   for (int m = 0; m < cfg.matches && result.ok; ++m) {
-    const uint64_t seed = cfg.seed + static_cast<uint64_t>(m);
-    Random::InitState(seed);
     const bool resuming = m == 0 && cfg.resume;
-    if (resuming && !db.HasResume() && print)
+    if (resuming && !session->db().HasResume() && print)
       std::fputs("No saved match to resume; a new match starts.\n", print);
-    if (!resuming) {
-      // What the pre-game panel does before it opens the table.
-      db.SetResumeOff();
-      ud.gameDifficulty = cfg.difficulty;
-      ud.isGameWithSaras = cfg.variants;
-      core.dastCount = cfg.length;
-    }
-    record.BeginMatch(m, seed, Seat0Text(cfg.seat0Level));
-    engine.LoadScene("Game");
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = session->StartMatch(m, resuming);
     if (gm == nullptr) {
       result.ok = false;
-      result.error = "the table scene did not load";
+      result.error = session->error();
       break;
     }
-    gm->recordSink = &record;
-    if (cfg.seat0Level >= 0) gm->players[0].ai.diff = static_cast<AIDiff>(cfg.seat0Level);
     if (cfg.stopAfterPlays > 0) {
       gm->writer().afterCommit = [&playsWritten, &cfg](StepKind kind) {
         if (kind != StepKind::Play && kind != StepKind::Trick) return;
         if (++playsWritten >= cfg.stopAfterPlays) _exit(kStopExitCode);
       };
     }
-    SimUser& user = gm->node().AddComponent<SimUser>(cfg.seat0Level);
-
-    const double start = Time::realtimeSinceStartup();
-    engine.Step(frame);  // the table starts
-    for (;;) {
-      if (GameManager::Instance() != gm) {
-        result.ok = false;
-        result.error = "the table went away during a match";
-        break;
-      }
-      user.Act(*gm);
-      if (gm->IsGameOverShown()) break;
-      double dt = frame;
-      if (!cfg.stepFrames) {
-        dt = engine.SecondsToNextWake();
-        if (dt == kNever) {
-          result.ok = false;
-          result.error = "match " + std::to_string(m) + " is stuck: nothing left to wait for";
-          break;
-        }
-      }
-      if (Time::realtimeSinceStartup() - start > kMatchTimeLimit) {
-        result.ok = false;
-        result.error = "match " + std::to_string(m) + " did not end";
-        break;
-      }
-      engine.Step(dt);
+    if (!session->PlayToEnd()) {
+      result.ok = false;
+      result.error = "match " + std::to_string(m) + ": " + session->error();
     }
     result.mendedPlays += gm->mendedPlays();
   }
   result.virtualSeconds = Time::realtimeSinceStartup();
-  engine.Reset();
   result.totals = record.totals();
   result.digest = record.Digest();
   if (record.writeFailed() && result.ok) {
     result.ok = false;
     result.error = "the record could not be written to " + cfg.record;
   }
+  session.reset();
   return result;
 }
 

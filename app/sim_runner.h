@@ -5,6 +5,7 @@
 // and the trump panel. The user closes each result panel, which starts the next hand.
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,62 @@ struct SimConfig {
 // Reads the words after "sim"; an error text when one is not understood.
 std::string ParseSimArgs(const std::vector<std::string>& args, SimConfig& cfg);
 const char* Seat0Text(int seat0Level);
+
+class DataBaseHandler;
+class UserData;
+class Core;
+class GameManager;
+class SimUser;
+
+// What one run of the program holds while it plays: the store facade over `stores`, the user
+// data with its name lists, the program-wide holder, the table scene, and the game record.
+// Destroying it tears the scene down as leaving the program would: a step of play not yet
+// written is lost, everything written stays in the stores.
+class SimSession {
+ public:
+  SimSession(const SimConfig& cfg, PrefStores& stores);
+  ~SimSession();
+  SimSession(const SimSession&) = delete;
+  SimSession& operator=(const SimSession&) = delete;
+
+  // Loads the table for match `m`: a new match (after what the pre-game panel does) or, with
+  // `resume`, whatever the stores hold. Null when the scene did not load.
+  GameManager* StartMatch(int m, bool resume);
+  // The user acts if there is something to do, then one frame passes (to the next wake-up, or
+  // one frame of the target rate). False when the match is stuck; `error` says why.
+  bool Step();
+  // Steps until `done` holds or the match is over; false when stuck.
+  template <class Pred>
+  bool RunUntil(Pred done) {
+    while (!done()) {
+      if (MatchOver()) return false;
+      if (!Step()) return false;
+    }
+    return true;
+  }
+  bool PlayToEnd() {
+    return RunUntil([this] { return MatchOver(); }) || MatchOver();
+  }
+  bool MatchOver() const;
+
+  GameManager* table() const { return table_; }
+  RecordWriter& record() { return record_; }
+  DataBaseHandler& db() { return *db_; }
+  UserData& userData() { return *ud_; }
+  Core& core() { return *core_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  SimConfig cfg_;
+  std::unique_ptr<DataBaseHandler> db_;
+  std::unique_ptr<UserData> ud_;
+  Core* core_ = nullptr;
+  RecordWriter record_;
+  GameManager* table_ = nullptr;
+  SimUser* user_ = nullptr;
+  double matchStart_ = 0;
+  std::string error_;
+};
 
 struct SimResult {
   bool ok = true;

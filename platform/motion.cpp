@@ -4,6 +4,53 @@
 
 namespace hokm {
 
+namespace {
+
+bool TranslatesOnly(const Node& n) {
+  const Vec3 zero{};
+  const Vec3 one{1, 1, 1};
+  return n.localEulerAngles == zero && n.localScale == one;
+}
+
+// The sum of the ancestors' translations, nearest first, as the matrix product would add them;
+// false when some ancestor rotates or scales.
+bool ParentOffset(const Node& n, Vec3& offset) {
+  offset = {};
+  bool first = true;
+  for (const Node* p = n.parent(); p; p = p->parent()) {
+    if (!TranslatesOnly(*p)) return false;
+    offset = first ? p->localPosition : p->localPosition + offset;
+    first = false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Vec3 MotionPosition(const Node& n) {
+  Vec3 offset;
+  if (!ParentOffset(n, offset)) return n.position();
+  return n.parent() ? offset + n.localPosition : n.localPosition;
+}
+
+void SetMotionPosition(Node& n, Vec3 world) {
+  Vec3 offset;
+  if (!ParentOffset(n, offset)) {
+    n.setPosition(world);
+    return;
+  }
+  n.localPosition = n.parent() ? world - offset : world;
+}
+
+void MoveUnder(Node& n, Node* parent) {
+  if (n.parent() == parent) return;
+  const Vec3 position = MotionPosition(n);
+  const Vec3 rotation = n.eulerAngles();
+  n.SetParent(parent, false);
+  SetMotionPosition(n, position);
+  n.setEulerAngles(rotation);
+}
+
 void MoveScript::Awake() {
   setEnabled(false);
 }
@@ -17,13 +64,13 @@ Routine MoveScript::GoToPositionWithScale(Vec3 end, float scale, float moveTime,
   Node& n = node();
   if (moveTime <= 0) {
     targetScale = scale;
-    n.setPosition(end);
+    SetMotionPosition(n, end);
     n.localScale.x = scale;
     n.localScale.y = scale;
     co_return;
   }
   isInGoToPosition = true;
-  firstPosition = n.position();
+  firstPosition = MotionPosition(n);
   targetPosition = end;
   targetScale = scale;
   co_drawScale = (scale - n.localScale.x) / moveTime;
@@ -36,10 +83,10 @@ Routine MoveScript::GoToPositionWithScale(Vec3 end, float scale, float moveTime,
   co_await WaitForSeconds{moveTime};
   if (isInGoToPosition) {
     // The countdown can miss zero by a rounding step when time jumps; end where the step would.
-    Vec3 p = n.position();
+    Vec3 p = MotionPosition(n);
     p.x = targetPosition.x;
     p.y = targetPosition.y;
-    n.setPosition(p);
+    SetMotionPosition(n, p);
     n.localScale.x = targetScale;
     n.localScale.y = targetScale;
   }
@@ -53,7 +100,7 @@ void MoveScript::Update() {
   }
   Node& n = node();
   const float dt = Time::deltaTime();
-  Vec3 p = n.position();
+  Vec3 p = MotionPosition(n);
   float s = n.localScale.x;
   _moveTime -= dt;
   Vec3 r = n.eulerAngles();
@@ -70,7 +117,7 @@ void MoveScript::Update() {
   n.setEulerAngles(r);
   n.localScale.x = s;
   n.localScale.y = s;
-  n.setPosition(p);
+  SetMotionPosition(n, p);
 }
 
 }  // namespace hokm

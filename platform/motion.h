@@ -9,6 +9,14 @@
 
 namespace hokm {
 
+// The world position of a node, and setting it. When every ancestor only translates (no rotation,
+// unit scale), as the parents of moving things mostly do, this is plain addition; otherwise the
+// full transform. Either way the result is the node's position().
+Vec3 MotionPosition(const Node& n);
+void SetMotionPosition(Node& n, Vec3 world);
+// Moves `n` under `parent` keeping its world position and rotation.
+void MoveUnder(Node& n, Node* parent);
+
 // Angles above this are read as negative (350 as -10), so an element near 0 turns the short way.
 inline constexpr float kMoveScriptWrapAngle = 270.0f;
 

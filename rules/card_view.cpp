@@ -5,6 +5,7 @@
 #include "persistence/core.h"
 #include "persistence/data_base_handler.h"
 #include "platform/clock.h"
+#include "platform/motion.h"
 #include "platform/random.h"
 #include "platform/scene_file.h"
 #include "rules/game_manager.h"
@@ -66,7 +67,7 @@ bool CardView::BeginSlide(Vec3 end, float scale, float moveTime, float endRotati
   Node& n = node();
   if (moveTime <= 0) {
     targetScale = scale;
-    n.setPosition(end);
+    SetMotionPosition(n, end);
     n.localScale.x = scale;
     n.localScale.y = scale;
     Vec3 r = n.eulerAngles();
@@ -75,7 +76,7 @@ bool CardView::BeginSlide(Vec3 end, float scale, float moveTime, float endRotati
     return false;
   }
   isInGoToPosition = true;
-  firstPosition = n.position();
+  firstPosition = MotionPosition(n);
   targetPosition = end;
   targetScale = scale;
   co_drawScale = (scale - n.localScale.x) / moveTime;
@@ -94,7 +95,7 @@ bool CardView::BeginSlide(Vec3 end, float scale, float moveTime, float endRotati
 void CardView::EndSlide() {
   Node& n = node();
   isInGoToPosition = false;
-  n.setPosition(targetPosition);
+  SetMotionPosition(n, targetPosition);
   targetRotation = n.eulerAngles();
   targetRotation.z = endRotation_;
   n.setEulerAngles(targetRotation);
@@ -122,7 +123,7 @@ bool CardView::BeginFlip(float animTime, bool show) {
     return false;
   }
   const float half = animTime / 2;
-  firstPosition = n.position();
+  firstPosition = MotionPosition(n);
   targetPosition = firstPosition;
   targetPosition.x += kFlipLift;
   targetPosition.y += kFlipLift;
@@ -147,7 +148,7 @@ void CardView::FlipHalfway(bool show) {
   const float half = _flipTime / 2;
   isInRotateVaruk1 = false;
   ShowSide(show);
-  const Vec3 now = n.position();
+  const Vec3 now = MotionPosition(n);
   targetPosition = firstPosition;
   targetScale = firstScale;
   co_x = (firstPosition.x - now.x) / half;
@@ -163,7 +164,7 @@ void CardView::EndFlip(bool show) {
   Node& n = node();
   isInRotateVaruk2 = false;
   n.setEulerAngles({0, 0, firstZRotation});
-  n.setPosition(firstPosition);
+  SetMotionPosition(n, firstPosition);
   n.localScale.x = firstScale;
   n.localScale.y = firstScale;
   if (show) n.localScale.z = firstScale;
@@ -208,7 +209,7 @@ void CardView::Update() {
   Node& n = node();
   const float dt = Time::deltaTime();
   if (isInRotateVaruk1 || isInRotateVaruk2) {
-    Vec3 p = n.position();
+    Vec3 p = MotionPosition(n);
     float s = n.localScale.x;
     Vec3 r = n.eulerAngles();
     _moveTime -= dt;
@@ -225,11 +226,11 @@ void CardView::Update() {
     }
     n.localScale.x = s;
     n.localScale.y = s;
-    n.setPosition(p);
+    SetMotionPosition(n, p);
     n.setEulerAngles(r);
   }
   if (isInGoToPosition) {
-    Vec3 p = n.position();
+    Vec3 p = MotionPosition(n);
     float s = n.localScale.x;
     _moveTime -= dt;
     Vec3 r = n.eulerAngles();
@@ -246,7 +247,7 @@ void CardView::Update() {
     n.setEulerAngles(r);
     n.localScale.x = s;
     n.localScale.y = s;
-    n.setPosition(p);
+    SetMotionPosition(n, p);
   }
   if (!IsMoving()) setEnabled(false);
 }

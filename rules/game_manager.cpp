@@ -84,7 +84,7 @@ bool HasNameOtherThan(const std::vector<std::string>* list, const std::vector<st
 }
 
 void Place(Node& node, const Node& anchor) {
-  node.setPosition(anchor.position());
+  SetMotionPosition(node, MotionPosition(anchor));
   node.setEulerAngles(anchor.eulerAngles());
 }
 
@@ -242,6 +242,20 @@ void GameManager::onSpeedChange() {
 
 void GameManager::PlaceHandParent(int seat) {
   Place(*player1CardPositionsParent, *firstPlayerHandPositionForHokm[seat]);
+  handParentSeat_ = seat;
+}
+
+GameManager::Pose GameManager::AnchorPose(const Node& anchor) {
+  // The layouts hang under the hand parent, which only ever stands at one of the four hand
+  // placements while cards are laid out; their world poses are worked out once per placement.
+  const bool underHand = anchor.parent() && anchor.parent()->parent() == player1CardPositionsParent;
+  if (!underHand || handParentSeat_ < 0) return {MotionPosition(anchor), anchor.eulerAngles().z};
+  auto& cache = anchorPoses_[handParentSeat_];
+  auto it = cache.find(&anchor);
+  if (it != cache.end()) return it->second;
+  const Pose pose{anchor.position(), anchor.eulerAngles().z};
+  cache.emplace(&anchor, pose);
+  return pose;
 }
 
 void GameManager::TurnCardFaceDown(Card& card) {
@@ -255,8 +269,10 @@ void GameManager::LayOutHand(int seat) {
   const std::vector<Card*>& hand = players[seat].cards;
   for (size_t m = 0; m < hand.size() && m < anchors.size(); ++m) {
     Node& n = ViewOf(*hand[m]).node();
-    n.SetParent(slots[m], true);
-    Place(n, *anchors[m]);
+    MoveUnder(n, slots[m]);
+    const Pose a = AnchorPose(*anchors[m]);
+    SetMotionPosition(n, a.position);
+    n.setEulerAngles(anchors[m]->eulerAngles());
   }
 }
 
@@ -283,7 +299,7 @@ Vec3 GameManager::SectorPoint(int seat) {
   const Sector& s = kSectors[seat];
   const float x = Random::Range(s.x0, s.x1);
   const float y = Random::Range(s.y0, s.y1);
-  const Vec3 c = centertr->position();
+  const Vec3 c = MotionPosition(*centertr);
   return {c.x + x, c.y + y, 0};
 }
 
@@ -409,10 +425,11 @@ Routine GameManager::IStartGameFirst() {
   co_await WaitForSeconds{kShuffleWait};
 
   Place(*player1CardPositionsParent, *firstPlayerPlacePositionForHokm[0]);
+  handParentSeat_ = -1;
   team1GameScore = 0;
   team2GameScore = 0;
   hokm = CardType::None;
-  const Vec3 centre = centertr->position();
+  const Vec3 centre = MotionPosition(*centertr);
   for (Card* c : shuffeledCards) {
     Node& n = ViewOf(*c).node();
     n.localScale = {kSearchScale, kSearchScale, kSearchScale};
@@ -424,10 +441,10 @@ Routine GameManager::IStartGameFirst() {
   while (!shuffeledCards.empty()) {
     Card* c = shuffeledCards.front();
     CardView& v = ViewOf(*c);
-    v.node().SetParent(slots[std::min(k / kSeatCount, kCardsPerSuit - 1)], true);
+    MoveUnder(v.node(), slots[std::min(k / kSeatCount, kCardsPerSuit - 1)]);
     ++k;
     presenter_->PlayShoveSound();
-    co_await v.PutCardToSetHokm(firstPlayerPlacePositionForHokm[r]->position(), 1,
+    co_await v.PutCardToSetHokm(MotionPosition(*firstPlayerPlacePositionForHokm[r]), 1,
                                 speedmultiplier * kSearchMoveTime);
     co_await WaitForSeconds{speedmultiplier * kSearchPause};
     turned.push_back({c, r});
@@ -465,15 +482,15 @@ Routine GameManager::DealPacket(int first, int last) {
       PlaceHandParent(seat);
       Card* c = players[seat].cards[i];
       CardView& v = ViewOf(*c);
-      v.node().SetParent(slots[i], true);
+      MoveUnder(v.node(), slots[i]);
       const float t = speedmultiplier * kDealMoveTime;
       if (seat == 0) {
-        const Node& a = *player1CardPositions[i];
-        co_await v.PutCardToHand(a.position(), 1, t, a.eulerAngles().z);
+        const Pose a = AnchorPose(*player1CardPositions[i]);
+        co_await v.PutCardToHand(a.position, 1, t, a.rotation);
       } else {
         presenter_->PlayShoveSound();
-        const Node& a = *anotherCardPositions[i];
-        co_await v.GoToPositionWithScale(a.position(), 1, t, a.eulerAngles().z);
+        const Pose a = AnchorPose(*anotherCardPositions[i]);
+        co_await v.GoToPositionWithScale(a.position, 1, t, a.rotation);
       }
     }
   }
@@ -518,7 +535,7 @@ Routine GameManager::IStartGame() {
     for (int j = 0; j < kSeatCount; ++j) dealt[j] = players[j].cards;
     recordSink->OnDeal(handNumber, hokmPlayerNumber, dealt);
   }
-  const Vec3 centre = centertr->position();
+  const Vec3 centre = MotionPosition(*centertr);
   for (Card* c : shuffeledCards) {
     Node& n = ViewOf(*c).node();
     n.localScale = {kSearchScale, kSearchScale, kSearchScale};
@@ -579,11 +596,11 @@ Routine GameManager::SelectHokm(int ct, bool send) {
 
 Routine GameManager::SelectHokmAnimation(int ct, float _t) {
   hokmImage->SetActive(true);
-  hokmImage->setPosition(centertr->position());
+  hokmImage->setPosition(MotionPosition(*centertr));
   hokmImage->localScale = {kHokmIconScale, kHokmIconScale, kHokmIconScale};
   presenter_->ShowHokmIcon(ct);
   presenter_->PlayHokmSound();
-  co_await hokmImageMove->GoToPositionWithScale(hokmPlace->position(), 1, _t, 0);
+  co_await hokmImageMove->GoToPositionWithScale(MotionPosition(*hokmPlace), 1, _t, 0);
 }
 
 // ---------------------------------------------------------------- trick cycle
@@ -595,8 +612,8 @@ bool GameManager::TapCard(Card& card) {
   isInDragging = true;
   v.EnableDragMode();
   isPlacedOnSlot = false;
-  Vec3 p = v.node().position();
-  const Vec3 c = centertr->position();
+  Vec3 p = MotionPosition(v.node());
+  const Vec3 c = MotionPosition(*centertr);
   p.x = c.x;
   p.y = c.y;
   v.node().setPosition(p);
@@ -670,7 +687,7 @@ Routine GameManager::PlaceCard(Card* card, bool fromrandom) {
   presenter_->StopSeatTimers();
   TakeToField(*card);
   CardView& v = ViewOf(*card);
-  v.node().SetParent(fieldParent, true);
+  MoveUnder(v.node(), fieldParent);
   if (fieldCards.size() < static_cast<size_t>(kSeatCount)) {
     writer_.AddCardToField(p.IsTeam1(), *card);
     writer_.SetHandCards(p.cards, seat);
@@ -692,12 +709,12 @@ Routine GameManager::PlaceCard(Card* card, bool fromrandom) {
   if (isOurTurn) {
     presenter_->PlayPlaceSound();
     gameLock = true;
-    const Vec3 to = fromrandom ? randomPos->position() : v.node().position();
+    const Vec3 to = fromrandom ? MotionPosition(*randomPos) : MotionPosition(v.node());
     const float tilt = static_cast<float>(Random::Range(kTiltMin, kTiltMaxExclusive));
     co_await v.GoToPositionWithScale(to, 1, kHumanPlayTime, tilt);
   } else {
     Vec3 to = SectorPoint(seat);
-    to.z = v.node().position().z;
+    to.z = MotionPosition(v.node()).z;
     co_await v.PlaceCardFromOtherPlayer(to, 1, speedmultiplier * kOtherPlayTime);
     presenter_->PlayPlaceSound();
   }
@@ -826,7 +843,7 @@ Routine GameManager::FieldCardToPlayer(Player& p) {
   // The four move together, so one wait covers them all.
   const float t = speedmultiplier * kGatherTime;
   const float leadScale = trick[0]->node().localScale.x;
-  const Vec3 centre = centertr->position();
+  const Vec3 centre = MotionPosition(*centertr);
   bool moving = false;
   for (CardView* v : trick) moving = v->BeginSlide(centre, leadScale, t, 0) || moving;
   if (moving) {
@@ -835,7 +852,7 @@ Routine GameManager::FieldCardToPlayer(Player& p) {
   }
 
   Node* spot = GetResultPosition(p);
-  for (CardView* v : trick) v->node().SetParent(spot, true);
+  for (CardView* v : trick) MoveUnder(v->node(), spot);
   presenter_->PlayShoveSound();
   moving = false;
   for (CardView* v : trick) moving = v->BeginFlip(t, false) || moving;
@@ -848,7 +865,7 @@ Routine GameManager::FieldCardToPlayer(Player& p) {
 
   moving = false;
   for (CardView* v : trick)
-    moving = v->BeginSlide(spot->position(), kPileScale, t, spot->eulerAngles().z) || moving;
+    moving = v->BeginSlide(MotionPosition(*spot), kPileScale, t, spot->eulerAngles().z) || moving;
   if (moving) {
     co_await WaitForSeconds{t};
     for (CardView* v : trick) v->EndSlide();
@@ -907,6 +924,7 @@ Routine GameManager::Resume() {
   co_await WaitForSeconds{kResumeWait};
 
   Place(*player1CardPositionsParent, *firstPlayerPlacePositionForHokm[0]);
+  handParentSeat_ = -1;
   hokm = db.GetHokm();
   const int storedType = db.GetGameType();
   gameType = storedType >= 0 && storedType <= static_cast<int>(GameType::taknaras)
@@ -929,14 +947,14 @@ Routine GameManager::Resume() {
     const std::vector<Card*>& hand = players[seat].cards;
     for (size_t i = 0; i < hand.size(); ++i) {
       CardView& v = ViewOf(*hand[i]);
-      v.node().SetParent(slots[i], true);
+      MoveUnder(v.node(), slots[i]);
       PlaceHandParent(seat);
       if (seat == 0) {
-        const Node& a = *player1CardPositions[i];
-        co_await v.PutCardToHand(a.position(), 1, 0, a.eulerAngles().z);
+        const Pose a = AnchorPose(*player1CardPositions[i]);
+        co_await v.PutCardToHand(a.position, 1, 0, a.rotation);
       } else {
-        const Node& a = *anotherCardPositions[i];
-        co_await v.GoToPositionWithScale(a.position(), 1, 0, a.eulerAngles().z);
+        const Pose a = AnchorPose(*anotherCardPositions[i]);
+        co_await v.GoToPositionWithScale(a.position, 1, 0, a.rotation);
       }
     }
   }
@@ -950,17 +968,18 @@ Routine GameManager::Resume() {
         const size_t at = static_cast<size_t>(kSeatCount * (j - 1) + m);
         if (at >= pile.size()) break;
         CardView& v = ViewOf(*pile[at]);
-        v.node().SetParent(spot, true);
+        MoveUnder(v.node(), spot);
         co_await v.RotateToBackAnimation(0);
-        co_await v.GoToPositionWithScale(spot->position(), kPileScale, 0, spot->eulerAngles().z);
+        co_await v.GoToPositionWithScale(MotionPosition(*spot), kPileScale, 0,
+                                         spot->eulerAngles().z);
       }
     }
   }
   for (Card* c : fieldCards) {
     CardView& v = ViewOf(*c);
-    v.node().SetParent(fieldParent, true);
+    MoveUnder(v.node(), fieldParent);
     Vec3 to = SectorPoint(currentPlayerNumber);
-    to.z = v.node().position().z;
+    to.z = MotionPosition(v.node()).z;
     co_await v.PlaceCardFromOtherPlayer(to, 1, 0);
   }
   for (int seat = 0; seat < kSeatCount; ++seat) co_await CorrectHandsCardAfterPlace(seat, 0);

@@ -8,6 +8,7 @@
 // the presenter's hooks; the layout anchors, panels and cards are nodes of the scene file.
 #include <array>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine.h"
@@ -152,6 +153,12 @@ class GameManager : public Component, public TableState, public SingleInstance<G
   void LayOutHand(int seat) override;
 
  private:
+  struct Pose {
+    Vec3 position;
+    float rotation;
+  };
+  // An anchor's world position and z rotation.
+  Pose AnchorPose(const Node& anchor);
   Routine Resume();
   Routine DealPacket(int first, int last);
   void SeatOpponents();
@@ -169,6 +176,9 @@ class GameManager : public Component, public TableState, public SingleInstance<G
   MatchWriter writer_;
   DataBaseHandler* db_ = nullptr;
   bool handStarting_ = false;
+  // The placement the hand parent stands at, or -1 elsewhere.
+  int handParentSeat_ = -1;
+  std::array<std::unordered_map<const Node*, Pose>, kSeatCount> anchorPoses_;
   PlayBy nextPlayBy_ = PlayBy::Human;
   TrumpBy nextTrumpBy_ = TrumpBy::AI;
 };

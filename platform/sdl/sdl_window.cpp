@@ -33,6 +33,12 @@ constexpr double kMaxFrameSeconds = 0.25;
 
 class SdlDevice : public DesktopDevice {
  public:
+  // SDL hands the address to the desktop's opener as one argument; the scheme check comes first.
+  bool OpenURL(const std::string& url) override {
+    if (!IsOpenableURL(url)) return false;
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    return DesktopDevice::OpenURL(url);
+  }
   void SetScreenNeverSleep(bool never) override {
     if (never)
       SDL_DisableScreenSaver();

@@ -145,6 +145,28 @@ TEST(FollowVoid, NoTrumpGameAlwaysThrowsAway) {
   }
 }
 
+TEST(FollowThird, WhoIsWinningAndWhatIsUnbeatableFollowTheVariant) {
+  // The partner led the five, the second seat played the two; no other heart is in a hand.
+  const Case c{N, 0, "5H 2H", {"", "", "4H 3H", ""}, "", ""};
+  struct Row {
+    GameType variant;
+    const char* expected;
+    const char* why;
+  };
+  const Row rows[] = {
+      {GameType::saras, "3H", "the five wins and nothing held beats it: the weakest"},
+      {GameType::naras, "4H", "the two wins and nothing beats it: the weakest, the four"},
+      {GameType::taknaras, "4H", "the two wins as in naras"},
+  };
+  for (const Row& r : rows) {
+    Case row = c;
+    row.expected = r.expected;
+    row.why = r.why;
+    Check(row, r.variant);
+  }
+  Check({N, 0, "5H 2H", {"", "", "4H 3H", ""}, "3H", "spades trump: natural ranks"});
+}
+
 TEST(Follow, ALoneZeroOfTheLedSuitIsAlwaysPlayed) {
   for (AIDiff level : {N, H}) {
     for (const char* field : {"9H", "9H KH", "9H KH 3S"}) {

@@ -28,6 +28,46 @@ TEST(StrongestWeakest, ReadAnyHandByRankValue) {
   EXPECT_EQ(p.At(2, p.Ai(2).findweakestindex(CardType::Khaj)), "5C");
 }
 
+// Under taknaras the ace stays on top while the rest of the suit turns over, so the king is the
+// weakest card and the ace and the two split the variants apart.
+TEST(StrongestWeakest, EveryVariantReadsItsOwnRankValues) {
+  struct Case {
+    const char* variant;  // "S" spades trump, else the no-trump variant's name
+    const char* strongest;
+    const char* weakest;
+    const char* master;     // the first master card of the hand
+    const char* overThree;  // the cheapest heart that beats the three
+  };
+  const Case cases[] = {
+      {"S", "AH", "2H", "AH", "5H"},
+      {"saras", "AH", "2H", "AH", "5H"},
+      {"naras", "2H", "AH", "2H", "2H"},
+      {"taknaras", "AH", "KH", "AH", "2H"},
+  };
+  for (const Case& c : cases) {
+    Position p;
+    const std::string v = c.variant;
+    if (v == "S") {
+      p.Trump(CardType::Pik);
+    } else {
+      p.Variant(v == "saras"   ? GameType::saras
+                : v == "naras" ? GameType::naras
+                               : GameType::taknaras);
+    }
+    p.Hand(1, "AH KH 5H 2H 9C").Hand(2, "QH 4H 3C");
+    AI& ai = p.Ai(1);
+    EXPECT_EQ(p.At(1, ai.findstrongestindex(CardType::Del, p.Seat(1))), c.strongest) << v;
+    EXPECT_EQ(p.At(1, ai.findweakestindex(CardType::Del)), c.weakest) << v;
+    EXPECT_EQ(p.Choice(1), c.master) << v << ": the Easy lead";
+    p.Field(0, "3H");
+    const Card& three = p.C("3H");
+    EXPECT_EQ(p.At(1, ai.findweakeststrongindex(CardType::Del, p.Seat(1), three)), c.overThree)
+        << v;
+    EXPECT_EQ(p.At(1, ai.findweakeststrongindex2(CardType::Del, p.Seat(1), three)), c.overThree)
+        << v;
+  }
+}
+
 TEST(WeakestWinner, CheapestCardThatBeatsElseCheapestOfTheSuit) {
   struct Case {
     const char* hand;

@@ -109,6 +109,19 @@ TEST(ChooseHokm, BoundariesOfTheLowHandTest) {
   }
 }
 
+TEST(ChooseHokm, ReadsNaturalNumbersWhateverVariantTheTableLastPlayed) {
+  // Read as naras rank values these would be a low hand (sum 10) and go naras one time in five.
+  for (GameType last : {GameType::naras, GameType::taknaras}) {
+    for (uint64_t seed = 0; seed < 200; ++seed) {
+      Position p;
+      p.Variant(last);
+      DealFirstPacket(p, 3, {"AH", "KH", "QH", "JS", "TC"});
+      Random::InitState(seed);
+      EXPECT_EQ(p.Ai(3).chooseHokm(true), 0) << "seed " << seed;
+    }
+  }
+}
+
 TEST(ChooseHokm, StrongHandsKeepTheSuit) {
   // Del A, K, Q, Pik J, Khaj 10: sumAll 50, sumLow 10 + 9 + 13 + 8 = 40.
   for (uint64_t seed = 0; seed < 200; ++seed) {

@@ -175,6 +175,53 @@ TEST(RandomHands, TheSameSeedPlaysTheSameHand) {
   EXPECT_NE(play(11), play(12));
 }
 
+// Every choice and every card of many seeded hands, at every level, seating by difficulty and
+// variant, folded into one number. Work on speed must leave it as it is; a deliberate change of
+// play changes it, and then the new value belongs in the same commit as the change.
+TEST(RandomHands, SeededHandsPlayExactlyAsBefore) {
+  uint64_t print = 0xcbf29ce484222325ull;
+  auto mix = [&print](int v) {
+    print ^= static_cast<uint64_t>(static_cast<uint32_t>(v));
+    print *= 0x100000001b3ull;
+  };
+  TableState table;
+  HeadlessHand hand(table);
+  auto playOne = [&](const HandSetup& setup) {
+    hand.Start(setup);
+    mix(hand.choice);
+    while (!hand.Done()) {
+      const PlayRecord r = hand.PlayNext();
+      mix(r.index);
+      mix(static_cast<int>(r.card - table.allCards.data()));
+      mix(r.trickWinner);
+    }
+    mix(hand.team1Score);
+    mix(hand.team2Score);
+  };
+  int h = 0;
+  for (AIDiff level : {AIDiff::Easy, AIDiff::Normal, AIDiff::Hard}) {
+    for (int i = 0; i < 1500; ++i, ++h) {
+      Random::InitState(0xf1a9e000u + static_cast<uint64_t>(h));
+      playOne(SetupFor(h, level));
+    }
+  }
+  // The seatings of the three difficulty settings, the human by the timeout choice.
+  for (int difficulty = 0; difficulty < 3; ++difficulty) {
+    HandSetup s;
+    for (int seat = 1; seat < 4; ++seat) {
+      s.levels[static_cast<size_t>(seat)] = LevelForSeat(difficulty, seat);
+    }
+    s.seat0Auto = true;
+    s.isGameWithSaras = true;
+    for (int i = 0; i < 1500; ++i, ++h) {
+      Random::InitState(0xf1a9e000u + static_cast<uint64_t>(h));
+      s.hakem = i % 4;
+      playOne(s);
+    }
+  }
+  EXPECT_EQ(print, 0xb3142a0034d36dcaull);
+}
+
 TEST(RandomHands, HakemChoiceDecidesTheVariantAndTheSort) {
   Random::InitState(3);
   TableState table;

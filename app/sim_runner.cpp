@@ -167,6 +167,7 @@ SimSession::SimSession(const SimConfig& cfg, PrefStores& stores) : cfg_(cfg) {
   ud_ = std::make_unique<UserData>();
   ud_->LoadNameLists();
   record_.SetNames(db_.get());
+  if (!cfg.record.empty()) record_.OpenFile(cfg.record, error_);
   core_ = &engine.CreateRoot("Core").AddComponent<Core>();
   RegisterGameScene();
 }
@@ -234,8 +235,9 @@ SimResult RunSimulation(const SimConfig& cfg, PrefStores& stores, FILE* print) {
   SimResult result;
   auto session = std::make_unique<SimSession>(cfg, stores);
   RecordWriter& record = session->record();
-  if (!cfg.record.empty() && !record.OpenFile(cfg.record, result.error)) {
+  if (!session->error().empty()) {
     result.ok = false;
+    result.error = session->error();
     return result;
   }
   if (print) record.PrintTo(print);

@@ -46,7 +46,8 @@ class GameManager;
 class SimUser;
 
 // What one run of the program holds while it plays: the store facade over `stores`, the user
-// data with its name lists, the program-wide holder, the table scene, and the game record.
+// data with its name lists, the program-wide holder, the table scene, and the game record (and
+// its file, when the configuration names one; error() says when it cannot be written).
 // Destroying it tears the scene down as leaving the program would: a step of play not yet
 // written is lost, everything written stays in the stores.
 class SimSession {

@@ -1040,13 +1040,12 @@ bool GameManager::CheckTable(std::string* why) const {
 }
 
 void GameManager::AfterStep() {
-#ifndef NDEBUG
+  if (!checkEveryStep) return;
   std::string why;
   if (!CheckTable(&why)) {
     std::fprintf(stderr, "hokm: table inconsistent after a step: %s\n", why.c_str());
     std::abort();
   }
-#endif
 }
 
 void RegisterGameManagerType() {

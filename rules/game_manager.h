@@ -139,6 +139,16 @@ class GameManager : public Component, public TableState, public SingleInstance<G
   // Every card in exactly one place (hands, trick, won piles) and counts that fit; the reason
   // otherwise.
   bool CheckTable(std::string* why = nullptr) const;
+  // Whether CheckTable runs after every step of play, stopping the program when it fails; on in
+  // debug builds, and for tests.
+#ifdef NDEBUG
+  static inline bool checkEveryStep = false;
+#else
+  static inline bool checkEveryStep = true;
+#endif
+  bool handStarting() const {
+    return handStarting_;
+  }
 
   void Awake() override;
   void Start() override;

@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "match_fixture.h"
+#include "persistence/data_base_handler.h"
+#include "persistence/user_data.h"
+#include "rules/card_view.h"
+
+namespace hokm {
+namespace {
+
+using testing::ExpectConsistent;
+using testing::MatchRun;
+using testing::ReadRecord;
+using testing::Snap;
+using testing::TableSnapshot;
+using testing::TempPath;
+
+// A moment at which the user leaves the table, found by stepping a match frame by frame.
+struct Moment {
+  const char* name;
+  std::function<bool(const GameManager&)> reached;
+  // The saved match describes a position of play there (not a hand to deal again).
+  bool position;
+};
+
+const Moment kMoments[] = {
+    {"mid-trick, waiting for a computer seat",
+     [](const GameManager& t) {
+       return t.isGameStarted && !t.gameLock && t.fieldCards.size() == 2 &&
+              t.currentPlayerNumber != 0;
+     },
+     true},
+    {"mid-trick, waiting for the human",
+     [](const GameManager& t) { return t.HumanMayAct() && !t.fieldCards.empty(); }, true},
+    {"while a computer's card flies to the table",
+     [](const GameManager& t) {
+       return t.isGameStarted && t.fieldCards.size() == 3 && t.currentPlayerNumber != 0 &&
+              t.ViewOf(*t.fieldCards.back()).IsMoving();
+     },
+     true},
+    {"while a trick is gathered",
+     [](const GameManager& t) { return t.fieldCards.size() == 4 && t.gameLock; }, true},
+    {"right after a trick",
+     [](const GameManager& t) {
+       return t.isGameStarted && !t.isGameFinished && t.fieldCards.empty() &&
+              t.team1Score + t.team2Score > 0 && !t.gameLock;
+     },
+     true},
+    {"at a hand's end", [](const GameManager& t) { return t.IsResultPanelShown(); }, false},
+    {"during a deal",
+     [](const GameManager& t) {
+       return t.handStarting() && t.handNumber > 0 && t.hokm == CardType::None &&
+              !t.IsHokmPanelShown();
+     },
+     false},
+    {"during the trump choice",
+     [](const GameManager& t) { return t.handNumber > 0 && t.IsHokmPanelShown(); }, false},
+    {"after the trump, still dealing",
+     [](const GameManager& t) {
+       return t.handStarting() && t.handNumber > 0 && t.gameType != GameType::none;
+     },
+     false},
+};
+
+constexpr size_t kHandEndMoment = 5;
+
+class ResumeTest : public ::testing::TestWithParam<size_t> {
+ protected:
+  void SetUp() override { GameManager::checkEveryStep = true; }
+  void TearDown() override { GameManager::checkEveryStep = false; }
+};
+
+TEST_P(ResumeTest, LeavingAtAnyMomentResumesTheLastCompletedStep) {
+  const Moment& moment = kMoments[GetParam()];
+  const bool atHandEnd = GetParam() == kHandEndMoment;
+  SimConfig cfg;
+  cfg.seat0Level = -1;
+  cfg.variants = true;
+  cfg.length = 9;
+  int resumedHere = 0;
+  for (uint64_t seed = 100; seed < 106; ++seed) {
+    cfg.seed = seed;
+    auto disk = std::make_shared<MemoryPrefsDisk>();
+    TableSnapshot committed;
+    int handAtLeave = -1;
+    {
+      MatchRun first(cfg, disk);
+      GameManager& t = *first.session().StartMatch(0, false);
+      t.writer().afterCommit = [&](StepKind kind) {
+        if (kind == StepKind::Play || kind == StepKind::Trick || kind == StepKind::DealEnd)
+          committed = Snap(t);
+      };
+      if (!first.session().RunUntil([&] { return moment.reached(t); })) continue;
+      handAtLeave = t.handNumber;
+    }
+    cfg.record = TempPath("resumed.jsonl");
+    {
+      MatchRun second(cfg, disk);
+      SimSession& s = second.session();
+      ASSERT_TRUE(s.db().HasResume()) << moment.name;
+      GameManager& t = *s.StartMatch(0, true);
+      testing::ResumeCapture capture(t, s.record());
+      t.recordSink = &capture;
+      ASSERT_TRUE(s.RunUntil([&] { return capture.resumed; })) << s.error();
+      EXPECT_EQ(capture.fromDeal, !moment.position) << moment.name;
+      if (moment.position) {
+        EXPECT_EQ(capture.restored, committed) << moment.name << ", seed " << seed;
+      } else {
+        EXPECT_EQ(capture.restored.points1, committed.points1);
+        EXPECT_EQ(capture.restored.points2, committed.points2);
+        EXPECT_EQ(capture.restored.hakem, committed.hakem);
+      }
+      ASSERT_TRUE(s.PlayToEnd()) << s.error();
+    }
+    ExpectConsistent(cfg.record);
+    if (!moment.position) {
+      // The hand the user left is dealt again; at a hand's end the next one is dealt.
+      for (const auto& j : ReadRecord(cfg.record))
+        if (j["ev"] == "deal") {
+          EXPECT_EQ(j["hand"].get<int>(), handAtLeave + (atHandEnd ? 1 : 0)) << moment.name;
+          EXPECT_EQ(j["hakem"].get<int>(), committed.hakem);
+          break;
+        }
+    }
+    std::filesystem::remove(cfg.record);
+    ++resumedHere;
+  }
+  EXPECT_GT(resumedHere, 0) << moment.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, ResumeTest, ::testing::Range<size_t>(0, std::size(kMoments)));
+
+// The exact restored position, compared field by field with the one last written.
+TEST(ResumePositionTest, TheRestoredTableIsTheLastWrittenPosition) {
+  GameManager::checkEveryStep = true;
+  SimConfig cfg;
+  cfg.variants = true;
+  for (uint64_t seed = 1; seed <= 12; ++seed) {
+    cfg.seed = seed;
+    auto disk = std::make_shared<MemoryPrefsDisk>();
+    TableSnapshot committed;
+    const int stopAt = static_cast<int>(seed * 7 % 40) + 3;
+    int plays = 0;
+    {
+      MatchRun first(cfg, disk);
+      GameManager& t = *first.session().StartMatch(0, false);
+      t.writer().afterCommit = [&](StepKind kind) {
+        if (kind == StepKind::Play || kind == StepKind::Trick) {
+          committed = Snap(t);
+          ++plays;
+        }
+      };
+      ASSERT_TRUE(first.session().RunUntil([&] { return plays >= stopAt; }));
+    }
+    MatchRun second(cfg, disk);
+    GameManager& t = *second.session().StartMatch(0, true);
+    testing::ResumeCapture capture(t, second.session().record());
+    t.recordSink = &capture;
+    ASSERT_TRUE(second.session().RunUntil([&] { return capture.resumed; }));
+    EXPECT_FALSE(capture.fromDeal);
+    EXPECT_EQ(capture.restored, committed) << "seed " << seed;
+    EXPECT_TRUE(t.CheckTable());
+    // Played cards cannot be picked up again.
+    for (const Card* c : t.fieldCards) EXPECT_FALSE(c->isActive);
+    for (const auto& pile : t.wonCards)
+      for (const Card* c : pile) EXPECT_FALSE(c->isActive);
+    ASSERT_TRUE(second.session().PlayToEnd()) << second.session().error();
+  }
+  GameManager::checkEveryStep = false;
+}
+
+// Writes a saved match by hand and says whether the table resumed it.
+class SavedRecordTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    GameManager::checkEveryStep = true;
+    // A real position: play a while and leave.
+    SimConfig cfg;
+    cfg.seed = 9;
+    MatchRun first(cfg, disk_);
+    GameManager& t = *first.session().StartMatch(0, false);
+    // Leave once the saved match holds a trick of one card, in the third trick.
+    bool written = false;
+    t.writer().afterCommit = [&](StepKind kind) {
+      written = written || (kind == StepKind::Play && t.fieldCards.size() == 1 &&
+                            t.team1Score + t.team2Score == 2);
+    };
+    ASSERT_TRUE(first.session().RunUntil([&] { return written; }));
+  }
+  void TearDown() override { GameManager::checkEveryStep = false; }
+  std::string& Obs(const std::string& key) {
+    return std::get<std::string>(disk_->obscured.at(key));
+  }
+  // Resumes and returns the first record line of the match.
+  nlohmann::json FirstLine() {
+    SimConfig cfg;
+    cfg.record = TempPath("record.jsonl");
+    MatchRun second(cfg, disk_);
+    SimSession& s = second.session();
+    s.StartMatch(0, true);
+    EXPECT_TRUE(s.PlayToEnd()) << s.error();
+    second.Leave();
+    ExpectConsistent(cfg.record);
+    auto lines = ReadRecord(cfg.record);
+    std::filesystem::remove(cfg.record);
+    return lines.empty() ? nlohmann::json() : lines[0];
+  }
+  std::shared_ptr<MemoryPrefsDisk> disk_ = std::make_shared<MemoryPrefsDisk>();
+  SavedMatchKeys keys_;
+};
+
+TEST_F(SavedRecordTest, AnIntactRecordResumes) {
+  EXPECT_EQ(FirstLine()["ev"], "resume");
+}
+
+TEST_F(SavedRecordTest, ADamagedOrInconsistentRecordStartsANewMatchAndClearsTheMark) {
+  using Damage = std::function<void(SavedRecordTest&)>;
+  const std::pair<const char*, Damage> cases[] = {
+      {"unreadable hand",
+       [](SavedRecordTest& t) { t.Obs(t.keys_.playerHandCardsString[2]) += "zz*"; }},
+      {"a card missing",
+       [](SavedRecordTest& t) {
+         std::string& h = t.Obs(t.keys_.playerHandCardsString[1]);
+         h.erase(0, h.find('*') + 1);
+       }},
+      {"a card twice",
+       [](SavedRecordTest& t) {
+         std::string& h = t.Obs(t.keys_.playerHandCardsString[3]);
+         h += h.substr(0, h.find('*') + 1);
+       }},
+      {"piles that do not fit the counts",
+       [](SavedRecordTest& t) { t.Obs(t.keys_.scorePlayersString) = "30"; }},
+      {"counts that are no digits",
+       [](SavedRecordTest& t) { t.Obs(t.keys_.scorePlayersString) = "x0"; }},
+      {"a decided match", [](SavedRecordTest& t) { t.Obs(t.keys_.resultString) = "70"; }},
+      {"a seat to play out of turn",
+       [](SavedRecordTest& t) {
+         int& cur = std::get<int>(t.disk_->obscured.at(t.keys_.currentPlayerString));
+         cur = (cur + 1) % 4;
+       }},
+      {"memory that does not fit the cards",
+       [](SavedRecordTest& t) { std::get<int>(t.disk_->obscured.at("TypesGone0")) += 1; }},
+  };
+  for (const auto& [name, damage] : cases) {
+    SetUp();
+    damage(*this);
+    const nlohmann::json first = FirstLine();
+    EXPECT_EQ(first["ev"], "match") << name;
+    TearDown();
+  }
+}
+
+TEST_F(SavedRecordTest, ARecordWithoutTheNewEntriesReadsAsItAlwaysDid) {
+  const int storedTrump = std::get<int>(disk_->obscured.at(keys_.hokmString));
+  disk_->obscured.erase(keys_.gameTypeString);
+  disk_->obscured.erase(keys_.withSarasString);
+  disk_->obscured.erase(keys_.dealingString);
+  disk_->obscured.erase(keys_.handNumberString);
+  const nlohmann::json first = FirstLine();
+  ASSERT_EQ(first["ev"], "resume");
+  EXPECT_EQ(first["game_type"], static_cast<int>(GameType::none));
+  EXPECT_EQ(first["hokm"], storedTrump);
+  EXPECT_EQ(first["variants"], false);
+}
+
+// The variant option and the hand's variant come back with the match.
+TEST(ResumeVariantsTest, TheVariantOptionSurvivesLeavingAndRestarting) {
+  GameManager::checkEveryStep = true;
+  SimConfig cfg;
+  cfg.variants = true;
+  cfg.seat0Level = 1;
+  cfg.length = 9;
+  bool variantHandResumed = false, panelWithVariants = false, computerVariant = false;
+  for (uint64_t seed = 1;
+       seed < 60 && !(variantHandResumed && panelWithVariants && computerVariant); ++seed) {
+    cfg.seed = seed;
+    auto disk = std::make_shared<MemoryPrefsDisk>();
+    GameType leftIn = GameType::none;
+    {
+      MatchRun first(cfg, disk);
+      GameManager& t = *first.session().StartMatch(0, false);
+      if (!first.session().RunUntil([&] {
+            return t.isGameStarted && !t.handStarting() && t.team1Score + t.team2Score == 1 &&
+                   !t.gameLock;
+          }))
+        continue;
+      leftIn = t.gameType;
+    }
+    // A new run: the user data starts with the option off, as after a restart.
+    MatchRun second(cfg, disk);
+    SimSession& s = second.session();
+    s.userData().isGameWithSaras = false;
+    GameManager& t = *s.StartMatch(0, true);
+    struct Watch : testing::ResumeCapture {
+      using ResumeCapture::ResumeCapture;
+      bool* computerVariant = nullptr;
+      void OnTrump(int seat, int code, TrumpBy by) override {
+        if (seat != 0 && code >= kChoiceSaras) *computerVariant = true;
+        ResumeCapture::OnTrump(seat, code, by);
+      }
+    } watch(t, s.record());
+    watch.computerVariant = &computerVariant;
+    t.recordSink = &watch;
+    ASSERT_TRUE(s.RunUntil([&] { return watch.resumed; }));
+    EXPECT_TRUE(s.userData().isGameWithSaras);
+    EXPECT_EQ(watch.restored.gameType, static_cast<int>(leftIn));
+    if (leftIn != GameType::hokm) {
+      variantHandResumed = true;
+      EXPECT_EQ(watch.restored.hokm, static_cast<int>(CardType::None));
+    }
+    while (!s.MatchOver()) {
+      ASSERT_TRUE(s.Step()) << s.error();
+      if (t.IsHokmPanelShown()) {
+        panelWithVariants = true;
+        EXPECT_TRUE(t.IsHokmPanelWithSaras());
+      }
+    }
+  }
+  EXPECT_TRUE(variantHandResumed);
+  EXPECT_TRUE(panelWithVariants);
+  EXPECT_TRUE(computerVariant);
+  GameManager::checkEveryStep = false;
+}
+
+}  // namespace
+}  // namespace hokm

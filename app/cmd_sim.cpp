@@ -62,7 +62,7 @@ int RunSim(const Options& options) {
   }
   const RecordTotals& t = r.totals;
   std::printf(
-      "%d matches (seed %llu): team 1 won %d, team 2 won %d, level %d; %d hands, %d tricks, "
+      "%d matches (seed %llu): team 1 won %d, team 2 won %d, drawn %d; %d hands, %d tricks, "
       "%ld plays",
       t.matches, static_cast<unsigned long long>(cfg.seed), t.team1Wins, t.team2Wins, t.draws,
       t.hands, t.tricks, t.plays);

@@ -10,6 +10,7 @@
 #include "persistence/pref_keys.h"
 #include "persistence/user_data.h"
 #include "platform/clock.h"
+#include "platform/device.h"
 #include "platform/motion.h"
 #include "platform/random.h"
 #include "platform/scene_file.h"
@@ -130,6 +131,7 @@ float GameManager::SpeedMultiplier(int speedSetting) {
 
 void GameManager::Awake() {
   if (!ClaimInstance(this, node())) return;
+  Device::Get().SetScreenNeverSleep(true);
   db_ = DataBaseHandler::Instance();
   writer_.Attach(db_);
   memoryStore = &writer_;

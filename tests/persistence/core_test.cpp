@@ -93,9 +93,9 @@ TEST_F(CoreTest, ASecondHolderDestroysItselfAndTheFirstKeepsItsListeners) {
   int calls = 0;
   first.onSpeedChanged.Add([&] { ++calls; });
   first.dastCount = 9;
-  Node& second = Engine::Get().CreateRoot("Core again");
-  second.AddComponent<Core>();
-  EXPECT_TRUE(second.destroyed());
+  Engine::Get().CreateRoot("Core again").AddComponent<Core>();
+  // Outside a frame the duplicate is gone at once.
+  EXPECT_EQ(Engine::Get().FindRoot("Core again"), nullptr);
   EXPECT_EQ(Core::Instance(), &first);
   Core::Instance()->onSpeedChanged.Raise();
   EXPECT_EQ(calls, 1);

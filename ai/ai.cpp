@@ -22,14 +22,26 @@ constexpr int kFirstPacket = 5;
 
 using Hand = std::vector<Card*>;
 
-int Rank(const Card* c) {
-  return c->getNumber();
+// The index of the no-suit entry of per-suit arrays.
+constexpr int kNoSuit = SuitIndex(CardType::None);
+
+// Rank value of each natural number under the live table's variant, as `getNumber()` reads it.
+const int8_t* RankRow() {
+  const TrickContext* t = TrickContext::LiveContext();
+  const GameType type = t != nullptr ? t->gameType : GameType::none;
+  return detail::kRankValue[static_cast<size_t>(type)].data();
 }
 
-int CountOfSuit(const Hand& hand, CardType suit) {
-  int n = 0;
-  for (const Card* c : hand) n += c->type == suit;
-  return n;
+// The rank values a hand holds in one suit, one bit each.
+uint32_t RanksInSuit(const Hand& hand, CardType suit) {
+  const int8_t* row = RankRow();
+  uint32_t bits = 0;
+  for (const Card* c : hand) bits |= static_cast<uint32_t>(c->type == suit) << row[c->number];
+  return bits;
+}
+
+int Rank(const Card* c) {
+  return c->getNumber();
 }
 
 // The suits a hand holds, one bit per suit.
@@ -41,13 +53,6 @@ unsigned SuitsHeld(const Hand& hand) {
 
 constexpr unsigned SuitBit(CardType suit) {
   return 1u << SuitIndex(suit);
-}
-
-bool HasNonTrump(const Hand& hand, CardType trump) {
-  for (const Card* c : hand) {
-    if (c->type != trump) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -147,62 +152,108 @@ int AI::findweakeststrongindex2(CardType type, const Player& p, const Card& n) c
   return choice;
 }
 
+struct AI::View {
+  // Bit r of ranks[s]: the hand holds the card of suit s with rank value r. Entry 4 (no suit)
+  // stays empty for real cards.
+  std::array<uint32_t, 5> ranks{};
+  // Hand index of each card held; read only where its bit is set.
+  std::array<std::array<int8_t, kCardsPerSuit>, 5> at;
+
+  explicit View(const Hand& hand) {
+    const int8_t* row = RankRow();
+    // Backwards, so that the first of two equal cards is the one kept, as a scan would.
+    for (int i = static_cast<int>(hand.size()) - 1; i >= 0; --i) {
+      const int s = SuitIndex(hand[i]->type);
+      const int r = row[hand[i]->number];
+      ranks[s] |= 1u << r;
+      at[s][r] = static_cast<int8_t>(i);
+    }
+  }
+  bool Holds(int s) const { return ranks[s] != 0; }
+  int Count(int s) const {
+    // Without a popcount instruction std::popcount is a library call; a suit is 13 bits.
+    uint32_t v = ranks[s];
+    v = v - ((v >> 1) & 0x5555u);
+    v = (v & 0x3333u) + ((v >> 2) & 0x3333u);
+    v = (v + (v >> 4)) & 0x0F0Fu;
+    return static_cast<int>((v + (v >> 8)) & 0x1Fu);
+  }
+  int WeakestRank(int s) const { return std::countr_zero(ranks[s]); }
+  int StrongestRank(int s) const { return 31 - std::countl_zero(ranks[s]); }
+  int Weakest(int s) const { return Holds(s) ? at[s][WeakestRank(s)] : -1; }
+  int Strongest(int s) const { return Holds(s) ? at[s][StrongestRank(s)] : -1; }
+  // The cheapest card of suit s whose rank value is above `rank` (-1: any card), or -1.
+  // Whether the hand holds a card of another suit than `trump` (a suit index, 4 for none).
+  bool HoldsOtherThan(int trump) const {
+    uint32_t other = 0;
+    for (int s = 0; s <= kNoSuit; ++s) other |= s != trump ? ranks[s] : 0;
+    return other != 0;
+  }
+  int CheapestAbove(int s, int rank) const {
+    const uint32_t above = ranks[s] & (~0u << (rank + 1));
+    return above != 0 ? at[s][std::countr_zero(above)] : -1;
+  }
+};
+
+bool AI::HoldsMaster(const View& own, int suit) const {
+  if (suit < 0 || suit >= kSuitCount) return false;
+  const int top = table->maxOfCards[suit];
+  return static_cast<unsigned>(top) < kCardsPerSuit && ((own.ranks[suit] >> top) & 1u) != 0;
+}
+
 int AI::findweakestcard() const {
-  return ThrowAway(false);
+  if (player == nullptr || table == nullptr || player->cards.empty()) return -1;
+  return ThrowAway(View(player->cards), false);
 }
 
 int AI::findweakestcardstart() const {
-  return ThrowAway(true);
+  if (player == nullptr || table == nullptr || player->cards.empty()) return -1;
+  return ThrowAway(View(player->cards), true);
 }
 
-int AI::ThrowAway(bool avoidOpponentVoids) const {
-  if (player == nullptr || table == nullptr || player->cards.empty()) return -1;
-  const Hand& hand = player->cards;
-  const CardType trump = table->hokm;
-  const std::array<int, 5> counts = player->numOfTypes();
+int AI::ThrowAway(const View& own, bool avoidOpponentVoids) const {
+  const int trump = SuitIndex(table->hokm);
 
   // The shortest held suit other than trump; the lower suit on equal counts.
   auto shortestSuit = [&](bool skipOpponentVoids) {
-    CardType pick = CardType::None;
+    int pick = kNoSuit;
     int pickCount = INT_MAX;
     for (int s = 0; s < kSuitCount; ++s) {
-      if (SuitOf(s) == trump || counts[s] == 0) continue;
+      if (s == trump || !own.Holds(s)) continue;
       if (skipOpponentVoids) {
         const bool shownVoid = (opponents[0] != nullptr && opponents[0]->nadare[s]) ||
                                (opponents[1] != nullptr && opponents[1]->nadare[s]);
         if (shownVoid) continue;
       }
-      if (counts[s] < pickCount) {
-        pick = SuitOf(s);
-        pickCount = counts[s];
+      if (own.Count(s) < pickCount) {
+        pick = s;
+        pickCount = own.Count(s);
       }
     }
     return pick;
   };
-  CardType suit = avoidOpponentVoids ? shortestSuit(true) : CardType::None;
-  if (suit == CardType::None) suit = shortestSuit(false);
-  if (suit == CardType::None) suit = trump;
+  int suit = avoidOpponentVoids ? shortestSuit(true) : kNoSuit;
+  if (suit == kNoSuit) suit = shortestSuit(false);
+  if (suit == kNoSuit) suit = trump;
 
-  const int shortWeakest = findweakestindex(suit, *player);
-  if (shortWeakest >= 0 && Rank(hand[shortWeakest]) <= kShortSuitThrowLimit &&
-      counts[SuitIndex(trump)] >= 1) {
-    return shortWeakest;
+  // Suit counts leave out the no-suit entry, so without trump there is never a trump to count.
+  const bool holdsTrump = trump < kSuitCount && own.Holds(trump);
+  if (own.Holds(suit) && own.WeakestRank(suit) <= kShortSuitThrowLimit && holdsTrump) {
+    return own.Weakest(suit);
   }
   // The weakest non-trump, else the weakest card; the first in hand order among equals.
   int best = -1;
   int bestRank = kCardsPerSuit;
-  int weakest = -1;
-  int weakestRank = kCardsPerSuit;
-  for (int i = 0; i < static_cast<int>(hand.size()); ++i) {
-    const int rank = Rank(hand[i]);
-    const bool take = (hand[i]->type != trump) & (rank < bestRank);
-    best = take ? i : best;
-    bestRank = take ? rank : bestRank;
-    const bool lower = rank < weakestRank;
-    weakest = lower ? i : weakest;
-    weakestRank = lower ? rank : weakestRank;
+  for (int s = 0; s < kSuitCount; ++s) {
+    if (s == trump || !own.Holds(s)) continue;
+    const int rank = own.WeakestRank(s);
+    const int i = own.at[s][rank];
+    if (rank < bestRank || (rank == bestRank && i < best)) {
+      best = i;
+      bestRank = rank;
+    }
   }
-  return best >= 0 ? best : weakest;
+  return best >= 0 ? best : own.Weakest(trump);
 }
 
 int AI::chooseHokm(bool isGameWithSaras) const {
@@ -245,13 +296,14 @@ int AI::chooseHokm(bool isGameWithSaras) const {
   return best;
 }
 
-int AI::FirstMaster(bool trumps) const {
-  const Hand& hand = player->cards;
-  const CardType trump = table->hokm;
-  for (int i = 0; i < static_cast<int>(hand.size()); ++i) {
-    if ((hand[i]->type == trump) == trumps && IsMaster(*hand[i])) return i;
+int AI::FirstMaster(const View& own, bool trumps) const {
+  const int trump = SuitIndex(table->hokm);
+  int first = INT_MAX;
+  for (int s = 0; s < kSuitCount; ++s) {
+    if ((s == trump) != trumps || !HoldsMaster(own, s)) continue;
+    first = std::min(first, static_cast<int>(own.at[s][table->maxOfCards[s]]));
   }
-  return -1;
+  return first == INT_MAX ? -1 : first;
 }
 
 int AI::EasyLead() const {
@@ -295,36 +347,36 @@ int AI::GetRandomNextCard() const {
   return Random::Range(0, size);
 }
 
-int AI::PartnersMasterStep() const {
+int AI::PartnersMasterStep(const View& own) const {
   const CardType trump = table->hokm;
-  const unsigned own = SuitsHeld(player->cards);
   for (const Card* c : friend_->cards) {
-    if (c->type != trump && (own & SuitBit(c->type)) != 0 && IsMaster(*c)) {
-      return findweakestindex(c->type, *player);
-    }
+    const int suit = SuitIndex(c->type);
+    if (c->type != trump && own.Holds(suit) && IsMaster(*c)) return own.Weakest(suit);
   }
   return -1;
 }
 
-int AI::RuffSuitStep() const {
+int AI::RuffSuitStep(const View& own) const {
+  unsigned ownSuits = 0;
+  for (int s = 0; s < kSuitCount; ++s) ownSuits |= static_cast<unsigned>(own.Holds(s)) << s;
   // Suits the partner lacks, both opponents hold and this seat can lead, trump never.
   const unsigned marked = ~SuitsHeld(friend_->cards) & SuitsHeld(opponents[0]->cards) &
-                          SuitsHeld(opponents[1]->cards) & SuitsHeld(player->cards) &
-                          ~SuitBit(table->hokm) & ((1u << kSuitCount) - 1);
+                          SuitsHeld(opponents[1]->cards) & ownSuits & ~SuitBit(table->hokm) &
+                          ((1u << kSuitCount) - 1);
   if (marked == 0) return -1;
-  return findweakestindex(SuitOf(std::countr_zero(marked)), *player);
+  return own.Weakest(std::countr_zero(marked));
 }
 
-int AI::NormalLead() const {
+int AI::NormalLead(const View& own) const {
   const CardType trump = table->hokm;
-  if (int i = FirstMaster(false); i >= 0) return i;
-  if (int i = PartnersMasterStep(); i >= 0) return i;
-  if (!HasNonTrump(player->cards, trump)) {
-    if (int i = FirstMaster(true); i >= 0) return i;
+  if (int i = FirstMaster(own, false); i >= 0) return i;
+  if (int i = PartnersMasterStep(own); i >= 0) return i;
+  if (!own.HoldsOtherThan(SuitIndex(trump))) {
+    if (int i = FirstMaster(own, true); i >= 0) return i;
   }
-  if (!friend_->HasCardWithType(trump)) return findweakestcard();
-  if (int i = RuffSuitStep(); i >= 0) return i;
-  return findweakestcard();
+  if (!friend_->HasCardWithType(trump)) return ThrowAway(own, false);
+  if (int i = RuffSuitStep(own); i >= 0) return i;
+  return ThrowAway(own, false);
 }
 
 void AI::StoreHokmLazem(bool on) {
@@ -332,13 +384,14 @@ void AI::StoreHokmLazem(bool on) {
   if (table->memoryStore != nullptr) table->memoryStore->SetAIHokmLazem(on);
 }
 
-int AI::HardLead() {
+int AI::HardLead(const View& own) {
   const Hand& hand = player->cards;
   const CardType trump = table->hokm;
+  const int t = SuitIndex(trump);
 
-  if (!hokmlazem && trump != CardType::None && CountOfSuit(hand, trump) >= kDrawTrumpsMinTrumps) {
+  if (!hokmlazem && trump != CardType::None && own.Count(t) >= kDrawTrumpsMinTrumps) {
     // The unbroken run of trumps from the highest one still in any hand down.
-    int bound = table->maxOfCards[SuitIndex(trump)] + 1;
+    int bound = table->maxOfCards[t] + 1;
     int runLength = 0;
     int runLowest = INT_MAX;
     for (const Card* c : hand) {
@@ -352,38 +405,41 @@ int AI::HardLead() {
     if (runLength >= kDrawTrumpsMinRun) StoreHokmLazem(true);
   }
   if (hokmlazem) {
-    const int strongest = findstrongestindex(trump, *player);
+    const int strongest = own.Strongest(t);
     if (strongest >= 0 && IsMaster(*hand[strongest])) return strongest;
     StoreHokmLazem(false);
   }
 
   // The master of the suit least played so far; the later one on equal counts.
   int best = -1;
-  for (int i = 0; i < static_cast<int>(hand.size()); ++i) {
-    const Card* c = hand[i];
-    if (c->type == trump || !IsMaster(*c)) continue;
-    if (best < 0 ||
-        table->typesGone[SuitIndex(c->type)] <= table->typesGone[SuitIndex(hand[best]->type)]) {
+  int bestGone = INT_MAX;
+  for (int s = 0; s < kSuitCount; ++s) {
+    if (s == t || !HoldsMaster(own, s)) continue;
+    const int i = own.at[s][table->maxOfCards[s]];
+    const int gone = table->typesGone[s];
+    if (gone < bestGone || (gone == bestGone && i > best)) {
       best = i;
+      bestGone = gone;
     }
   }
   if (best >= 0) return best;
-  if (!HasNonTrump(hand, trump)) {
-    if (int i = FirstMaster(true); i >= 0) return i;
+  if (!own.HoldsOtherThan(t)) {
+    if (int i = FirstMaster(own, true); i >= 0) return i;
   }
-  if (!friend_->HasCardWithType(trump)) return findweakestcardstart();
-  if (int i = RuffSuitStep(); i >= 0) return i;
-  if (int i = PartnersMasterStep(); i >= 0) return i;
-  return findweakestcardstart();
+  if (!friend_->HasCardWithType(trump)) return ThrowAway(own, true);
+  if (int i = RuffSuitStep(own); i >= 0) return i;
+  if (int i = PartnersMasterStep(own); i >= 0) return i;
+  return ThrowAway(own, true);
 }
 
-int AI::Follow() const {
+int AI::Follow(const View& own) const {
   const std::vector<Card*>& field = table->fieldCards;
   const int position = static_cast<int>(field.size()) + 1;
   if (position > kSeatCount) return -1;
   const Hand& hand = player->cards;
   const Card& lead = *field[0];
   const CardType led = lead.type;
+  const int l = SuitIndex(led);
   const CardType trump = table->hokm;
   const Card& best = *table->findStrongestFieldCard();
   const bool hard = diff == AIDiff::Hard;
@@ -396,71 +452,72 @@ int AI::Follow() const {
   } else if (position == 3) {
     partnerWinning = field[0]->bigger(*field[1]);
   }
+  const int leadRank = lead.getNumber();
+  const int masterRank = table->maxOfCards[l];
   // The lead cannot be beaten in its suit by anything still held.
-  const bool leadUnbeatable = lead.getNumber() > table->maxOfCards[SuitIndex(led)];
+  const bool leadUnbeatable = leadRank > masterRank;
 
-  // The own weakest and strongest of the led suit, in one pass.
-  int weak = -1;
-  int strong = -1;
-  for (int i = 0, weakRank = kCardsPerSuit, strongRank = -1; i < static_cast<int>(hand.size());
-       ++i) {
-    const int rank = Rank(hand[i]);
-    const bool ofLed = hand[i]->type == led;
-    const bool weaker = ofLed & (rank < weakRank);
-    const bool stronger = ofLed & (rank > strongRank);
-    weak = weaker ? i : weak;
-    weakRank = weaker ? rank : weakRank;
-    strong = stronger ? i : strong;
-    strongRank = stronger ? rank : strongRank;
-  }
-  if (weak >= 0) {
-    const int candidate = hand[strong]->bigger(best) ? strong : weak;
+  if (own.Holds(l)) {
+    const int weak = own.Weakest(l);
+    const int strong = own.Strongest(l);
+    const int weakRank = own.WeakestRank(l);
+    const int strongRank = own.StrongestRank(l);
+    const bool strongBeats = hand[strong]->bigger(best);
+    const int candidate = strongBeats ? strong : weak;
+    const int candidateRank = strongBeats ? strongRank : weakRank;
     if (position == 4) {
       if (hard && best.type != led) return weak;
       if (partnerWinning) return weak;
-      return findweakeststrongindex(led, *player, best);
+      // The cheapest card that beats best, else the weakest.
+      const int winner = own.CheapestAbove(l, RankToBeat(led, best));
+      return winner >= 0 ? winner : weak;
     }
     if (position == 3) {
       if (partnerWinning && leadUnbeatable) return weak;
       if (!hard) return candidate;
-      if (findweakeststrongindex2(led, *opponents[0], lead) >= 0 ||
-          findweakeststrongindex2(led, *opponents[1], lead) >= 0) {
+      // Either opponent holds a card of the suit over the lead.
+      const uint32_t over = ~0u << (leadRank + 1);
+      if (((RanksInSuit(opponents[0]->cards, led) | RanksInSuit(opponents[1]->cards, led)) &
+           over) != 0) {
         return candidate;
       }
       return weak;
     }
     // Second position: the partner plays last.
-    if (!partner.HasCardWithType(led)) {
+    const uint32_t partnersLed = RanksInSuit(partner.cards, led);
+    if (partnersLed == 0) {
       if (!partner.HasCardWithType(trump)) return candidate;
-      if (hard && IsMaster(*hand[strong])) return strong;
+      if (hard && strongRank == masterRank) return strong;
       if (!nextOpponent.HasCardWithType(led)) return candidate;
       return weak;
     }
     if (hard) {
-      if (IsMaster(*hand[candidate]) && !nextOpponent.nadare[SuitIndex(led)]) return candidate;
+      if (candidateRank == masterRank && !nextOpponent.nadare[l]) return candidate;
       return weak;
     }
-    const Card& partnersTop = *partner.cards[findstrongestindex(led, partner)];
-    if (IsMaster(partnersTop)) return weak;
-    if (Rank(hand[candidate]) >= Rank(&partnersTop)) return strong;
+    const int partnersTop = 31 - std::countl_zero(partnersLed);
+    if (partnersTop == masterRank) return weak;
+    if (candidateRank >= partnersTop) return strong;
     return weak;
   }
 
   // Void in the led suit.
-  if (led == trump) return findweakestcard();
+  if (led == trump) return ThrowAway(own, false);
   auto ruffOrThrow = [&] {
-    const int ruff = findweakeststrongindex2(trump, *player, best);
-    return ruff >= 0 ? ruff : findweakestcard();
+    // The cheapest trump that beats best, else the throw-away.
+    const int toBeat = RankToBeat(trump, best);
+    const int ruff = trump != CardType::None ? own.CheapestAbove(SuitIndex(trump), toBeat) : -1;
+    return ruff >= 0 ? ruff : ThrowAway(own, false);
   };
   if (position == 4 || (position == 3 && !hard)) {
-    return partnerWinning ? findweakestcard() : ruffOrThrow();
+    return partnerWinning ? ThrowAway(own, false) : ruffOrThrow();
   }
   if (position == 3) {
     if (!partnerWinning) return ruffOrThrow();
-    if (nextOpponent.Miborre(led)) return findweakestcard();
-    if (leadUnbeatable) return findweakestcard();
-    const int weakestTrump = findweakestindex(trump, *player);
-    return weakestTrump >= 0 ? weakestTrump : findweakestcard();
+    if (nextOpponent.Miborre(led)) return ThrowAway(own, false);
+    if (leadUnbeatable) return ThrowAway(own, false);
+    const int weakestTrump = trump != CardType::None ? own.Weakest(SuitIndex(trump)) : -1;
+    return weakestTrump >= 0 ? weakestTrump : ThrowAway(own, false);
   }
   return ruffOrThrow();
 }
@@ -472,11 +529,14 @@ int AI::getNextCardToPlaceIndex() {
     case AIDiff::Easy:
       return leading ? EasyLead() : EasyFollow();
     case AIDiff::Normal:
-      return leading ? NormalLead() : Follow();
     case AIDiff::Hard:
-      return leading ? HardLead() : Follow();
+      break;
+    default:
+      return -1;
   }
-  return -1;
+  const View own(player->cards);
+  if (!leading) return Follow(own);
+  return diff == AIDiff::Hard ? HardLead(own) : NormalLead(own);
 }
 
 void LinkSeats(std::array<Player, 4>& players) {

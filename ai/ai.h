@@ -52,16 +52,21 @@ class AI {
   int GetRandomNextCard() const;
 
  private:
+  // The own hand read once per decision: the rank values held in each suit and where each card
+  // sits in the hand.
+  struct View;
+
   bool Linked() const;
-  int ThrowAway(bool avoidOpponentVoids) const;
+  bool HoldsMaster(const View& own, int suit) const;
+  int ThrowAway(const View& own, bool avoidOpponentVoids) const;
   int EasyLead() const;
   int EasyFollow() const;
-  int FirstMaster(bool trumps) const;
-  int PartnersMasterStep() const;
-  int RuffSuitStep() const;
-  int NormalLead() const;
-  int HardLead();
-  int Follow() const;
+  int FirstMaster(const View& own, bool trumps) const;
+  int PartnersMasterStep(const View& own) const;
+  int RuffSuitStep(const View& own) const;
+  int NormalLead(const View& own) const;
+  int HardLead(const View& own);
+  int Follow(const View& own) const;
   void StoreHokmLazem(bool on);
 };
 

@@ -23,8 +23,8 @@ using namespace hokm;
 
 struct TempDir {
   TempDir() {
-    char tmpl[] = "/tmp/hokm-bench-XXXXXX";
-    path = mkdtemp(tmpl) ? tmpl : "hokm-bench";
+    std::string tmpl = (std::filesystem::temp_directory_path() / "hokm-bench-XXXXXX").string();
+    path = mkdtemp(tmpl.data()) ? tmpl : "hokm-bench";
   }
   ~TempDir() { std::filesystem::remove_all(path); }
   std::string path;

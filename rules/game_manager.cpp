@@ -248,15 +248,23 @@ void GameManager::PlaceHandParent(int seat) {
 }
 
 GameManager::Pose GameManager::AnchorPose(const Node& anchor) {
-  // The layouts hang under the hand parent, which only ever stands at one of the four hand
-  // placements while cards are laid out; their world poses are worked out once per placement.
+  // The layouts hang under the hand parent, which stands at one of the four hand placements
+  // while cards are laid out; their world poses are worked out once per placement, and again
+  // should the hand parent stand elsewhere than when they were.
   const bool underHand = anchor.parent() && anchor.parent()->parent() == player1CardPositionsParent;
   if (!underHand || handParentSeat_ < 0) return {MotionPosition(anchor), anchor.eulerAngles().z};
-  auto& cache = anchorPoses_[handParentSeat_];
-  auto it = cache.find(&anchor);
-  if (it != cache.end()) return it->second;
+  PoseCache& cache = anchorPoses_[handParentSeat_];
+  const Node& parent = *player1CardPositionsParent;
+  if (cache.parentPosition != parent.localPosition ||
+      cache.parentRotation != parent.localEulerAngles) {
+    cache.poses.clear();
+    cache.parentPosition = parent.localPosition;
+    cache.parentRotation = parent.localEulerAngles;
+  }
+  auto it = cache.poses.find(&anchor);
+  if (it != cache.poses.end()) return it->second;
   const Pose pose{anchor.position(), anchor.eulerAngles().z};
-  cache.emplace(&anchor, pose);
+  cache.poses.emplace(&anchor, pose);
   return pose;
 }
 

@@ -82,6 +82,12 @@ class GameManager : public Component, public TableState, public SingleInstance<G
   bool isInDragging = false;
   bool isPlacedOnSlot = false;
   bool isFingerDown = false;
+  bool dropPermision = false;
+  Card* lastCardSelected = nullptr;
+  Vec3 lastItemSelectedFirstPosition{};
+  // The not-allowed sign and the table's drop area; scene objects of the screen.
+  Node* noPic = nullptr;
+  Node* cardslot = nullptr;
 
   // ---- hooks ----
   // What the table shows; a do-nothing presenter when unset.
@@ -188,7 +194,12 @@ class GameManager : public Component, public TableState, public SingleInstance<G
   bool handStarting_ = false;
   // The placement the hand parent stands at, or -1 elsewhere.
   int handParentSeat_ = -1;
-  std::array<std::unordered_map<const Node*, Pose>, kSeatCount> anchorPoses_;
+  struct PoseCache {
+    Vec3 parentPosition{};
+    Vec3 parentRotation{};
+    std::unordered_map<const Node*, Pose> poses;
+  };
+  std::array<PoseCache, kSeatCount> anchorPoses_;
   PlayBy nextPlayBy_ = PlayBy::Human;
   TrumpBy nextTrumpBy_ = TrumpBy::AI;
 };

@@ -1,6 +1,7 @@
 #include "app/record_check.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 #include <sstream>
@@ -19,11 +20,15 @@ class RecordCheckTest : public ::testing::Test {
     SimConfig cfg;
     cfg.seed = 4;
     cfg.length = 3;
-    cfg.record = (std::filesystem::temp_directory_path() / "hokm_record_check_good.jsonl").string();
+    // Test programs run side by side, each case in its own process.
+    cfg.record = (std::filesystem::temp_directory_path() /
+                  ("hokm_record_check_" + std::to_string(getpid()) + ".jsonl"))
+                     .string();
     ASSERT_TRUE(RunSimulation(cfg, *PrefStores::InMemory()).ok);
     lines_ = testing::ReadRecord(cfg.record);
     std::filesystem::remove(cfg.record);
   }
+  void SetUp() override { ASSERT_GT(lines_.size(), 10u); }
   static std::string Text(const std::vector<json>& lines) {
     std::string s;
     for (const json& j : lines) s += j.dump() + "\n";

@@ -621,12 +621,15 @@ bool GameManager::TapCard(Card& card) {
   dragCard = &card;
   isInDragging = true;
   v.EnableDragMode();
+  dropPermision = true;
   isPlacedOnSlot = false;
-  Vec3 p = MotionPosition(v.node());
+  lastItemSelectedFirstPosition = MotionPosition(v.node());
+  lastCardSelected = &card;
+  Vec3 p = lastItemSelectedFirstPosition;
   const Vec3 c = MotionPosition(*centertr);
   p.x = c.x;
   p.y = c.y;
-  v.node().setPosition(p);
+  SetMotionPosition(v.node(), p);
   nextPlayBy_ = PlayBy::Human;
   StartRoutine(PlaceCard(&card, false));
   dragCard = nullptr;

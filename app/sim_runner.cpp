@@ -245,8 +245,8 @@ SimResult RunSimulation(const SimConfig& cfg, PrefStores& stores, FILE* print) {
   long playsWritten = 0;
   for (int m = 0; m < cfg.matches && result.ok; ++m) {
     const bool resuming = m == 0 && cfg.resume;
-    if (resuming && !session->db().HasResume() && print)
-      std::fputs("No saved match to resume; a new match starts.\n", print);
+    if (resuming && !session->db().HasResume())
+      std::fputs("hokm: no saved match to resume; a new match starts\n", stderr);
     GameManager* gm = session->StartMatch(m, resuming);
     if (gm == nullptr) {
       result.ok = false;

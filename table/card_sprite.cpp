@@ -1,0 +1,24 @@
+#include "table/card_sprite.h"
+
+#include "platform/camera.h"
+#include "rules/card_view.h"
+
+namespace hokm {
+
+void CardSprite::Awake() {
+  Node& n = node();
+  view_ = n.GetComponent<CardView>();
+  sprite_ = n.GetComponent<SpriteRenderer>();
+  if (sprite_ == nullptr) sprite_ = &n.AddComponent<SpriteRenderer>();
+  sprite_->size = kCardSize;
+  if (n.GetComponent<BoxCollider2D>() == nullptr) n.AddComponent<BoxCollider2D>().size = kCardSize;
+  Refresh();
+}
+
+void CardSprite::Refresh() {
+  if (view_ == nullptr || sprite_ == nullptr) return;
+  const std::string& picture = view_->IsFaceUp() ? view_->image : view_->backImage;
+  if (sprite_->sprite != picture) sprite_->sprite = picture;
+}
+
+}  // namespace hokm

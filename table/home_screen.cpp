@@ -1,0 +1,73 @@
+#include "table/home_screen.h"
+
+#include "persistence/core.h"
+#include "persistence/data_base_handler.h"
+#include "persistence/pref_keys.h"
+#include "persistence/user_data.h"
+#include "platform/clock.h"
+#include "platform/device.h"
+#include "platform/ui/pointer.h"
+#include "platform/ui/widgets.h"
+#include "table/advert_gateway.h"
+#include "table/fade_manager.h"
+#include "table/sound_manager.h"
+
+namespace hokm {
+
+DataBaseHolder::DataBaseHolder() = default;
+DataBaseHolder::~DataBaseHolder() = default;
+UserDataHolder::UserDataHolder() = default;
+UserDataHolder::~UserDataHolder() = default;
+
+void DataBaseHolder::Awake() {
+  if (!ClaimInstance(this, node())) return;
+  Engine::Get().DontDestroyOnLoad(node());
+  if (stores_ != nullptr && DataBaseHandler::Instance() == nullptr)
+    db_ = std::make_unique<DataBaseHandler>(*stores_);
+}
+
+void UserDataHolder::Awake() {
+  if (!ClaimInstance(this, node())) return;
+  Engine::Get().DontDestroyOnLoad(node());
+  Time::setTargetFrameRate(kFrameRate);
+  Device::Get().SetScreenNeverSleep(true);
+  ud_ = std::make_unique<UserData>();
+  ud_->LoadNameLists();
+}
+
+void HomeScreen::Start() {
+  const DataBaseHandler* db = DataBaseHandler::Instance();
+  if (Node* b = btnresume.Get(&node())) b->SetActive(db != nullptr && db->HasResume());
+}
+
+void HomeScreen::Update() {
+  if (PointerInput::Get().GetKeyUp(Key::Back)) Device::Get().Quit();
+}
+
+void HomeScreen::ResumeGame() {
+  AdvertGateway::Get().ShowInterstitial();
+  resume();
+}
+
+void HomeScreen::resume() {
+  const DataBaseHandler* db = DataBaseHandler::Instance();
+  if (db == nullptr || !db->HasResume()) return;
+  if (SoundManager* s = SoundManager::Instance()) s->StartButtonSound();
+  if (FadeManager* f = FadeManager::Instance()) f->FadeToScene("Game");
+}
+
+}  // namespace hokm
+
+namespace hokm {
+
+void HomeScreen::ToggleLanguage() {
+  DataBaseHandler* db = DataBaseHandler::Instance();
+  if (db == nullptr) return;
+  const bool english =
+      db->Prefs().GetInt(prefkeys::kLang, prefkeys::kLangDefault) == prefkeys::kLangEnglish;
+  db->Prefs().SetInt(prefkeys::kLang, english ? 0 : prefkeys::kLangEnglish);
+  db->Prefs().Save();
+  if (Core* core = Core::Instance()) core->onChangeLang.Raise();
+}
+
+}  // namespace hokm

@@ -1,0 +1,92 @@
+#include "table/seat_badges.h"
+
+#include <cstdio>
+
+#include "persistence/core.h"
+#include "platform/engine.h"
+#include "platform/random.h"
+#include "platform/scene_file.h"
+#include "platform/ui/widgets.h"
+#include "rules/game_manager.h"
+
+namespace hokm {
+
+void ProfileCntrl::Awake() {
+  if (Image* ring = imgprogress.Get(&node())) ring->fillAmount = 0;
+}
+
+void ProfileCntrl::StartTimer(bool start, int timeto) {
+  const GameManager* table = GameManager::Instance();
+  if (table == nullptr || !table->isGameStarted) return;
+  timeForstat = timeto;
+  Scheduler::Main().Stop(coro);
+  coro = {};
+  if (start) {
+    coro = StartRoutine(Countdown());
+  } else if (Image* ring = imgprogress.Get(&node())) {
+    ring->fillAmount = 0;
+  }
+}
+
+Routine ProfileCntrl::Countdown() {
+  int remaining = timeForstat;
+  Image* ring = imgprogress.Get(&node());
+  if (ring) ring->fillAmount = 1;
+  while (remaining > 0) {
+    co_await WaitForSecondsRealtime{1.0};
+    --remaining;
+    if (ring) ring->fillAmount = static_cast<float>(remaining) / static_cast<float>(timeForstat);
+  }
+  GameManager* table = GameManager::Instance();
+  if (index == 0 && table && table->isGameStarted && table->currentPlayerNumber == 0)
+    table->RandomSelect(0);
+}
+
+void HokmTimer::OnEnable() {
+  if (const Core* core = Core::Instance()) timeForstat = core->hokmselectforsat;
+  StartRoutine(Countdown());
+}
+
+Routine HokmTimer::Countdown() {
+  Image* ring = imgprogress.Get(&node());
+  Text* text = txttimer.Get(&node());
+  int remaining = timeForstat;
+  if (ring) ring->fillAmount = 1;
+  if (text) text->SetText(std::to_string(remaining));
+  while (remaining > 0) {
+    co_await WaitForSecondsRealtime{1.0};
+    --remaining;
+    if (ring)
+      ring->fillAmount =
+          timeForstat > 0 ? static_cast<float>(remaining) / static_cast<float>(timeForstat) : 0;
+    if (text) text->SetText(std::to_string(remaining));
+  }
+  if (GameManager* table = GameManager::Instance())
+    table->HokmButton(Random::Range(0, kSuitCount), TrumpBy::Timer);
+}
+
+HistoryRow* HistoryList::AddRow(int dast, int score1, int score2) {
+  Node* parent = content.Get(&node());
+  if (parent == nullptr || !rowTemplate.is_object()) return nullptr;
+  const size_t before = parent->childCount();
+  nlohmann::json doc = {{"nodes", nlohmann::json::array({rowTemplate})}};
+  const SceneFileResult r = LoadSceneText(doc.dump(), "history row", Engine::Get(), parent);
+  if (!r.ok || parent->childCount() == before) {
+    std::fprintf(stderr, "hokm: %s\n", r.error.c_str());
+    return nullptr;
+  }
+  Node* row = parent->GetChild(parent->childCount() - 1);
+  if (auto* rt = row->GetComponent<RectTransform>())
+    rt->setAnchoredPosition({0, -rowHeight * static_cast<float>(rows_)});
+  ++rows_;
+  if (auto* rt = parent->GetComponent<RectTransform>())
+    rt->sizeDelta.y = rowHeight * static_cast<float>(rows_);
+  HistoryRow* h = row->GetComponent<HistoryRow>();
+  if (h == nullptr) return nullptr;
+  if (Text* t = h->txtdast.Get(row)) t->SetText(std::to_string(dast));
+  if (Text* t = h->txtscore.Get(row)) t->SetText(std::to_string(score1));
+  if (Text* t = h->txtanotherscore.Get(row)) t->SetText(std::to_string(score2));
+  return h;
+}
+
+}  // namespace hokm

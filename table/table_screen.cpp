@@ -1,0 +1,338 @@
+#include "table/table_screen.h"
+
+#include "persistence/core.h"
+#include "persistence/data_base_handler.h"
+#include "persistence/pref_keys.h"
+#include "platform/camera.h"
+#include "platform/ui/pointer.h"
+#include "platform/ui/widgets.h"
+#include "rules/card_view.h"
+#include "rules/game_manager.h"
+#include "table/advert_gateway.h"
+#include "table/animated_close.h"
+#include "table/camera_fix.h"
+#include "table/card_sprite.h"
+#include "table/fade_manager.h"
+#include "table/hand_input.h"
+#include "table/localized_text.h"
+#include "table/panels.h"
+#include "table/seat_badges.h"
+#include "table/sound_manager.h"
+#include "table/table_texts.h"
+#include "table/toast_manager.h"
+
+namespace hokm {
+
+namespace {
+
+// The trump icon flies over the cards.
+constexpr int kHokmIconOrder = 20;
+
+void Click() {
+  if (SoundManager* s = SoundManager::Instance()) s->StartButtonSound();
+}
+
+void Open(Node& n) {
+  if (auto* a = n.GetComponent<AnimatedClose>())
+    a->Open();
+  else
+    n.SetActive(true);
+}
+
+void Close(Node& n) {
+  if (auto* a = n.GetComponent<AnimatedClose>(); a && n.activeInHierarchy())
+    a->Close();
+  else
+    n.SetActive(false);
+}
+
+void SetActiveIfChanged(Node* n, bool on) {
+  if (n && n->activeSelf() != on) n->SetActive(on);
+}
+
+}  // namespace
+
+void TableScreen::Awake() {
+  if (!ClaimInstance(this, node())) return;
+  table_ = GameManager::Instance();
+  if (table_ == nullptr) return;
+  table_->SetPresenter(this);
+  if (Node* deck = table_->node().Find("deck"))
+    for (auto& card : deck->children()) {
+      if (!card->GetComponent<CardView>()) continue;
+      if (!card->GetComponent<CardSprite>()) card->AddComponent<CardSprite>();
+      if (!card->GetComponent<DragHandler>()) card->AddComponent<DragHandler>();
+    }
+  table_->noPic = noPic.Get(&node());
+  if (table_->noPic) table_->noPic->SetActive(false);
+  table_->cardslot = cardslot.Get(&node());
+  hokmIcon_ = table_->node().Find("hokmImage");
+  if (hokmIcon_) {
+    hokmIconSprite_ = hokmIcon_->GetComponent<SpriteRenderer>();
+    if (!hokmIconSprite_) hokmIconSprite_ = &hokmIcon_->AddComponent<SpriteRenderer>();
+    hokmIconSprite_->size = {hokmIconSize, hokmIconSize};
+    hokmIconSprite_->sortingOrder = kHokmIconOrder;
+  }
+}
+
+void TableScreen::OnDestroy() {
+  if (table_ && GameManager::Instance() == table_) table_->SetPresenter(nullptr);
+}
+
+void TableScreen::Update() {
+  if (loadHomeNow_) {
+    // Loaded from the frame, never from inside the button's own handler.
+    loadHomeNow_ = false;
+    Engine::Get().LoadScene("Home");
+    return;
+  }
+  MirrorPanels();
+  if (PointerInput::Get().GetKeyUp(Key::Back))
+    if (Node* exit = exitPanel.Get(&node()); exit && !exit->activeSelf()) Open(*exit);
+}
+
+void TableScreen::MirrorPanels() {
+  if (table_ == nullptr) return;
+  const bool trump = table_->IsHokmPanelShown();
+  Node* panel = hokmPanel.Get(&node());
+  if (panel && panel->activeSelf() != trump) {
+    if (trump) {
+      const bool saras = table_->IsHokmPanelWithSaras();
+      SetActiveIfChanged(hokmPanelWithSaras.Get(&node()), saras);
+      SetActiveIfChanged(hokmPanelWithoutSaras.Get(&node()), !saras);
+    }
+    panel->SetActive(trump);
+  }
+}
+
+ProfileCntrl* TableScreen::Profile(int seat) {
+  if (seat < 0 || seat >= static_cast<int>(profiles.size())) return nullptr;
+  return profiles[static_cast<size_t>(seat)].Get(&node());
+}
+
+void TableScreen::Show(SceneLink<Node>& link, bool on) {
+  SetActiveIfChanged(link.Get(&node()), on);
+}
+
+// ---------------------------------------------------------------- presenter hooks
+
+void TableScreen::ShowCrown(int seat, bool on) {
+  if (ProfileCntrl* p = Profile(seat)) SetActiveIfChanged(p->imgtaj.Get(&p->node()), on);
+}
+
+void TableScreen::ShowTurnBadge(int seat, bool on) {
+  if (ProfileCntrl* p = Profile(seat)) SetActiveIfChanged(p->imgnobat.Get(&p->node()), on);
+}
+
+void TableScreen::StopSeatTimers() {
+  for (int i = 0; i < static_cast<int>(profiles.size()); ++i)
+    if (ProfileCntrl* p = Profile(i)) p->StartTimer(false, 0);
+}
+
+void TableScreen::ShowSeatName(int seat, const std::string& name) {
+  if (ProfileCntrl* p = Profile(seat))
+    if (Text* t = p->txtname.Get(&p->node())) ShowInLanguage(*t, name, IsEnglish());
+}
+
+void TableScreen::ShowSeatAvatar(int seat, int avatar) {
+  const Core* core = Core::Instance();
+  ProfileCntrl* p = Profile(seat);
+  if (core == nullptr || p == nullptr || avatar < 0 ||
+      static_cast<size_t>(avatar) >= core->lstavatars.size())
+    return;
+  if (Image* im = p->imgprofile.Get(&p->node()))
+    im->sprite = core->lstavatars[static_cast<size_t>(avatar)].avatar;
+}
+
+void TableScreen::ShowYourTurnLabel(bool on) {
+  Show(yorturnTxt, on);
+}
+
+void TableScreen::ShowHeaderScore(int team, const std::string& text) {
+  HeaderCntrl* h = headercntrl.Get(&node());
+  if (h == nullptr) return;
+  if (Text* t = (team == 0 ? h->txtmyscore : h->txtanotherscore).Get(&h->node())) t->SetText(text);
+}
+
+void TableScreen::ShowHeaderLength(const std::string& text) {
+  if (HeaderCntrl* h = headercntrl.Get(&node()))
+    if (Text* t = h->txtdastcount.Get(&h->node())) t->SetText(text);
+}
+
+void TableScreen::PlayParticleAtCrown(int seat) {
+  ParticleBurst* burst = particle.Get(&node());
+  ProfileCntrl* p = Profile(seat);
+  if (burst == nullptr || p == nullptr) return;
+  Node* crown = p->imgtaj.Get(&p->node());
+  burst->Play(CanvasCentre(crown ? *crown : p->node()));
+}
+
+void TableScreen::PlayParticleAtScore(int team) {
+  ParticleBurst* burst = particle.Get(&node());
+  HeaderCntrl* h = headercntrl.Get(&node());
+  if (burst == nullptr || h == nullptr) return;
+  if (Text* t = (team == 0 ? h->txtmyscore : h->txtanotherscore).Get(&h->node()))
+    burst->Play(CanvasCentre(t->node()));
+}
+
+void TableScreen::ShakeCamera() {
+  if (CameraFix* cam = cameraScript.Get(&node())) cam->StartRoutine(cam->ShakeCamera());
+}
+
+void TableScreen::ShowHokmIcon(int code) {
+  if (hokmIconSprite_ && code >= 0 && static_cast<size_t>(code) < hokmImagesSource.size())
+    hokmIconSprite_->sprite = hokmImagesSource[static_cast<size_t>(code)];
+}
+
+void TableScreen::ShowResult(const std::string& text) {
+  if (ResultCntrl* r = resultcntrl.Get(&node())) r->Show(text);
+}
+
+void TableScreen::ShowGameOver(const std::string& text, bool win, bool disconnected) {
+  if (GameoverCntrl* g = gameovercntrl.Get(&node())) g->Show(text, win, disconnected);
+}
+
+void TableScreen::AddHistoryRow(int dast, int score1, int score2) {
+  if (HistoryList* h = history.Get(&node())) h->AddRow(dast, score1, score2);
+}
+
+void TableScreen::ShowSettingsButton() {
+  Show(btnsetting, true);
+}
+
+void TableScreen::HideVideoButton() {
+  Show(videoButton, false);
+}
+
+void TableScreen::ShowTableBackground(int index) {
+  const Core* core = Core::Instance();
+  SpriteRenderer* bg = back.Get(&node());
+  if (core == nullptr || bg == nullptr || core->lstbacks.empty()) return;
+  const size_t i = index >= 0 && static_cast<size_t>(index) < core->lstbacks.size()
+                       ? static_cast<size_t>(index)
+                       : 0;
+  bg->sprite = core->lstbacks[i].img;
+}
+
+void TableScreen::PlayShuffleSound() {
+  if (SoundManager* s = SoundManager::Instance()) s->StartShuffleSound();
+}
+
+void TableScreen::PlayShoveSound() {
+  if (SoundManager* s = SoundManager::Instance()) s->PlayShoveSound();
+}
+
+void TableScreen::PlayPlaceSound() {
+  if (SoundManager* s = SoundManager::Instance()) s->PlayPlaceSound();
+}
+
+void TableScreen::PlayHokmSound() {
+  if (SoundManager* s = SoundManager::Instance()) s->PlayHokmSound();
+}
+
+// ---------------------------------------------------------------- leaving and dialogs
+
+void TableScreen::FadeTo(const char* scene) {
+  if (FadeManager* f = FadeManager::Instance())
+    f->FadeToScene(scene);
+  else
+    loadHomeNow_ = true;
+}
+
+void TableScreen::GotoHome() {
+  AdvertGateway::Get().ShowBanner();
+  AdvertGateway::Get().ShowInterstitial();
+  FadeTo("Home");
+}
+
+void TableScreen::EnableBackPanel() {
+  if (Node* n = backPanel.Get(&node())) Open(*n);
+}
+
+void TableScreen::DisableBackPanel() {
+  Click();
+  if (Node* n = backPanel.Get(&node())) Close(*n);
+}
+
+void TableScreen::BackPanelOK() {
+  Click();
+  AdvertGateway::Get().showBannerBottom();
+  AdvertGateway::Get().ShowInterstitial();
+  loadHomeNow_ = true;
+}
+
+void TableScreen::EnableRatePanel() {
+  if (Node* n = rateDialog.Get(&node())) Open(*n);
+}
+
+namespace {
+void MarkRated() {
+  if (DataBaseHandler* db = DataBaseHandler::Instance()) {
+    db->Prefs().SetInt(prefkeys::kRate, 1);
+    db->Prefs().Save();
+  }
+}
+}  // namespace
+
+void TableScreen::RateOk() {
+  Click();
+  MarkRated();
+  FadeTo("Home");
+}
+
+void TableScreen::RateSkip() {
+  Click();
+  FadeTo("Home");
+}
+
+void TableScreen::RateCancel() {
+  Click();
+  FadeTo("Home");
+  MarkRated();
+}
+
+void TableScreen::EnableShowVideoPanel() {
+  if (Node* n = videoPanel.Get(&node())) Open(*n);
+}
+
+void TableScreen::DisableShowVideoPanel() {
+  if (Node* n = videoPanel.Get(&node())) Close(*n);
+}
+
+void TableScreen::ShowVideo() {
+  if (Node* n = videoPanel.Get(&node())) Close(*n);
+  Show(videoButton, false);
+}
+
+void TableScreen::EnableLoseShowVideoPanel() {
+  if (Node* n = videoLosePanel.Get(&node())) Open(*n);
+}
+
+void TableScreen::DisableLoseShowVideoPanel() {
+  FadeTo("Home");
+  if (Node* n = videoLosePanel.Get(&node())) Close(*n);
+}
+
+void TableScreen::ShowLoseVideo() {
+  if (Node* n = videoLosePanel.Get(&node())) Close(*n);
+}
+
+void TableScreen::onVideoRewardClick() {
+  Click();
+  AdvertGateway& ads = AdvertGateway::Get();
+  ads.onReward.RemoveAll();
+  ads.onReward.Add(*this, [this] { onreward(); });
+  ads.ShowRewarded();
+}
+
+void TableScreen::onreward() {
+  if (ToastManager* t = ToastManager::Instance()) {
+    if (IsEnglish())
+      t->ShowToast(tabletext::kRewardEn, 1, kRewardToastTime);
+    else
+      t->ShowToast(tabletext::kRewardFa, 1, kRewardToastTime);
+  }
+  if (DataBaseHandler* db = DataBaseHandler::Instance()) db->AddCoinCount(kRewardCoins);
+}
+
+}  // namespace hokm

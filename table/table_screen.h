@@ -1,0 +1,115 @@
+#pragma once
+// What the table shows and sounds: the screen side of the table controller's presenter hooks
+// (badges, header, trump icon, panels, history, sparks, camera shake, sounds), the canvas panels
+// that mirror the controller's own (the trump panel), the table's dialogs and leaving actions,
+// and the rewarded-video offer. One per table scene; it finds the table controller when it is
+// created and becomes its presenter, and gives every card its picture and its touch handler.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/ui/bindings.h"
+#include "rules/table_presenter.h"
+
+namespace hokm {
+
+class CameraFix;
+class GameManager;
+class GameoverCntrl;
+class HeaderCntrl;
+class HistoryList;
+class ParticleBurst;
+class ProfileCntrl;
+class ResultCntrl;
+class SpriteRenderer;
+
+class TableScreen : public Component, public TablePresenter, public SingleInstance<TableScreen> {
+ public:
+  static constexpr int kRewardCoins = 20;
+  static constexpr float kRewardToastTime = 2;
+
+  std::array<SceneLink<ProfileCntrl>, 4> profiles;
+  SceneLink<HeaderCntrl> headercntrl;
+  SceneLink<ResultCntrl> resultcntrl;
+  SceneLink<GameoverCntrl> gameovercntrl;
+  SceneLink<HistoryList> history;
+  // The canvas trump panel and its two groups, shown while the controller's panel is up.
+  SceneLink<Node> hokmPanel, hokmPanelWithSaras, hokmPanelWithoutSaras;
+  // The trump icons by choice code 0..6.
+  std::vector<std::string> hokmImagesSource;
+  float hokmIconSize = 0.8f;
+  SceneLink<SpriteRenderer> back;
+  SceneLink<ParticleBurst> particle;
+  SceneLink<CameraFix> cameraScript;
+  SceneLink<Node> exitPanel, backPanel, rateDialog, videoPanel, videoButton, videoLosePanel;
+  SceneLink<Node> btnsetting, yorturnTxt;
+  // The not-allowed sign over a held card that may not be played, and the table's drop target.
+  SceneLink<Node> noPic, cardslot;
+
+  // ---- presenter hooks ----
+  void ShowCrown(int seat, bool on) override;
+  void ShowTurnBadge(int seat, bool on) override;
+  void StopSeatTimers() override;
+  void ShowSeatName(int seat, const std::string& name) override;
+  void ShowSeatAvatar(int seat, int avatar) override;
+  void ShowYourTurnLabel(bool on) override;
+  void ShowHeaderScore(int team, const std::string& text) override;
+  void ShowHeaderLength(const std::string& text) override;
+  void PlayParticleAtCrown(int seat) override;
+  void PlayParticleAtScore(int team) override;
+  void ShakeCamera() override;
+  void ShowHokmIcon(int code) override;
+  void ShowResult(const std::string& text) override;
+  void ShowGameOver(const std::string& text, bool win, bool disconnected) override;
+  void AddHistoryRow(int dast, int score1, int score2) override;
+  void ShowSettingsButton() override;
+  void HideVideoButton() override;
+  void ShowTableBackground(int index) override;
+  void PlayShuffleSound() override;
+  void PlayShoveSound() override;
+  void PlayPlaceSound() override;
+  void PlayHokmSound() override;
+
+  // ---- leaving and side dialogs ----
+  void GotoHome();
+  void EnableBackPanel();
+  void DisableBackPanel();
+  // Back home at once, no fade; the match stays resumable.
+  void BackPanelOK();
+  void EnableRatePanel();
+  void RateOk();
+  void RateSkip();
+  void RateCancel();
+  void EnableShowVideoPanel();
+  void DisableShowVideoPanel();
+  void ShowVideo();
+  void EnableLoseShowVideoPanel();
+  void DisableLoseShowVideoPanel();
+  void ShowLoseVideo();
+  // Rewarded video: this table becomes the only listener of the reward channel.
+  void onVideoRewardClick();
+  void onreward();
+
+  GameManager* table() const { return table_; }
+
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  ProfileCntrl* Profile(int seat);
+  void Show(SceneLink<Node>& link, bool on);
+  void FadeTo(const char* scene);
+  void MirrorPanels();
+
+  GameManager* table_ = nullptr;
+  Node* hokmIcon_ = nullptr;
+  SpriteRenderer* hokmIconSprite_ = nullptr;
+  bool loadHomeNow_ = false;
+};
+
+// Registers the table screen's types and the operations its controls are bound to.
+void RegisterTableScreenTypes();
+
+}  // namespace hokm

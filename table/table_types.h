@@ -1,0 +1,20 @@
+#pragma once
+// Registers the table screen's component types with the scene-file loader, and the operations
+// their controls are bound to by name: the table's ("GameManager.HokmButton",
+// "GameManager.GotoHome", "GameManager.BackPanelOK", ...), the pre-game panel's
+// ("GsettingCntrl.Show", "GsettingCntrl.NextSakhti", ...), the panels' ("ResultCntrl.Hide",
+// "GameoverCntrl.Hide") and the home screen's ("HomeScreen.ResumeGame"). Registers the screen
+// services, the program-wide holder and the table controller's types too. Safe to call more than
+// once.
+#include <string>
+
+namespace hokm {
+
+void RegisterTableScreenTypes();
+
+// The scenes of the windowed game: "Game" is the table controller's scene file with the table
+// screen's file laid over it; "Home" is its own file.
+void RegisterTableScenes();
+std::string TableScreenSceneFile();
+
+}  // namespace hokm

@@ -1,0 +1,122 @@
+#include "table/ui_dump.h"
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "persistence/core.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/ui/pointer.h"
+#include "platform/ui/widgets.h"
+#include "rules/card_view.h"
+#include "rules/game_manager.h"
+#include "table/card_sprite.h"
+#include "table/toast_manager.h"
+
+namespace hokm {
+
+namespace {
+
+std::string PathOf(const Node& n) {
+  std::string p = n.name();
+  for (const Node* q = n.parent(); q; q = q->parent()) p = q->name() + "/" + p;
+  return p;
+}
+
+std::string Num(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", std::round(v * 10) / 10);
+  return buf;
+}
+
+bool Reaches(Vec2 p, const Node& target) {
+  if (p.x < 0 || p.x > kDesignWidth || p.y < 0 || p.y > kDesignHeight) return false;
+  for (Node* h = PointerInput::Get().Raycast(p); h; h = h->parent())
+    if (h == &target) return true;
+  return false;
+}
+
+void Controls(const Node& n, std::ostringstream& out) {
+  if (!n.activeSelf() || n.destroyed()) return;
+  if (const Button* b = n.GetComponent<Button>(); b && b->isActiveAndEnabled() && b->interactable)
+    if (const auto* rt = n.GetComponent<RectTransform>()) {
+      Vec3 c[4];
+      rt->CanvasCorners(c);
+      const Vec2 centre{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+      if (Reaches(centre, n))
+        out << "control " << PathOf(n) << ' ' << Num(centre.x) << ' ' << Num(centre.y) << '\n';
+    }
+  for (auto& c : n.children()) Controls(*c, out);
+}
+
+}  // namespace
+
+bool CardTapPoint(const Node& card, Vec2& out) {
+  const Camera* cam = Camera::main();
+  const Mat4 m = card.LocalToWorld();
+  constexpr int kSamples = 24;
+  const float hw = kCardSize.x / 2, y = kCardSize.y * 0.25f;
+  int first = -1, last = -1;
+  Vec2 pts[kSamples];
+  for (int i = 0; i < kSamples; ++i) {
+    const float u = -hw + 2 * hw * (static_cast<float>(i) + 0.5f) / kSamples;
+    const Vec3 w = m.TransformPoint({u, y, 0});
+    pts[i] = cam ? cam->WorldToScreenPoint(w) : Vec2{w.x, w.y};
+    if (Reaches(pts[i], card)) {
+      if (first < 0) first = i;
+      last = i;
+    } else if (first >= 0) {
+      break;
+    }
+  }
+  if (first < 0) return false;
+  out = pts[(first + last) / 2];
+  return true;
+}
+
+std::string UiDump::Describe() const {
+  std::ostringstream out;
+  out << "scene " << Engine::Get().activeScene() << '\n';
+  for (auto& r : Engine::Get().roots())
+    if (r->GetComponent<Canvas>()) Controls(*r, out);
+  if (const ToastManager* t = ToastManager::Instance(); t && t->isActive())
+    out << "toast " << t->lastText() << '\n';
+  const GameManager* gm = GameManager::Instance();
+  if (gm == nullptr) return out.str();
+  const Core* core = Core::Instance();
+  out << "table started=" << gm->isGameStarted << " mayAct=" << gm->HumanMayAct()
+      << " current=" << gm->currentPlayerNumber << " hakem=" << gm->hokmPlayerNumber
+      << " trumpPanel=" << gm->IsHokmPanelShown() << " result=" << gm->IsResultPanelShown()
+      << " gameOver=" << gm->IsGameOverShown() << " tricks=" << gm->team1Score << ':'
+      << gm->team2Score << " points=" << gm->team1GameScore << ':' << gm->team2GameScore
+      << " trick=" << gm->fieldCards.size() << " hand=" << gm->handNumber
+      << " length=" << (core ? core->dastCount : 0) << '\n';
+  int i = 0;
+  for (const Card* c : gm->players[0].cards) {
+    const CardView& v = gm->ViewOf(*c);
+    out << "card " << i++ << ' ' << static_cast<int>(c->type) << ' ' << c->number
+        << " legal=" << gm->CanPlaceCard(*c) << " faceUp=" << v.IsFaceUp()
+        << " moving=" << v.IsMoving() << " tap=";
+    Vec2 p;
+    if (CardTapPoint(v.node(), p))
+      out << Num(p.x) << ',' << Num(p.y) << '\n';
+    else
+      out << "-\n";
+  }
+  return out.str();
+}
+
+void UiDump::Update() {
+  if (path.empty()) return;
+  std::string text = Describe();
+  if (text == last_) return;
+  last_ = std::move(text);
+  const std::string tmp = path + ".tmp";
+  FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (f == nullptr) return;
+  const bool ok = std::fwrite(last_.data(), 1, last_.size(), f) == last_.size();
+  if (std::fclose(f) == 0 && ok) std::rename(tmp.c_str(), path.c_str());
+}
+
+}  // namespace hokm

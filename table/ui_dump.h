@@ -1,0 +1,38 @@
+#pragma once
+// For scripted checks of the real program: each frame in which it changed, a text file that
+// says what is on the screen, one fact a line, easy to pick apart with grep and awk:
+//   scene Game
+//   control TableCanvas/Header/Back 70 1855        a control that can be pressed, and where
+//   toast Incorrect card!
+//   table started=1 mayAct=1 current=0 hakem=1 trumpPanel=0 result=0 gameOver=0 tricks=3:5
+//         points=0:1 trick=2 hand=0 length=7     (one line)
+//   card 0 2 11 legal=1 faceUp=1 moving=0 tap=103.7,286    seat 0's card: index, suit, number
+// Points are in canvas units (1080 x 1920, y up): a tap there reaches that control or card, not
+// something over it ("tap=-" when nothing of the card can be reached). The file is replaced
+// whole, never seen half written.
+#include <string>
+
+#include "platform/math.h"
+#include "platform/node.h"
+
+namespace hokm {
+
+// A canvas point where a tap reaches the card on `card`'s node (through the main camera): the
+// middle of the first stretch of a line across its upper half that nothing covers. False when
+// none of it can be reached.
+bool CardTapPoint(const Node& card, Vec2& out);
+
+class UiDump : public Component {
+ public:
+  explicit UiDump(std::string file) : path(std::move(file)) {}
+  std::string path;
+
+  // The description of the screen as it is now.
+  std::string Describe() const;
+  void Update() override;
+
+ private:
+  std::string last_;
+};
+
+}  // namespace hokm

@@ -5,14 +5,16 @@
 
 #include "app/commands.h"
 #include "persistence/data_base_handler.h"
+#include "persistence/pref_keys.h"
 #include "platform/assets.h"
-#include "platform/clock.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/scene_file.h"
 #include "platform/sdl/sdl_window.h"
-#include "table/screen_types.h"
+#include "table/home_screen.h"
+#include "table/table_types.h"
+#include "table/ui_dump.h"
 
 namespace hokm {
 
@@ -25,12 +27,18 @@ std::string ScenePath(const std::string& name) {
   return AssetDir() + "/scenes/" + name + ".json";
 }
 
-// Every assets/scenes/<Name>.json is a scene by that name.
+// Files that are laid into other scenes, not scenes of their own.
+bool IsPartOfAnotherScene(const std::string& name) {
+  return name == "GameTable" || name == "Boot";
+}
+
+// Every other assets/scenes/<Name>.json is a scene by that name.
 void RegisterSceneFiles() {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(AssetDir() + "/scenes", ec)) {
     if (entry.path().extension() != ".json") continue;
     const std::string name = entry.path().stem().string();
+    if (IsPartOfAnotherScene(name)) continue;
     Engine::Get().RegisterScene(name, [name](Engine& e) {
       SceneFileResult r = LoadSceneFile(ScenePath(name), e);
       if (!r.ok) std::fprintf(stderr, "hokm: %s\n", r.error.c_str());
@@ -38,13 +46,27 @@ void RegisterSceneFiles() {
   }
 }
 
+// The settings given on the command line, stored as the settings screen stores them.
+void StoreSettings(const Options& options, PrefStores& stores) {
+  if (!options.tapToPlay && !options.speed && !options.lang) return;
+  DataBaseHandler db(stores);
+  if (options.tapToPlay) db.setCLICK(*options.tapToPlay);
+  if (options.speed) db.setSpeed(*options.speed);
+  if (options.lang) {
+    db.Prefs().SetInt(prefkeys::kLang, *options.lang);
+    // The first-launch choice of language would otherwise overrule it.
+    db.Prefs().SetInt(prefkeys::kAvalin, 1);
+    db.Prefs().Save();
+  }
+}
+
 }  // namespace
 
-// The game window. Until the home screen exists the demo scene stands in for it.
+// The game window, opening on the home scene.
 int RunGame(const Options& options) {
-  RegisterScreenServiceTypes();
   RegisterSceneFiles();
-  std::string scene = options.scene.value_or(Engine::Get().HasScene("Home") ? "Home" : "Demo");
+  RegisterTableScenes();
+  std::string scene = options.scene.value_or("Home");
   if (!Engine::Get().HasScene(scene)) {
     std::fprintf(stderr, "hokm: no scene '%s' (looked for %s)\n", scene.c_str(),
                  ScenePath(scene).c_str());
@@ -52,9 +74,10 @@ int RunGame(const Options& options) {
   }
   Random::InitState(options.seed.value_or(
       static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())));
-  Time::setTargetFrameRate(40);
   std::unique_ptr<PrefStores> stores = PrefStores::Open(DataDir(options));
-  DataBaseHandler db(*stores);
+  StoreSettings(options, *stores);
+  // The store facade is made over these stores by the first home scene and lives for the run.
+  DataBaseHolder::UseStores(stores.get());
 
   WindowOptions w;
   w.width = options.width;
@@ -63,7 +86,15 @@ int RunGame(const Options& options) {
   w.maxSeconds = options.seconds;
   w.stats = options.stats;
   w.started = kProcessStart;
-  const int code = RunWindow(w, [&] { Engine::Get().LoadScene(scene); });
+  const int code = RunWindow(w, [&] {
+    if (!options.uiDump.empty()) {
+      Node& dump = Engine::Get().CreateRoot("UiDump");
+      dump.AddComponent<UiDump>(options.uiDump);
+      Engine::Get().DontDestroyOnLoad(dump);
+    }
+    Engine::Get().LoadScene(scene);
+  });
+  DataBaseHolder::UseStores(nullptr);
   stores->Save();
   return code;
 }

@@ -9,6 +9,7 @@ namespace hokm {
 std::string Usage() {
   return "usage: hokm [--data-dir DIR] [--seed S] [--stats]    open the game window\n"
          "           --scene NAME --frames N --seconds S --size WxH\n"
+         "           --play-by tap|drag --speed 0..3 --lang fa|en --ui-dump FILE\n"
          "       hokm sim [options]                            play whole matches headless\n"
          "           --matches N --seed S --difficulty 0|1|2 --length 3|5|7|9 --variants\n"
          "           --seat0 auto|easy|normal|hard --record FILE.jsonl\n"
@@ -129,6 +130,38 @@ Options ParseOptions(const std::vector<std::string>& argv) {
         o.error = "--size needs WIDTHxHEIGHT in pixels (at least 90x160), got '" + *v + "'";
         return o;
       }
+    } else if (o.command.empty() && a == "--play-by") {
+      auto v = value("--play-by");
+      if (!v) return o;
+      if (*v != "tap" && *v != "drag") {
+        o.error = "--play-by takes tap or drag, got '" + *v + "'";
+        return o;
+      }
+      o.tapToPlay = *v == "tap";
+    } else if (o.command.empty() && a == "--speed") {
+      auto v = value("--speed");
+      if (!v) return o;
+      if (v->size() != 1 || (*v)[0] < '0' || (*v)[0] > '3') {
+        o.error = "--speed takes 0, 1, 2 or 3, got '" + *v + "'";
+        return o;
+      }
+      o.speed = (*v)[0] - '0';
+    } else if (o.command.empty() && a == "--lang") {
+      auto v = value("--lang");
+      if (!v) return o;
+      if (*v != "fa" && *v != "en") {
+        o.error = "--lang takes fa or en, got '" + *v + "'";
+        return o;
+      }
+      o.lang = *v == "en" ? 1 : 0;
+    } else if (o.command.empty() && a == "--ui-dump") {
+      auto v = value("--ui-dump");
+      if (!v) return o;
+      if (v->empty()) {
+        o.error = "--ui-dump needs a file name";
+        return o;
+      }
+      o.uiDump = *v;
     } else if (o.command.empty() && (a == "sim" || a == "prefs")) {
       o.command = a;
     } else if (!o.command.empty()) {
@@ -139,8 +172,12 @@ Options ParseOptions(const std::vector<std::string>& argv) {
       return o;
     }
   }
-  if (!o.command.empty() && (o.scene || o.frames || o.seconds > 0 || o.width))
-    o.error = "--scene, --frames, --seconds and --size are for the game window";
+  const bool windowFlags = o.scene || o.frames || o.seconds > 0 || o.width || o.tapToPlay ||
+                           o.speed || o.lang || !o.uiDump.empty();
+  if (!o.command.empty() && windowFlags)
+    o.error =
+        "--scene, --frames, --seconds, --size, --play-by, --speed, --lang and --ui-dump are for "
+        "the game window";
   return o;
 }
 

@@ -21,7 +21,13 @@ struct Options {
   long frames = 0;                   // quit after this many frames (0: no limit)
   double seconds = 0;                // quit after this much real time (0: no limit)
   int width = 0, height = 0;         // window size in pixels (0: fit the display)
-  std::string error;                 // set when the command line is not understood
+  // Settings stored before the first scene, as the settings screen would store them.
+  std::optional<bool> tapToPlay;  // --play-by tap|drag: the "click" setting
+  std::optional<int> speed;       // --speed 0..3
+  std::optional<int> lang;        // --lang fa|en: the "lang" setting (0 Farsi, 1 English)
+  // Each frame in which the screen changed: the controls and seat 0's cards, as JSON.
+  std::string uiDump;
+  std::string error;  // set when the command line is not understood
 };
 
 Options ParseOptions(const std::vector<std::string>& argv);

@@ -1,0 +1,589 @@
+#!/usr/bin/env python3
+"""Writes the scene files of the table screen and the home placeholder:
+assets/scenes/Boot.json (the objects that live for the whole run), assets/scenes/GameTable.json
+(laid over Game.json: camera, table background, seat badges, header, panels, dialogs) and
+assets/scenes/Home.json. Run from the repository root after changing the layout here:
+
+    python3 tools/make_table_scenes.py
+
+The canvas is 1080 x 1920 units, y up; a widget's position is relative to its anchor point in
+its parent (the parent's centre unless anchors say otherwise). The world is the table camera's:
+WORLD_WIDTH units across, the table centre at (0, 0).
+"""
+import json
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SCENES = os.path.join(ROOT, "assets", "scenes")
+
+WORLD_WIDTH = 6.8
+CANVAS_W, CANVAS_H = 1080, 1920
+UNIT = CANVAS_W / WORLD_WIDTH  # canvas units per world unit
+
+
+def world_to_canvas(x, y):
+    """A world point as a canvas position relative to the canvas centre."""
+    return [round(x * UNIT, 1), round(y * UNIT, 1)]
+
+
+# ------------------------------------------------------------------ colours and fonts
+
+INK = "#FFFFFF"
+GOLD = "#F2C230"
+DARK = "#10231A"
+PANEL = "#F3EBD6"
+PANEL_EDGE = "#8C6A2E"
+PANEL_INK = "#3A2A10"
+BUTTON = "#2F7D4F"
+BUTTON_ALT = "#8A3B2E"
+BUTTON_DIM = "#6B6B6B"
+DIM = "#00000099"
+
+
+# ------------------------------------------------------------------ node helpers
+
+def node(name, components=None, children=None, active=True, **extra):
+    n = {"name": name}
+    if components:
+        n["components"] = components
+    if children:
+        n["children"] = children
+    if not active:
+        n["active"] = False
+    n.update(extra)
+    return n
+
+
+def rect(pos=(0, 0), size=(100, 100), amin=None, amax=None, pivot=None):
+    r = {"anchoredPosition": list(pos), "size": list(size)}
+    if amin is not None:
+        r["anchorMin"] = list(amin)
+    if amax is not None:
+        r["anchorMax"] = list(amax)
+    if pivot is not None:
+        r["pivot"] = list(pivot)
+    return r
+
+
+FULL = dict(amin=(0, 0), amax=(1, 1), size=(0, 0))
+
+
+def image(color="#FFFFFF", sprite=None, raycast=False, **r):
+    c = {"type": "Image", "color": color, "raycastTarget": raycast}
+    if sprite:
+        c["sprite"] = sprite
+    c.update(rect(**r))
+    return c
+
+
+def text_comp(text="", fs=40, color=INK, font="DejaVuSans", align="MiddleCenter", rtl=False,
+              **r):
+    c = {"type": "Text", "text": text, "fontSize": fs, "color": color, "font": font,
+         "alignment": align, "rightToLeft": rtl}
+    c.update(rect(**r))
+    return c
+
+
+def label(name, fa, en, fs=40, color=INK, bold=False, align="MiddleCenter", mirror=False,
+          active=True, **r):
+    """A text in both languages; English until the language setting is read."""
+    return node(name, [text_comp(en, fs, color, "DejaVuSans-Bold" if bold else "DejaVuSans",
+                                 align, **r),
+                       {"type": "LocalizedText", "fa": fa, "en": en, "bold": bold,
+                        "mirror": mirror}], active=active)
+
+
+def plain(name, text, fs=40, color=INK, bold=False, align="MiddleCenter", **r):
+    return node(name, [text_comp(text, fs, color, "DejaVuSans-Bold" if bold else "DejaVuSans",
+                                 align, **r)])
+
+
+def call(op, target=None, args=None):
+    b = {"call": op}
+    if target is not None:
+        b["target"] = target
+    if args is not None:
+        b["args"] = args
+    return b
+
+
+def button(name, calls, fa=None, en=None, pos=(0, 0), size=(300, 110), color=BUTTON,
+           ink=INK, font_size=44, sprite=None, children=None, active=True, interactable=True):
+    comps = [image(color, sprite, raycast=True, pos=pos, size=size),
+             {"type": "Button", "onClick": calls, "interactable": interactable}]
+    kids = []
+    if en is not None:
+        kids.append(label("Label", fa, en, font_size, ink, bold=True, **FULL))
+    kids += children or []
+    return node(name, comps, kids, active=active)
+
+
+def framed_box(name, size, children, pos=(0, 0), color=PANEL, edge=PANEL_EDGE, **extra):
+    """A panel box with a darker edge around it."""
+    w, h = size
+    return node(name, [image(edge, pos=pos, size=(w + 12, h + 12))],
+                [node("Fill", [image(color, size=(w, h))], children)], **extra)
+
+
+def dialog(name, title_fa, title_en, buttons, box_size=(880, 500), active=False, body=None):
+    """A full-screen dimmed dialog that slides in (AnimatedClose)."""
+    kids = [label("Title", title_fa, title_en, 46, PANEL_INK, bold=True,
+                  pos=(0, box_size[1] / 2 - 110), size=(box_size[0] - 80, 160))]
+    kids += body or []
+    kids += buttons
+    return node(name, [image("#000000CC", raycast=True, **FULL),
+                       {"type": "AnimatedClose", "Offset": 1400}],
+                [framed_box("Box", box_size, kids)], active=active)
+
+
+def row_buttons(specs, y, width=300, gap=40, height=110):
+    """Buttons side by side, centred: specs are (name, fa, en, calls, color)."""
+    n = len(specs)
+    total = n * width + (n - 1) * gap
+    x0 = -total / 2 + width / 2
+    out = []
+    for i, (name, fa, en, calls, color) in enumerate(specs):
+        out.append(button(name, calls, fa, en, pos=(x0 + i * (width + gap), y),
+                          size=(width, height), color=color))
+    return out
+
+
+# ------------------------------------------------------------------ the persistent objects
+
+def sound_manager():
+    clips = ["click", "shuffle", "impact", "hokm", "purchase", "cheers",
+             "shove1", "shove2", "shove3", "place1", "place2", "place3"]
+    return node("SoundManager",
+                [{"type": "SoundManager", "button": "./click", "shuffle": "./shuffle",
+                  "impact": "./impact", "hokm": "./hokm", "purchase": "./purchase",
+                  "cheers": "./cheers", "shove": ["./shove1", "./shove2", "./shove3"],
+                  "place": ["./place1", "./place2", "./place3"]}],
+                [node(c, [{"type": "AudioSource", "clip": c}]) for c in clips],
+                persistent=True)
+
+
+def boot_scene():
+    # The store facade comes first: the program-wide holder reads the stores when it wakes.
+    return {"nodes": [
+        node("DataBase", [{"type": "DataBaseHolder"}], persistent=True),
+        node("UserData", [{"type": "UserDataHolder"}], persistent=True),
+        node("Core", [{"type": "Core"}], persistent=True),
+        sound_manager(),
+    ]}
+
+
+def services(canvas):
+    """Per-scene fade, toast and their sound."""
+    return node("Services", [
+        {"type": "AudioSource", "clip": "toast"},
+        {"type": "FadeManager", "screen": canvas + "/Fade", "fadeTime": 0.25},
+        {"type": "ToastManager", "toastObject": canvas + "/Toast",
+         "text": canvas + "/Toast/Text", "showTime": 2,
+         "redColor": "#B3261E", "greenColor": "#1E7A3C", "blackColor": "#111111"},
+    ])
+
+
+def toast(y):
+    return node("Toast", [image("#F5F2E8F0", pos=(0, y), size=(900, 130))],
+                [node("Text", [text_comp("", 56, "#111111", "NotoSansArabic-Regular",
+                                         **FULL)])], active=False)
+
+
+def fade():
+    return node("Fade", [image("#000000", **FULL)])
+
+
+# ------------------------------------------------------------------ the table screen
+
+SEATS = {
+    # world position of each badge
+    0: (2.55, -2.55),
+    1: (2.55, 2.3),
+    2: (2.25, 4.45),
+    3: (-2.55, 2.3),
+}
+
+
+def seat_badge(seat):
+    pos = world_to_canvas(*SEATS[seat])
+    base = f"TableCanvas/Seats/Seat{seat}"
+    return node(f"Seat{seat}", [
+        {"type": "RectTransform", "anchoredPosition": pos, "size": [220, 240]},
+        {"type": "ProfileCntrl", "index": seat, "imgprofile": base + "/Avatar",
+         "imgtaj": base + "/Crown", "txtname": base + "/Plate/Name", "imgnobat": base + "/Turn",
+         "imgprogress": base + "/Progress"},
+    ], [
+        node("Turn", [image("#FFFFFF", "art/icons/turn.png", pos=(0, 20), size=(200, 200))],
+             active=False),
+        node("Rim", [image("#F3EBD6", "@circle", pos=(0, 20), size=(142, 142))]),
+        node("Avatar", [image("#FFFFFF", "art/avatars/0.png", pos=(0, 20), size=(132, 132))]),
+        node("Progress", [dict(image(GOLD, "@ring", pos=(0, 20), size=(158, 158)),
+                               imageType="Filled", fillMethod="Radial360", fillOrigin=2,
+                               fillAmount=0)]),
+        node("Crown", [image("#FFFFFF", "art/icons/crown.png", pos=(-58, 84), size=(84, 84))],
+             active=False),
+        node("Plate", [image("#000000B0", pos=(0, -86), size=(210, 50))],
+             [node("Name", [text_comp("", 30, INK, "DejaVuSans", **FULL)])]),
+    ])
+
+
+def header():
+    h = "TableCanvas/Header"
+    return node("Header", [
+        image("#0B1A12D0", amin=(0, 1), amax=(1, 1), pivot=(0.5, 1), size=(0, 130)),
+        {"type": "HeaderCntrl", "txtmyscore": h + "/Scores/Mine",
+         "txtanotherscore": h + "/Scores/Theirs", "txtdastcount": h + "/Length/Value"},
+    ], [
+        node("Back", [image("#FFFFFF22", raycast=True, amin=(0, 0.5), amax=(0, 0.5),
+                            pos=(70, 0), size=(100, 100)),
+                      {"type": "Button", "onClick": [call("GameManager.EnableBackPanel")]}],
+             [plain("Glyph", "←", 56, INK, True, **FULL)]),
+        node("History", [image("#FFFFFF22", raycast=True, amin=(0, 0.5), amax=(0, 0.5),
+                               pos=(185, 0), size=(100, 100)),
+                         {"type": "Button", "onClick": [
+                             call("AnimatedClose.Open", "TableCanvas/HistoryPanel")]}],
+             [plain("Glyph", "☰", 52, INK, True, **FULL)]),
+        node("Scores", [{"type": "RectTransform", "anchoredPosition": [10, 0],
+                         "size": [460, 120]}], [
+            label("We", "ما", "We", 30, "#CFE8D8", pos=(-175, 0), size=(120, 60)),
+            plain("Mine", "0", 60, GOLD, True, pos=(-70, 0), size=(100, 90)),
+            plain("Dash", "–", 48, INK, pos=(0, 0), size=(40, 90)),
+            plain("Theirs", "0", 60, "#F2A08A", True, pos=(70, 0), size=(100, 90)),
+            label("They", "آن‌ها", "They", 30, "#F4D3C9", pos=(180, 0), size=(130, 60)),
+        ]),
+        node("Length", [{"type": "RectTransform", "anchorMin": [1, 0.5], "anchorMax": [1, 0.5],
+                         "anchoredPosition": [-250, 0], "size": [170, 110]}], [
+            label("Caption", "دست‌ها", "Hands", 26, "#CFE8D8", pos=(0, 24), size=(170, 44)),
+            plain("Value", "7", 44, INK, True, pos=(0, -20), size=(170, 60)),
+        ]),
+        node("Video", [image("#FFFFFF22", raycast=True, amin=(1, 0.5), amax=(1, 0.5),
+                             pos=(-80, 0), size=(130, 100)),
+                       {"type": "Button", "onClick": [
+                           call("GameManager.EnableShowVideoPanel")]}],
+             [node("Coin", [image("#FFFFFF", "art/icons/coin.png", pos=(-28, 0),
+                                  size=(64, 64))]),
+              plain("Amount", "+20", 30, GOLD, True, pos=(30, 0), size=(70, 60))]),
+    ])
+
+
+def trump_panel():
+    p = "TableCanvas/HokmPanel"
+
+    def suit_buttons(codes, y, size=170, gap=30):
+        n = len(codes)
+        total = n * size + (n - 1) * gap
+        x0 = -total / 2 + size / 2
+        return [button(f"Choice{c}", [call("GameManager.HokmButton", args=[c])],
+                       pos=(x0 + i * (size + gap), y), size=(size, size), color="#FFFFFF",
+                       children=[node("Icon", [image("#FFFFFF", f"art/icons/hokm_{c}.png",
+                                                     size=(size - 24, size - 24))])])
+                for i, c in enumerate(codes)]
+
+    variant_names = [
+        label("SarasName", "سرس", "Saras", 28, PANEL_INK, pos=(-160, -220), size=(160, 40)),
+        label("NarasName", "نرس", "Naras", 28, PANEL_INK, pos=(0, -220), size=(160, 40)),
+        label("TaknarasName", "تک‌نرس", "Taknaras", 28, PANEL_INK, pos=(160, -220),
+              size=(160, 40)),
+    ]
+    timer = node("Timer", [{"type": "RectTransform", "anchoredPosition": [340, 190],
+                            "size": [120, 120]},
+                           {"type": "HokmTimer", "imgprogress": p + "/Box/Fill/Timer/Ring",
+                            "txttimer": p + "/Box/Fill/Timer/Seconds"}], [
+        node("Back", [image("#00000022", "@ring", size=(110, 110))]),
+        node("Ring", [dict(image("#C0392B", "@ring", size=(110, 110)), imageType="Filled",
+                           fillMethod="Radial360", fillOrigin=2, fillAmount=1)]),
+        plain("Seconds", "6", 48, PANEL_INK, True, size=(110, 110)),
+    ])
+    box = framed_box("Box", (940, 560), [
+        label("Title", "حکم را انتخاب کنید", "Choose the trump", 48, PANEL_INK, bold=True,
+              pos=(-40, 190), size=(700, 100)),
+        timer,
+        node("WithoutSaras", [{"type": "RectTransform", "size": [940, 560]}],
+             suit_buttons([0, 1, 2, 3], -40, size=190)),
+        node("WithSaras", [{"type": "RectTransform", "size": [940, 560]}],
+             suit_buttons([0, 1, 2, 3], 45, size=150) + suit_buttons([4, 5, 6], -120, size=130)
+             + variant_names, active=False),
+    ], pos=(0, 190))
+    return node("HokmPanel", [{"type": "RectTransform", **rect(**FULL)}, ], [box],
+                active=False)
+
+
+def result_panel():
+    return node("ResultPanel", [{"type": "RectTransform", **rect(**FULL)},
+                                {"type": "ResultCntrl",
+                                 "txtscore": "TableCanvas/ResultPanel/Box/Fill/Score"}], [
+        framed_box("Box", (820, 560), [
+            label("Title", "پایان دست", "Hand over", 50, PANEL_INK, bold=True, pos=(0, 180),
+                  size=(700, 100)),
+            # Each team's caption stands over its own number in both languages.
+            label("We", "ما", "We", 32, "#6B5A3A", pos=(-150, 85), size=(260, 60)),
+            label("They", "آن‌ها", "They", 32, "#6B5A3A", pos=(150, 85), size=(260, 60)),
+            plain("Score", "0  -  0", 96, PANEL_INK, True, pos=(0, -10), size=(700, 130)),
+            button("Next", [call("ResultCntrl.Hide", "TableCanvas/ResultPanel")],
+                   "دست بعد", "Next hand", pos=(0, -185), size=(420, 120)),
+        ], pos=(0, 150)),
+    ], active=False)
+
+
+def game_over_panel():
+    g = "TableCanvas/GameOverPanel"
+    return node("GameOverPanel", [image("#000000B0", raycast=True, **FULL),
+                                  {"type": "GameoverCntrl", "txtscore": g + "/Box/Fill/Score",
+                                   "txtstatus": g + "/Box/Fill/Status",
+                                   "txtsubtitle": g + "/Box/Fill/Subtitle",
+                                   "winclip": g + "/WinClip", "lossclip": g + "/LossClip",
+                                   "loseVideoButton": g + "/Box/Fill/LoseVideo"}], [
+        node("WinClip", [{"type": "AudioSource", "clip": "win"}]),
+        node("LossClip", [{"type": "AudioSource", "clip": "loss"}]),
+        framed_box("Box", (880, 820), [
+            node("Status", [text_comp("", 110, PANEL_INK, "NotoSansArabic-Bold", rtl=True,
+                                      pos=(0, 270), size=(800, 170))]),
+            plain("Subtitle", "", 44, "#6B5A3A", pos=(0, 165), size=(800, 70)),
+            label("We", "ما", "We", 32, "#6B5A3A", pos=(-150, 90), size=(260, 60)),
+            label("They", "آن‌ها", "They", 32, "#6B5A3A", pos=(150, 90), size=(260, 60)),
+            plain("Score", "0  -  0", 96, PANEL_INK, True, pos=(0, 0), size=(700, 130)),
+            button("Home", [call("GameManager.GotoHome")], "خانه", "Home",
+                   pos=(-190, -160), size=(340, 120)),
+            button("Rate", [call("GameManager.EnableRatePanel")], "امتیاز بدهید", "Rate us",
+                   pos=(190, -160), size=(340, 120), color="#B8862B"),
+            button("LoseVideo", [call("GameManager.EnableLoseShowVideoPanel")],
+                   "۲۰ سکه با دیدن ویدیو", "20 coins for a video", pos=(0, -310),
+                   size=(720, 110), color="#2F5F9A", font_size=38),
+        ]),
+    ], active=False)
+
+
+def history_panel():
+    h = "TableCanvas/HistoryPanel"
+    row = node("Row", [{"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+                        "pivot": [0.5, 1], "size": [640, 80]},
+                       {"type": "HistoryRow"}], [
+        plain("dast", "", 40, PANEL_INK, True, pos=(-200, 0), size=(160, 80)),
+        plain("score", "", 40, "#1E7A3C", pos=(0, 0), size=(160, 80)),
+        plain("anotherscore", "", 40, "#B3261E", pos=(200, 0), size=(160, 80)),
+    ])
+    return node("HistoryPanel", [image("#000000CC", raycast=True, **FULL),
+                                 {"type": "AnimatedClose", "Offset": 1400}], [
+        framed_box("Box", (760, 1000), [
+            label("Title", "دست‌های این بازی", "Hands of this match", 46, PANEL_INK, bold=True,
+                  pos=(0, 420), size=(700, 100)),
+            label("Hand", "امتیازها", "Points", 30, "#6B5A3A", pos=(-200, 330),
+                  size=(200, 60)),
+            label("We", "دست ما", "Our tricks", 30, "#6B5A3A", pos=(0, 330), size=(200, 60)),
+            label("They", "دست آن‌ها", "Their tricks", 30, "#6B5A3A", pos=(200, 330),
+                  size=(200, 60)),
+            node("List", [image("#00000010", raycast=True, pos=(0, -20), size=(660, 620)),
+                          {"type": "ScrollRect", "content": h + "/Box/Fill/List/Content",
+                           "horizontal": False}], [
+                node("Content", [{"type": "RectTransform", "anchorMin": [0.5, 1],
+                                  "anchorMax": [0.5, 1], "pivot": [0.5, 1],
+                                  "size": [640, 0]},
+                                 {"type": "HistoryList", "rowHeight": 80, "rowTemplate": row}]),
+            ]),
+            button("Close", [call("AnimatedClose.Close", h)], "بستن", "Close",
+                   pos=(0, -410), size=(320, 110), color=BUTTON_ALT),
+        ]),
+    ], active=False)
+
+
+def table_dialogs():
+    c = "TableCanvas"
+    leave_text = [label("Body", "بازی ذخیره می‌شود و بعداً می‌توانید آن را ادامه دهید.",
+                        "The match is saved; you can resume it later.", 34, "#5A4A2A",
+                        pos=(0, 40), size=(780, 130))]
+    exit_panel = dialog("ExitPanel", "از بازی خارج می‌شوید؟", "Leave the match?", row_buttons([
+        ("Leave", "خروج", "Leave", [call("GameManager.BackPanelOK")], BUTTON_ALT),
+        ("Stay", "ادامه", "Stay", [call("AnimatedClose.Close", c + "/ExitPanel")], BUTTON),
+    ], -150), body=leave_text)
+    back_panel = dialog("BackPanel", "از بازی خارج می‌شوید؟", "Leave the match?", row_buttons([
+        ("Leave", "خروج", "Leave", [call("GameManager.BackPanelOK")], BUTTON_ALT),
+        ("Stay", "ادامه", "Stay", [call("GameManager.DisableBackPanel")], BUTTON),
+    ], -150), body=leave_text)
+    rate = dialog("RateDialog", "از بازی لذت بردید؟", "Enjoying the game?", row_buttons([
+        ("Ok", "امتیاز", "Rate", [call("GameManager.RateOk")], "#B8862B"),
+        ("Skip", "بعداً", "Later", [call("GameManager.RateSkip")], BUTTON),
+        ("Cancel", "هرگز", "Never", [call("GameManager.RateCancel")], BUTTON_DIM),
+    ], -150, width=240, gap=30), body=[
+        label("Body", "با امتیاز دادن به ما کمک کنید.", "Help us with a rating.", 34,
+              "#5A4A2A", pos=(0, 40), size=(780, 100))])
+    video = dialog("VideoPanel", "سکه رایگان", "Free coins", row_buttons([
+        ("Watch", "تماشا", "Watch", [call("GameManager.ShowVideo"),
+                                     call("GameManager.onVideoRewardClick")], "#2F5F9A"),
+        ("No", "نه", "No", [call("GameManager.DisableShowVideoPanel")], BUTTON_DIM),
+    ], -150), body=[
+        label("Body", "با دیدن یک ویدیو ۲۰ سکه بگیرید.", "Watch a video to earn 20 coins.",
+              34, "#5A4A2A", pos=(0, 40), size=(780, 100))])
+    video_lose = dialog("VideoLosePanel", "سکه رایگان", "Free coins", row_buttons([
+        ("Watch", "تماشا", "Watch", [call("GameManager.ShowLoseVideo"),
+                                     call("GameManager.onVideoRewardClick")], "#2F5F9A"),
+        ("No", "نه، به خانه", "No, home", [call("GameManager.DisableLoseShowVideoPanel")],
+         BUTTON_DIM),
+    ], -150), body=[
+        label("Body", "با دیدن یک ویدیو ۲۰ سکه بگیرید.", "Watch a video to earn 20 coins.",
+              34, "#5A4A2A", pos=(0, 40), size=(780, 100))])
+    return [exit_panel, back_panel, rate, video, video_lose]
+
+
+def table_scene():
+    c = "TableCanvas"
+    bg_h = WORLD_WIDTH * CANVAS_H / CANVAS_W
+    screen = {
+        "type": "TableScreen",
+        "profiles": [f"{c}/Seats/Seat{i}" for i in range(4)],
+        "headercntrl": c + "/Header",
+        "resultcntrl": c + "/ResultPanel",
+        "gameovercntrl": c + "/GameOverPanel",
+        "history": c + "/HistoryPanel/Box/Fill/List/Content",
+        "hokmPanel": c + "/HokmPanel",
+        "hokmPanelWithSaras": c + "/HokmPanel/Box/Fill/WithSaras",
+        "hokmPanelWithoutSaras": c + "/HokmPanel/Box/Fill/WithoutSaras",
+        "hokmImagesSource": [f"art/icons/hokm_{i}.png" for i in range(7)],
+        "hokmIconSize": 0.8,
+        "back": "Background",
+        "particle": c + "/Sparks",
+        "cameraScript": "Main Camera",
+        "exitPanel": c + "/ExitPanel",
+        "backPanel": c + "/BackPanel",
+        "rateDialog": c + "/RateDialog",
+        "videoPanel": c + "/VideoPanel",
+        "videoButton": c + "/Header/Video",
+        "videoLosePanel": c + "/VideoLosePanel",
+        "yorturnTxt": c + "/YourTurn",
+        "noPic": "NoPic",
+        "cardslot": "CardSlot",
+    }
+    canvas = node(c, [{"type": "Canvas"}], [
+        node("Footer", [image("#00000055", amin=(0, 0), amax=(1, 0), pivot=(0.5, 0),
+                              size=(0, 24)),
+                        {"type": "Footer", "foot": c + "/Footer", "yposfooter": 0}]),
+        node("Seats", [{"type": "RectTransform", **rect(**FULL)}],
+             [seat_badge(i) for i in range(4)]),
+        label("YourTurn", "نوبت شماست", "Your turn", 44, GOLD, bold=True, active=False,
+              pos=world_to_canvas(0, -2.5), size=(460, 80)),
+        header(),
+        trump_panel(),
+        result_panel(),
+        node("Sparks", [{"type": "RectTransform", **rect(**FULL)},
+                        {"type": "ParticleBurst", "count": 16, "reach": 180,
+                         "duration": 0.9}]),
+        game_over_panel(),
+        history_panel(),
+        *table_dialogs(),
+        toast(-170),
+        fade(),
+    ])
+    nodes = [
+        node("Main Camera", [{"type": "Camera", "visibleWidth": WORLD_WIDTH,
+                              "backgroundColor": "#0E3B24"},
+                             {"type": "CameraFix", "fixedWidth": WORLD_WIDTH},
+                             {"type": "AudioSource", "clip": "camera"}],
+             position=[0, 0, -10]),
+        node("Background", [{"type": "SpriteRenderer", "sprite": "art/tables/0.png",
+                             "size": [WORLD_WIDTH, round(bg_h, 4)], "sortingOrder": -100}]),
+        # The drop target over the table, above the cards lying there so a drop always
+        # reaches it; invisible.
+        node("CardSlot", [{"type": "SpriteRenderer", "color": "#FFFFFF00", "size": [6.8, 6.0],
+                           "sortingOrder": 40},
+                          {"type": "BoxCollider2D", "size": [6.8, 6.0]},
+                          {"type": "CardSlot"}], position=[0, 0.3, 0]),
+        node("NoPic", [{"type": "SpriteRenderer", "sprite": "art/icons/not_allowed.png",
+                        "size": [0.8, 0.8], "sortingOrder": 60}], active=False),
+        canvas,
+        services(c),
+        node("Screen", [screen]),
+    ]
+    return {"nodes": nodes}
+
+
+# ------------------------------------------------------------------ home
+
+def setup_panel():
+    s = "HomeCanvas/Setup"
+    f = s + "/Box/Fill"
+
+    def picker(key, fa, en, y):
+        return node(key, [{"type": "RectTransform", "anchoredPosition": [0, y],
+                           "size": [800, 150]}], [
+            label("Caption", fa, en, 36, "#6B5A3A", pos=(0, 48), size=(700, 56)),
+            button("Prev", [call(f"GsettingCntrl.Prev{key}", s)], pos=(-250, -24),
+                   size=(110, 96), color=BUTTON,
+                   children=[plain("Glyph", "◀", 44, INK, **FULL)]),
+            node("Value", [text_comp("", 48, PANEL_INK, "DejaVuSans-Bold", pos=(0, -24),
+                                     size=(360, 96))]),
+            button("Next", [call(f"GsettingCntrl.Next{key}", s)], pos=(250, -24),
+                   size=(110, 96), color=BUTTON,
+                   children=[plain("Glyph", "▶", 44, INK, **FULL)]),
+        ])
+
+    return node("Setup", [image("#000000CC", raycast=True, **FULL),
+                          {"type": "AnimatedClose", "Offset": 1600},
+                          {"type": "GsettingCntrl",
+                           "txtsakhti": f + "/Sakhti/Value", "txtdast": f + "/Dast/Value",
+                           "txtnaras": f + "/Naras/Value",
+                           "btnsakhtiprev": f + "/Sakhti/Prev",
+                           "btnsakhtinext": f + "/Sakhti/Next",
+                           "btndastprev": f + "/Dast/Prev", "btndastnext": f + "/Dast/Next",
+                           "btnnarasprev": f + "/Naras/Prev",
+                           "btnnarasnext": f + "/Naras/Next"}], [
+        framed_box("Box", (880, 1060), [
+            label("Title", "بازی جدید", "New match", 56, PANEL_INK, bold=True, pos=(0, 430),
+                  size=(760, 110)),
+            picker("Sakhti", "سختی", "Difficulty", 250),
+            picker("Dast", "تعداد دست", "Hands", 60),
+            picker("Naras", "سرس و نرس", "Saras and naras", -130),
+            button("Start", [call("GsettingCntrl.StartGame", s)], "شروع", "Start",
+                   pos=(0, -300), size=(520, 130), font_size=52),
+            button("Close", [call("AnimatedClose.Close", s)], "بستن", "Close",
+                   pos=(0, -440), size=(320, 100), color=BUTTON_DIM, font_size=40),
+        ]),
+    ], active=False)
+
+
+def home_scene():
+    c = "HomeCanvas"
+    canvas = node(c, [{"type": "Canvas"}], [
+        node("Background", [image("#FFFFFF", "art/tables/0.png", **FULL)]),
+        node("Shade", [image("#00000060", **FULL)]),
+        # The game's name in Farsi, in both languages.
+        node("Title", [text_comp("حکم", 200, GOLD, "NotoSansArabic-Bold", rtl=True,
+                                 pos=(0, 560), size=(1000, 300))]),
+        label("Subtitle", "بازی حکم", "Hokm", 64, INK, bold=True, pos=(0, 370),
+              size=(1000, 110)),
+        node("Cards", [image("#FFFFFF", "art/cards/faces/0/preview.png", pos=(0, 80),
+                             size=(360, 504))]),
+        button("Play", [call("GsettingCntrl.Show", c + "/Setup")], "بازی جدید", "New match",
+               pos=(0, -330), size=(600, 150), font_size=56),
+        button("Resume", [call("HomeScreen.ResumeGame", "Services")], "ادامه بازی",
+               "Resume match", pos=(0, -510), size=(600, 140), color="#2F5F9A",
+               font_size=52),
+        button("Language", [call("HomeScreen.ToggleLanguage", "Services")], pos=(0, -760),
+               size=(380, 100), color="#00000070", children=[
+                   node("Label", [text_comp("فارسی  |  English", 40, INK,
+                                            "NotoSansArabic-Regular", rtl=True, **FULL)])]),
+        setup_panel(),
+        toast(-200),
+        fade(),
+    ])
+    return {"nodes": [
+        canvas,
+        node("Services", services(c)["components"] + [
+            {"type": "HomeScreen", "btnresume": c + "/Resume"}]),
+    ]}
+
+
+def write(name, doc):
+    path = os.path.join(SCENES, name)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(doc, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+def main():
+    scene = table_scene()
+    write("Boot.json", boot_scene())
+    write("GameTable.json", scene)
+    write("Home.json", home_scene())
+
+
+if __name__ == "__main__":
+    main()

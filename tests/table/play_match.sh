@@ -1,0 +1,326 @@
+#!/usr/bin/env bash
+# A whole match through the real program under a virtual X server, played with the mouse as a
+# person would: the pre-game panel starts it, the human's cards are tapped until a hand is
+# decided, the match is left through the back dialog (Escape), the program is started again,
+# the match is resumed and finished with drag-to-play (in Farsi), and the outcome is read back
+# with `hokm prefs dump`. The program says where its controls and seat 0's cards are through
+# --ui-dump, so every click lands on a real card or button. Shots are kept in
+# <build>/screenshots/table/.
+#   tests/table/play_match.sh path/to/hokm
+set -uo pipefail
+hokm=$(realpath "$1")
+if ! command -v Xvfb >/dev/null; then
+  echo "skipped: Xvfb is not installed"
+  exit 0
+fi
+magick=/usr/bin/convert  # ImageMagick's, not a stand-in of the same name
+for tool in xdotool xwd "$magick"; do
+  command -v "$tool" >/dev/null || { echo "missing tool: $tool"; exit 1; }
+done
+
+out=$(dirname "$hokm")/screenshots/table
+mkdir -p "$out"
+rm -f "$out"/*.png
+work=$(mktemp -d)
+data=$work/data
+ui=$work/ui.txt
+xvfb_pid=
+game_pid=
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The whole run is bounded; every wait below is bounded too.
+deadline=$((SECONDS + 780))
+
+passed=0
+failed=0
+check() {  # check NAME COMMAND...: records a result
+  local name=$1
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+    echo "ok: $name"
+  else
+    failed=$((failed + 1))
+    echo "FAILED: $name"
+  fi
+}
+die() {
+  echo "FAILED: $*"
+  [ -f "$ui" ] && { echo "--- screen:"; cat "$ui"; }
+  [ -f "$work/stderr.txt" ] && { echo "--- stderr of the game:"; cat "$work/stderr.txt"; }
+  echo "$passed passed, $((failed + 1)) failed"
+  exit 1
+}
+
+# The window: 540x960 pixels shows the 1080x1920 design area at half scale, no letterbox.
+W=540
+H=960
+px() { awk -v v="$1" 'BEGIN { printf "%d", v / 2 }'; }           # canvas x to pixels
+py() { awk -v v="$1" 'BEGIN { printf "%d", (1920 - v) / 2 }'; }  # canvas y (up) to pixel row
+
+Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
+done
+[ -s "$work/display" ] || die "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -1 "$work/display")
+export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
+export LSAN_OPTIONS="suppressions=$(dirname "$(dirname "$(realpath "$0")")")/screen/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+# ---------------------------------------------------------------- reading the screen
+
+scene() { awk '$1 == "scene" { print $2 }' "$ui" 2>/dev/null; }
+field() {  # field NAME: a value of the table line
+  awk -v k="$1" '$1 == "table" { for (i = 2; i <= NF; i++) { split($i, a, "=");
+    if (a[1] == k) print a[2] } }' "$ui" 2>/dev/null
+}
+control() { awk -v n="$1" '$1 == "control" && $2 == n { print $3, $4 }' "$ui" 2>/dev/null; }
+has_control() { [ -n "$(control "$1")" ]; }
+in_scene() { [ "$(scene)" = "$1" ]; }
+is() { [ "$(field "$1")" = "$2" ]; }
+hand_size() { grep -c '^card ' "$ui" 2>/dev/null; }
+# card_tap LEGAL: the tap point (x,y) of the first card that is (1) or is not (0) legal
+card_tap() {
+  awk -v want="$1" '$1 == "card" { legal = ""; tap = "";
+    for (i = 5; i <= NF; i++) { split($i, a, "="); if (a[1] == "legal") legal = a[2];
+      if (a[1] == "tap") tap = a[2] }
+    if (legal == want && tap != "-" && tap != "") { print tap; exit } }' "$ui" 2>/dev/null
+}
+wait_for() {  # wait_for SECONDS COMMAND...: until the command holds
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ $SECONDS -ge $end ] || [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.1
+  done
+}
+
+# ---------------------------------------------------------------- acting on it
+
+win=
+shot() { xwd -id "$win" -silent | "$magick" xwd:- -crop ${W}x${H}+0+0 +repage "$out/$1.png"; }
+tap_at() {  # tap_at CANVAS-X CANVAS-Y
+  xdotool mousemove --window "$win" "$(px "$1")" "$(py "$2")" click 1
+}
+settled() {  # settled CONTROL: it can be pressed and stands still (a dialog may slide in)
+  local a b
+  a=$(control "$1")
+  [ -n "$a" ] || return 1
+  sleep 0.25
+  b=$(control "$1")
+  [ "$a" = "$b" ]
+}
+press() {  # press CONTROL: taps a control once it can be pressed where it stands
+  wait_for 20 settled "$1" || die "no control $1"
+  # shellcheck disable=SC2046
+  tap_at $(control "$1")
+}
+drag() {  # drag X Y TX TY: press, move in steps, release
+  local x y tx ty k
+  x=$(px "$1") y=$(py "$2") tx=$(px "$3") ty=$(py "$4")
+  xdotool mousemove --window "$win" "$x" "$y" mousedown 1
+  for k in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool mousemove --window "$win" $((x + (tx - x) * k / 10)) $((y + (ty - y) * k / 10))
+    sleep 0.02
+  done
+  xdotool mouseup 1
+}
+
+start_game() {  # start_game ARGS...: the program on a fresh screen file
+  rm -f "$ui"
+  "$hokm" --data-dir "$data" --size ${W}x${H} --speed 3 --ui-dump "$ui" "$@" \
+    >"$work/stdout.txt" 2>>"$work/stderr.txt" &
+  game_pid=$!
+  win=$(timeout 10 xdotool search --sync --pid "$game_pid" --name '^Hokm$' | head -1)
+  [ -n "$win" ] || die "no game window appeared"
+  wait_for 10 in_scene Home || die "the program did not open on the home screen"
+}
+quit_game() {  # Escape on the home screen leaves the program
+  xdotool key --window "$win" Escape
+  for _ in $(seq 100); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  wait "$game_pid"
+  local code=$?
+  game_pid=
+  return $code
+}
+dump() { "$hokm" prefs dump --data-dir "$data"; }
+stored() {  # stored KEY: a value of the obscured store
+  dump | awk -v k="\"$1\":" '$1 == k { v = $2; sub(/,$/, "", v); gsub(/"/, "", v); print v }'
+}
+
+# One step of the human's part: answers the trump panel, closes a result panel when asked to,
+# and lays a legal card by the given means; returns once something was done or nothing is to
+# do. Sets `acted` to what it did.
+MODE=tap
+step() {
+  acted=
+  if is trumpPanel 1; then
+    local c
+    for c in 0 1 2 3; do
+      if has_control "TableCanvas/HokmPanel/Box/Fill/WithoutSaras/Choice$c"; then
+        press "TableCanvas/HokmPanel/Box/Fill/WithoutSaras/Choice$c"
+        wait_for 5 is trumpPanel 0
+        acted=trump
+        return
+      fi
+    done
+  fi
+  if is mayAct 1; then
+    local tap before
+    tap=$(card_tap 1)
+    [ -n "$tap" ] || return
+    before=$(hand_size)
+    if [ $MODE = tap ]; then
+      tap_at "${tap%,*}" "${tap#*,}"
+    else
+      drag "${tap%,*}" "${tap#*,}" 540 1050
+    fi
+    # The card is taken: the human may not act again until the next turn.
+    wait_for 5 bash -c "[ \$(grep -c '^card ' '$ui') -lt $before ]" && acted=card
+  fi
+}
+
+# ---------------------------------------------------------------- a match started by taps
+
+start_game --play-by tap --lang en --seed 11
+shot home
+check "a first start shows no resume control" bash -c "! grep -q 'HomeCanvas/Resume' '$ui'"
+press HomeCanvas/Play
+wait_for 10 has_control HomeCanvas/Setup/Box/Fill/Start || die "the pre-game panel did not open"
+sleep 0.8
+shot setup
+# Three hands: two steps back from the panel's seven.
+press HomeCanvas/Setup/Box/Fill/Dast/Prev
+sleep 0.2
+press HomeCanvas/Setup/Box/Fill/Dast/Prev
+sleep 0.2
+check "the hands picker stops at 3" bash -c "! grep -q 'Setup/Box/Fill/Dast/Prev ' '$ui'"
+press HomeCanvas/Setup/Box/Fill/Start
+wait_for 10 in_scene Game || die "the table did not open"
+check "the match has the chosen length" wait_for 5 is length 3
+sleep 1
+shot table
+
+tried_illegal=0
+cards_tapped=0
+until is result 1 || is gameOver 1; do
+  [ $SECONDS -lt $deadline ] || die "the first hand did not end in time"
+  if [ $tried_illegal = 0 ] && is mayAct 1 && [ -n "$(card_tap 0)" ]; then
+    # A card that may not be played stays in the hand, with the wrong-card toast.
+    before=$(hand_size)
+    bad=$(card_tap 0)
+    tap_at "${bad%,*}" "${bad#*,}"
+    check "an illegal card shows the wrong-card toast" \
+      wait_for 3 grep -q '^toast Incorrect card!$' "$ui"
+    shot wrong_card
+    check "an illegal card stays in the hand" [ "$(hand_size)" -eq "$before" ]
+    tried_illegal=1
+    continue
+  fi
+  step
+  [ "$acted" = card ] && cards_tapped=$((cards_tapped + 1))
+  [ "$acted" = card ] && [ $cards_tapped = 3 ] && shot third_card
+  [ -n "$acted" ] || sleep 0.1
+done
+echo "first hand decided after $cards_tapped tapped cards: points $(field points)"
+check "cards were played by tapping" [ $cards_tapped -gt 0 ]
+sleep 1
+shot hand_over
+
+# Leave through the back dialog; the match stays resumable.
+xdotool key --window "$win" Escape
+wait_for 10 settled TableCanvas/ExitPanel/Box/Fill/Leave || die "Escape opened no exit dialog"
+sleep 0.5
+shot exit_dialog
+press TableCanvas/ExitPanel/Box/Fill/Leave
+wait_for 10 in_scene Home || die "leaving did not return home"
+check "the home screen offers the resume" wait_for 5 has_control HomeCanvas/Resume
+shot home_resume
+check "the program ends on Escape at home" quit_game
+check "the left match is stored as resumable" [ "$(stored hasresume)" = 1 ]
+first_points=$(stored result)
+echo "stored match points after the first hand: $first_points"
+
+# ---------------------------------------------------------------- resumed, played by drags
+
+start_game --play-by drag --lang fa
+check "the resume control is there after a restart" wait_for 5 has_control HomeCanvas/Resume
+press HomeCanvas/Resume
+wait_for 10 in_scene Game || die "the resume did not open the table"
+check "the resumed match keeps its length" wait_for 5 is length 3
+MODE=drag
+tried_tap=0
+cards_dragged=0
+hands=0
+until is gameOver 1; do
+  [ $SECONDS -lt $deadline ] || die "the match did not end in time"
+  if is result 1; then
+    hands=$((hands + 1))
+    sleep 0.8
+    shot "result_$hands"
+    press TableCanvas/ResultPanel/Box/Fill/Next
+    wait_for 5 is result 0
+    continue
+  fi
+  if [ $tried_tap = 0 ] && is mayAct 1 && [ -n "$(card_tap 1)" ]; then
+    # In drag mode a plain tap plays nothing.
+    before=$(hand_size)
+    t=$(card_tap 1)
+    tap_at "${t%,*}" "${t#*,}"
+    sleep 0.6
+    check "a tap plays nothing in drag mode" [ "$(hand_size)" -eq "$before" ]
+    # Released off the table, the card goes back to the hand.
+    t=$(card_tap 1)
+    drag "${t%,*}" "${t#*,}" 540 1880
+    sleep 0.6
+    check "a card released off the table goes back" [ "$(hand_size)" -eq "$before" ]
+    tried_tap=1
+    continue
+  fi
+  step
+  if [ "$acted" = card ]; then
+    cards_dragged=$((cards_dragged + 1))
+    [ $cards_dragged = 2 ] && shot dragged_card
+  fi
+  [ -n "$acted" ] || sleep 0.1
+done
+points=$(field points)
+echo "match over after $cards_dragged dragged cards: points $points"
+check "cards were played by dragging" [ $cards_dragged -gt 0 ]
+sleep 1.5
+shot game_over
+press TableCanvas/GameOverPanel/Box/Fill/Home
+wait_for 10 in_scene Home || die "the game-over panel did not lead home"
+sleep 0.5
+shot home_after
+check "a finished match offers no resume" bash -c "! grep -q 'HomeCanvas/Resume' '$ui'"
+check "the program ends on Escape at home" quit_game
+
+# ---------------------------------------------------------------- the outcome as stored
+
+p1=${points%:*}
+p2=${points#*:}
+echo "stored: hasresume $(stored hasresume), result $(stored result), dastcount $(stored dastcount)"
+check "the finished match is no longer resumable" [ "$(stored hasresume)" = 0 ]
+check "the stored match points are the ones shown" [ "$(stored result)" = "$p1$p2" ]
+check "the match ran to its length" [ $((p1 + p2)) -ge 3 ]
+check "the store kept the match length" [ "$(stored dastcount)" = 3 ]
+check "drag-to-play is the stored setting" bash -c "'$hokm' prefs dump --data-dir '$data' | grep -q '\"click\": false'"
+
+if [ -s "$work/stderr.txt" ]; then
+  echo "stderr of the game:"
+  cat "$work/stderr.txt"
+fi
+echo "screenshots in $out"
+echo "$passed passed, $failed failed"
+[ $failed -eq 0 ]

@@ -131,6 +131,7 @@ void Engine::Step(double realSeconds) {
 
 double Engine::SecondsToNextWake() const {
   const double frame = 1.0 / Time::targetFrameRate();
+  if (Scheduler::Main().HasReadyWaiters()) return 0;
   if (frameHint_ || Scheduler::Main().HasFrameWaiters()) return frame;
   double wait = kNever;
   const double game = std::min(Scheduler::Main().NextGameWake(), gameHint_);

@@ -129,6 +129,13 @@ bool Scheduler::HasFrameWaiters() const {
   return false;
 }
 
+bool Scheduler::HasReadyWaiters() const {
+  for (auto& t : tasks_)
+    if (!Dead(*t) && t->wait == WaitKind::Other && (!t->awaited || t->awaited->finished))
+      return true;
+  return false;
+}
+
 double Scheduler::NextGameWake() const {
   double w = kNever;
   for (auto& t : tasks_)

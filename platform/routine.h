@@ -120,6 +120,8 @@ class Scheduler {
   // For the headless loop: does any routine wait for the next frame, and when is the earliest
   // game-time and real-time wake-up (infinity when none).
   bool HasFrameWaiters() const;
+  // A routine whose awaited routine has ended runs on the very next frame.
+  bool HasReadyWaiters() const;
   double NextGameWake() const;
   double NextRealWake() const;
   size_t Count() const;

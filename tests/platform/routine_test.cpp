@@ -82,6 +82,21 @@ TEST_F(Routines, AwaitingARoutineEndsWhenItEnds) {
   EXPECT_NEAR(Time::time(), 1.0, 1e-6);  // jumped straight to the two wake-ups
 }
 
+TEST_F(Routines, TheJumpingLoopWakesAWaiterRightAfterItsRoutineEnds) {
+  // The waiter comes first in the pass, so it sees the end only on the next frame.
+  Object owner;
+  RoutineRef child;
+  double wokeAt = -1;
+  Scheduler::Main().Start(owner, [](RoutineRef* c, double* at) -> Routine {
+    co_await NextFrame{};
+    co_await WaitForRoutine(*c);
+    *at = Time::time();
+  }(&child, &wokeAt));
+  child = Scheduler::Main().Start(owner, Child(log));
+  EXPECT_TRUE(HeadlessLoop::RunUntil([&] { return wokeAt >= 0; }, 10));
+  EXPECT_NEAR(wokeAt, 0.5, 1e-9);  // not past the wake-up, and not stuck
+}
+
 TEST_F(Routines, WaitForAStartedRoutine) {
   Object owner;
   RoutineRef child = Scheduler::Main().Start(owner, Child(log));

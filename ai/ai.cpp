@@ -32,6 +32,14 @@ const int8_t* RankRow() {
   return detail::kRankValue[static_cast<size_t>(type)].data();
 }
 
+// Without a popcount instruction in the target, std::popcount is a library call.
+constexpr int BitCount(uint64_t v) {
+  v = v - ((v >> 1) & 0x5555555555555555ull);
+  v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+  v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int>((v * 0x0101010101010101ull) >> 56);
+}
+
 // The rank values a hand holds in one suit, one bit each.
 uint32_t RanksInSuit(const Hand& hand, CardType suit) {
   const int8_t* row = RankRow();
@@ -112,6 +120,45 @@ int RankToBeat(CardType type, const Card& n) {
   return probe.bigger(n) ? -1 : kTopRank;
 }
 
+// The trick as `Card::bigger` reads it, read once per decision: the live table's trump and lead
+// suit and the rank values by its variant.
+struct TrickRead {
+  CardType trump = CardType::None;
+  CardType lead = CardType::None;
+  bool hasLead = false;
+  const int8_t* row = nullptr;
+
+  TrickRead() : row(RankRow()) {
+    const TrickContext* t = TrickContext::LiveContext();
+    if (t == nullptr) return;
+    trump = t->hokm;
+    hasLead = !t->fieldCards.empty();
+    if (hasLead) lead = t->fieldCards.front()->type;
+  }
+  int RankOf(const Card& c) const { return row[c.number]; }
+  // `bigger`: whether a card of suit a and rank value ra beats one of suit b and rank value rb.
+  bool Beats(CardType a, int ra, CardType b, int rb) const {
+    const bool aTrump = a == trump;
+    const bool bTrump = b == trump;
+    if (aTrump != bTrump) return aTrump;
+    if (a == b) return ra > rb;
+    return hasLead && a == lead;
+  }
+  // The rank value a card of `suit` must pass to beat that card, as RankToBeat gives it.
+  int ToBeat(CardType suit, CardType b, int rb) const {
+    if (suit == b) return rb;
+    return Beats(suit, 0, b, rb) ? -1 : kTopRank;
+  }
+};
+
+// Whether the hand holds a card of `suit` with a rank value over `rank`.
+bool HoldsAbove(const Hand& hand, CardType suit, int rank, const int8_t* row) {
+  for (const Card* c : hand) {
+    if (c->type == suit && row[c->number] > rank) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int AI::findweakeststrongindex(CardType type, const Player& p, const Card& n) const {
@@ -161,23 +208,21 @@ struct AI::View {
 
   explicit View(const Hand& hand) {
     const int8_t* row = RankRow();
+    // All four suits in one register, 16 bits each, so that no card waits for the one before.
+    uint64_t bits = 0;
     // Backwards, so that the first of two equal cards is the one kept, as a scan would.
     for (int i = static_cast<int>(hand.size()) - 1; i >= 0; --i) {
       const int s = SuitIndex(hand[i]->type);
       const int r = row[hand[i]->number];
-      ranks[s] |= 1u << r;
+      // A real card always has a suit; one without would be no suit's card.
+      bits |= static_cast<uint64_t>(s < kSuitCount) << ((s & 3) * 16 + r);
       at[s][r] = static_cast<int8_t>(i);
     }
+    for (int s = 0; s < kSuitCount; ++s)
+      ranks[s] = static_cast<uint32_t>(bits >> (16 * s)) & 0xFFFFu;
   }
   bool Holds(int s) const { return ranks[s] != 0; }
-  int Count(int s) const {
-    // Without a popcount instruction std::popcount is a library call; a suit is 13 bits.
-    uint32_t v = ranks[s];
-    v = v - ((v >> 1) & 0x5555u);
-    v = (v & 0x3333u) + ((v >> 2) & 0x3333u);
-    v = (v + (v >> 4)) & 0x0F0Fu;
-    return static_cast<int>((v + (v >> 8)) & 0x1Fu);
-  }
+  int Count(int s) const { return BitCount(ranks[s]); }
   int WeakestRank(int s) const { return std::countr_zero(ranks[s]); }
   int StrongestRank(int s) const { return 31 - std::countl_zero(ranks[s]); }
   int Weakest(int s) const { return Holds(s) ? at[s][WeakestRank(s)] : -1; }
@@ -357,12 +402,13 @@ int AI::PartnersMasterStep(const View& own) const {
 }
 
 int AI::RuffSuitStep(const View& own) const {
-  unsigned ownSuits = 0;
-  for (int s = 0; s < kSuitCount; ++s) ownSuits |= static_cast<unsigned>(own.Holds(s)) << s;
-  // Suits the partner lacks, both opponents hold and this seat can lead, trump never.
-  const unsigned marked = ~SuitsHeld(friend_->cards) & SuitsHeld(opponents[0]->cards) &
-                          SuitsHeld(opponents[1]->cards) & ownSuits & ~SuitBit(table->hokm) &
-                          ((1u << kSuitCount) - 1);
+  unsigned marked = 0;
+  for (int s = 0; s < kSuitCount; ++s) marked |= static_cast<unsigned>(own.Holds(s)) << s;
+  // Suits this seat can lead and the partner lacks, trump never; then only those both opponents
+  // hold. Most hands end the step before the opponents' hands are read.
+  marked &= ~SuitBit(table->hokm) & ~SuitsHeld(friend_->cards);
+  if (marked != 0) marked &= SuitsHeld(opponents[0]->cards);
+  if (marked != 0) marked &= SuitsHeld(opponents[1]->cards);
   if (marked == 0) return -1;
   return own.Weakest(std::countr_zero(marked));
 }
@@ -436,23 +482,34 @@ int AI::Follow(const View& own) const {
   const std::vector<Card*>& field = table->fieldCards;
   const int position = static_cast<int>(field.size()) + 1;
   if (position > kSeatCount) return -1;
-  const Hand& hand = player->cards;
   const Card& lead = *field[0];
   const CardType led = lead.type;
   const int l = SuitIndex(led);
   const CardType trump = table->hokm;
-  const Card& best = *table->findStrongestFieldCard();
   const bool hard = diff == AIDiff::Hard;
   const Player& partner = *friend_;
   const Player& nextOpponent = *opponents[0];
 
+  // The table's cards by `bigger`, each rank value read once.
+  const TrickRead trick;
+  std::array<int, kSeatCount - 1> rank{};
+  for (int i = 0; i < position - 1; ++i) rank[i] = trick.RankOf(*field[i]);
+  auto beats = [&](int a, int b) {
+    return trick.Beats(field[a]->type, rank[a], field[b]->type, rank[b]);
+  };
+  // The table's best card, as findStrongestFieldCard finds it.
+  int b = 0;
+  for (int i = 1; i < position - 1; ++i) b = beats(i, b) ? i : b;
+  const CardType bestSuit = field[b]->type;
+  const int bestRank = rank[b];
+
   bool partnerWinning = false;
   if (position == 4) {
-    partnerWinning = field[1]->bigger(*field[0]) && field[1]->bigger(*field[2]);
+    partnerWinning = beats(1, 0) && beats(1, 2);
   } else if (position == 3) {
-    partnerWinning = field[0]->bigger(*field[1]);
+    partnerWinning = beats(0, 1);
   }
-  const int leadRank = lead.getNumber();
+  const int leadRank = rank[0];
   const int masterRank = table->maxOfCards[l];
   // The lead cannot be beaten in its suit by anything still held.
   const bool leadUnbeatable = leadRank > masterRank;
@@ -462,30 +519,28 @@ int AI::Follow(const View& own) const {
     const int strong = own.Strongest(l);
     const int weakRank = own.WeakestRank(l);
     const int strongRank = own.StrongestRank(l);
-    const bool strongBeats = hand[strong]->bigger(best);
+    const bool strongBeats = trick.Beats(led, strongRank, bestSuit, bestRank);
     const int candidate = strongBeats ? strong : weak;
     const int candidateRank = strongBeats ? strongRank : weakRank;
     if (position == 4) {
-      if (hard && best.type != led) return weak;
+      if (hard && bestSuit != led) return weak;
       if (partnerWinning) return weak;
       // The cheapest card that beats best, else the weakest.
-      const int winner = own.CheapestAbove(l, RankToBeat(led, best));
+      const int winner = own.CheapestAbove(l, trick.ToBeat(led, bestSuit, bestRank));
       return winner >= 0 ? winner : weak;
     }
     if (position == 3) {
       if (partnerWinning && leadUnbeatable) return weak;
       if (!hard) return candidate;
       // Either opponent holds a card of the suit over the lead.
-      const uint32_t over = ~0u << (leadRank + 1);
-      if (((RanksInSuit(opponents[0]->cards, led) | RanksInSuit(opponents[1]->cards, led)) &
-           over) != 0) {
+      if (HoldsAbove(opponents[0]->cards, led, leadRank, trick.row) ||
+          HoldsAbove(opponents[1]->cards, led, leadRank, trick.row)) {
         return candidate;
       }
       return weak;
     }
     // Second position: the partner plays last.
-    const uint32_t partnersLed = RanksInSuit(partner.cards, led);
-    if (partnersLed == 0) {
+    if (!partner.HasCardWithType(led)) {
       if (!partner.HasCardWithType(trump)) return candidate;
       if (hard && strongRank == masterRank) return strong;
       if (!nextOpponent.HasCardWithType(led)) return candidate;
@@ -495,7 +550,7 @@ int AI::Follow(const View& own) const {
       if (candidateRank == masterRank && !nextOpponent.nadare[l]) return candidate;
       return weak;
     }
-    const int partnersTop = 31 - std::countl_zero(partnersLed);
+    const int partnersTop = 31 - std::countl_zero(RanksInSuit(partner.cards, led));
     if (partnersTop == masterRank) return weak;
     if (candidateRank >= partnersTop) return strong;
     return weak;
@@ -505,8 +560,10 @@ int AI::Follow(const View& own) const {
   if (led == trump) return ThrowAway(own, false);
   auto ruffOrThrow = [&] {
     // The cheapest trump that beats best, else the throw-away.
-    const int toBeat = RankToBeat(trump, best);
-    const int ruff = trump != CardType::None ? own.CheapestAbove(SuitIndex(trump), toBeat) : -1;
+    const int ruff =
+        trump != CardType::None
+            ? own.CheapestAbove(SuitIndex(trump), trick.ToBeat(trump, bestSuit, bestRank))
+            : -1;
     return ruff >= 0 ? ruff : ThrowAway(own, false);
   };
   if (position == 4 || (position == 3 && !hard)) {

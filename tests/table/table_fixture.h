@@ -48,7 +48,8 @@ class TableFixture : public ::testing::Test {
     auto ads = std::make_unique<StandInAdverts>();
     ads_ = ads.get();
     AdvertGateway::Install(std::move(ads));
-    stores_ = PrefStores::InMemory();
+    disk_ = std::make_shared<MemoryPrefsDisk>();
+    stores_ = PrefStores::InMemory(disk_);
     // The first launch would pick the language by the machine's time zone.
     stores_->Plain().SetInt(prefkeys::kAvalin, 1);
     SetEnglish(true);
@@ -159,6 +160,7 @@ class TableFixture : public ::testing::Test {
   SilentAudio* audio_ = nullptr;
   RecordingDevice* device_ = nullptr;
   StandInAdverts* ads_ = nullptr;
+  std::shared_ptr<MemoryPrefsDisk> disk_;
   std::unique_ptr<PrefStores> stores_;
 };
 

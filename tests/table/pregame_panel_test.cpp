@@ -1,0 +1,170 @@
+// The pre-game setup panel and the resume control of the home scene.
+#include "persistence/user_data.h"
+#include "table/animated_close.h"
+#include "table/fade_manager.h"
+#include "table/panels.h"
+#include "table/sound_manager.h"
+#include "tests/table/table_fixture.h"
+
+namespace hokm::testing {
+namespace {
+
+class PreGame : public TableFixture {
+ protected:
+  void SetUp() override {
+    TableFixture::SetUp();
+    Load("Home");
+    panel = Engine::Get().FindRoot("HomeCanvas")->Find("Setup")->GetComponent<GsettingCntrl>();
+    ASSERT_NE(panel, nullptr);
+  }
+  std::string Label(const char* picker) {
+    return panel->node()
+        .Find(std::string("Box/Fill/") + picker + "/Value")
+        ->GetComponent<Text>()
+        ->text();
+  }
+  bool Enabled(const char* picker, const char* arrow) {
+    return panel->node()
+        .Find(std::string("Box/Fill/") + picker + "/" + arrow)
+        ->GetComponent<Button>()
+        ->interactable;
+  }
+  UserData& user() { return *UserData::Instance(); }
+  Core& core() { return *Core::Instance(); }
+  GsettingCntrl* panel = nullptr;
+};
+
+TEST_F(PreGame, ItAlwaysOpensAtNormalSevenHandsAndNoVariants) {
+  panel->Show();
+  panel->NextSakhti();
+  panel->NextDast();
+  panel->NextDast();
+  panel->NextNaras();
+  EXPECT_EQ(Label("Sakhti"), "Hard");
+  EXPECT_EQ(Label("Dast"), "9");
+  EXPECT_EQ(Label("Naras"), "YES");
+  EXPECT_EQ(user().gameDifficulty, 2);
+  EXPECT_EQ(core().dastCount, 9);
+  EXPECT_TRUE(user().isGameWithSaras);
+  panel->node().GetComponent<AnimatedClose>()->Close();
+  Until([] { return false; }, 1.0);
+  EXPECT_FALSE(panel->node().activeSelf());
+  panel->Show();
+  EXPECT_TRUE(panel->node().activeSelf());
+  EXPECT_EQ(Label("Sakhti"), "Normal");
+  EXPECT_EQ(Label("Dast"), "7");
+  EXPECT_EQ(Label("Naras"), "NO");
+  EXPECT_EQ(user().gameDifficulty, 1);
+  EXPECT_EQ(core().dastCount, 7);
+  EXPECT_FALSE(user().isGameWithSaras);
+}
+
+TEST_F(PreGame, AnArrowIsOffExactlyAtItsPickersEnd) {
+  panel->Show();
+  struct Step {
+    void (GsettingCntrl::*op)();
+    const char* picker;
+    const char* label;
+    bool prev, next;
+  };
+  const Step steps[] = {
+      {&GsettingCntrl::PrevSakhti, "Sakhti", "Easy", false, true},
+      {&GsettingCntrl::PrevSakhti, "Sakhti", "Easy", false, true},
+      {&GsettingCntrl::NextSakhti, "Sakhti", "Normal", true, true},
+      {&GsettingCntrl::NextSakhti, "Sakhti", "Hard", true, false},
+      {&GsettingCntrl::NextSakhti, "Sakhti", "Hard", true, false},
+      {&GsettingCntrl::Sakhti, "Sakhti", "Easy", false, true},
+      {&GsettingCntrl::NextDast, "Dast", "9", true, false},
+      {&GsettingCntrl::Dast, "Dast", "3", false, true},
+      {&GsettingCntrl::Dast, "Dast", "5", true, true},
+      {&GsettingCntrl::Dast, "Dast", "7", true, true},
+      {&GsettingCntrl::Dast, "Dast", "3", false, true},
+      {&GsettingCntrl::PrevDast, "Dast", "3", false, true},
+      {&GsettingCntrl::PrevNaras, "Naras", "NO", false, true},
+      {&GsettingCntrl::NextNaras, "Naras", "YES", true, false},
+      {&GsettingCntrl::PrevNaras, "Naras", "NO", false, true},
+  };
+  for (const Step& s : steps) {
+    (panel->*s.op)();
+    SCOPED_TRACE(std::string(s.picker) + " at " + s.label);
+    EXPECT_EQ(Label(s.picker), s.label);
+    EXPECT_EQ(Enabled(s.picker, "Prev"), s.prev);
+    EXPECT_EQ(Enabled(s.picker, "Next"), s.next);
+  }
+  EXPECT_EQ(user().gameDifficulty, 0);
+  EXPECT_EQ(core().dastCount, 3);
+}
+
+TEST_F(PreGame, LabelsAreFarsiOnlyWhenTheLanguageIsZero) {
+  struct Case {
+    int lang;
+    const char* sakhti;
+    const char* naras;
+    bool rightToLeft;
+  };
+  for (const Case& c : {Case{0, "معمولی", "خیر", true}, Case{1, "Normal", "NO", false},
+                        Case{2, "Normal", "NO", false}}) {
+    db().Prefs().SetInt(prefkeys::kLang, c.lang);
+    panel->Show();
+    SCOPED_TRACE(c.lang);
+    EXPECT_EQ(Label("Sakhti"), c.sakhti);
+    EXPECT_EQ(Label("Naras"), c.naras);
+    EXPECT_EQ(panel->node().Find("Box/Fill/Sakhti/Value")->GetComponent<Text>()->rightToLeft,
+              c.rightToLeft);
+  }
+}
+
+TEST_F(PreGame, StartDiscardsTheSavedMatchAndOpensTheTable) {
+  db().SetResumeOn();
+  panel->Show();
+  panel->PrevSakhti();
+  panel->PrevDast();
+  panel->NextNaras();
+  user().gameDifficulty = 2;  // a stale value is overwritten by the panel's
+  panel->StartGame();
+  EXPECT_FALSE(db().HasResume());
+  EXPECT_EQ(user().gameDifficulty, 0);
+  EXPECT_EQ(ads_->interstitials, 1);
+  ASSERT_TRUE(Until([] { return Engine::Get().activeScene() == "Game"; }, 5));
+  ASSERT_TRUE(Until([this] { return table().handStarting(); }, 30));
+  EXPECT_EQ(core().dastCount, 5);
+  EXPECT_TRUE(user().isGameWithSaras);
+}
+
+TEST_F(PreGame, TheResumeControlIsShownOnlyWhileAMatchCanBeResumed) {
+  Node* resume = Engine::Get().FindRoot("HomeCanvas")->Find("Resume");
+  EXPECT_FALSE(resume->activeSelf());
+  // Decided when the home scene starts: a match saved meanwhile shows on the next visit.
+  db().SetResumeOn();
+  Frames(2);
+  EXPECT_FALSE(resume->activeSelf());
+  Load("Home");
+  resume = Engine::Get().FindRoot("HomeCanvas")->Find("Resume");
+  EXPECT_TRUE(resume->activeSelf());
+  db().SetResumeOff();
+  HomeScreen::Instance()->resume();
+  Frames(20);
+  EXPECT_EQ(Engine::Get().activeScene(), "Home");
+}
+
+TEST_F(PreGame, TheRunsObjectsAreMadeOnceAndKeptAcrossScenes) {
+  DataBaseHandler* facade = DataBaseHandler::Instance();
+  UserData* user = UserData::Instance();
+  Core* holder = Core::Instance();
+  ASSERT_NE(facade, nullptr);
+  ASSERT_NE(user, nullptr);
+  ASSERT_NE(SoundManager::Instance(), nullptr);
+  EXPECT_FALSE(user->allnames.empty());
+  Load("Game");
+  Frames(1);
+  Load("Home");
+  Frames(1);
+  EXPECT_EQ(DataBaseHandler::Instance(), facade);
+  EXPECT_EQ(UserData::Instance(), user);
+  EXPECT_EQ(Core::Instance(), holder);
+  EXPECT_EQ(Time::targetFrameRate(), 40);
+  EXPECT_TRUE(device_->screenNeverSleeps);
+}
+
+}  // namespace
+}  // namespace hokm::testing

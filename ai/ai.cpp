@@ -199,44 +199,74 @@ int AI::findweakeststrongindex2(CardType type, const Player& p, const Card& n) c
   return choice;
 }
 
+namespace {
+
+// Where each card goes in a view, by variant: suit s takes bits 16 s to 16 s + 12, one per rank
+// value. A card without a suit goes to a spare bit that no suit reads.
+constexpr int kViewBitsPerSuit = 16;
+constexpr int kSpareBit = kViewBitsPerSuit - 1;
+constexpr uint32_t kSuitBits = (1u << kCardsPerSuit) - 1;
+// Indexed by suit times 16 plus natural number.
+constexpr auto kViewPlace = [] {
+  std::array<std::array<uint8_t, (kSuitCount + 1) * kViewBitsPerSuit>, 5> t{};
+  for (size_t v = 0; v < t.size(); ++v) {
+    for (int n = 0; n < kCardsPerSuit; ++n) {
+      for (int s = 0; s < kSuitCount; ++s) {
+        t[v][s * kViewBitsPerSuit + n] =
+            static_cast<uint8_t>(s * kViewBitsPerSuit + detail::kRankValue[v][n]);
+      }
+      t[v][kSuitCount * kViewBitsPerSuit + n] = kSpareBit;
+    }
+  }
+  return t;
+}();
+
+}  // namespace
+
 struct AI::View {
   // Bit r of ranks[s]: the hand holds the card of suit s with rank value r. Entry 4 (no suit)
-  // stays empty for real cards.
+  // stays empty.
   std::array<uint32_t, 5> ranks{};
-  // Hand index of each card held; read only where its bit is set.
-  std::array<std::array<int8_t, kCardsPerSuit>, 5> at;
+  // Hand index of each card held, by its place; read only where its bit is set.
+  std::array<int8_t, kSuitCount * kViewBitsPerSuit> at;
 
   explicit View(const Hand& hand) {
-    const int8_t* row = RankRow();
-    // All four suits in one register, 16 bits each, so that no card waits for the one before.
+    const TrickContext* t = TrickContext::LiveContext();
+    const GameType type = t != nullptr ? t->gameType : GameType::none;
+    const uint8_t* place = kViewPlace[static_cast<size_t>(type)].data();
+    // All four suits in one register, so that no card waits for the one before.
     uint64_t bits = 0;
     // Backwards, so that the first of two equal cards is the one kept, as a scan would.
-    for (int i = static_cast<int>(hand.size()) - 1; i >= 0; --i) {
-      const int s = SuitIndex(hand[i]->type);
-      const int r = row[hand[i]->number];
-      // A real card always has a suit; one without would be no suit's card.
-      bits |= static_cast<uint64_t>(s < kSuitCount) << ((s & 3) * 16 + r);
-      at[s][r] = static_cast<int8_t>(i);
+    for (size_t i = hand.size(); i-- > 0;) {
+      const Card* c = hand[i];
+      const size_t where = static_cast<size_t>(SuitIndex(c->type)) * kViewBitsPerSuit +
+                           static_cast<size_t>(c->number);
+      const unsigned p = place[where];
+      bits |= uint64_t{1} << p;
+      at[p] = static_cast<int8_t>(i);
     }
-    for (int s = 0; s < kSuitCount; ++s)
-      ranks[s] = static_cast<uint32_t>(bits >> (16 * s)) & 0xFFFFu;
+    for (int s = 0; s < kSuitCount; ++s) {
+      ranks[s] = static_cast<uint32_t>(bits >> (kViewBitsPerSuit * s)) & kSuitBits;
+    }
   }
   bool Holds(int s) const { return ranks[s] != 0; }
   int Count(int s) const { return BitCount(ranks[s]); }
   int WeakestRank(int s) const { return std::countr_zero(ranks[s]); }
   int StrongestRank(int s) const { return 31 - std::countl_zero(ranks[s]); }
-  int Weakest(int s) const { return Holds(s) ? at[s][WeakestRank(s)] : -1; }
-  int Strongest(int s) const { return Holds(s) ? at[s][StrongestRank(s)] : -1; }
-  // The cheapest card of suit s whose rank value is above `rank` (-1: any card), or -1.
+  // The hand index of the card of suit s and rank value r, which the hand must hold.
+  int At(int s, int r) const { return at[s * kViewBitsPerSuit + r]; }
+  int Weakest(int s) const { return Holds(s) ? At(s, WeakestRank(s)) : -1; }
+  int Strongest(int s) const { return Holds(s) ? At(s, StrongestRank(s)) : -1; }
   // Whether the hand holds a card of another suit than `trump` (a suit index, 4 for none).
   bool HoldsOtherThan(int trump) const {
     uint32_t other = 0;
     for (int s = 0; s <= kNoSuit; ++s) other |= s != trump ? ranks[s] : 0;
     return other != 0;
   }
+  // The cheapest card of suit s whose rank value is above `rank` (-1: any card), or -1.
   int CheapestAbove(int s, int rank) const {
     const uint32_t above = ranks[s] & (~0u << (rank + 1));
-    return above != 0 ? at[s][std::countr_zero(above)] : -1;
+    return above != 0 ? At(s, std::countr_zero(above)) : -1;
   }
 };
 
@@ -292,7 +322,7 @@ int AI::ThrowAway(const View& own, bool avoidOpponentVoids) const {
   for (int s = 0; s < kSuitCount; ++s) {
     if (s == trump || !own.Holds(s)) continue;
     const int rank = own.WeakestRank(s);
-    const int i = own.at[s][rank];
+    const int i = own.At(s, rank);
     if (rank < bestRank || (rank == bestRank && i < best)) {
       best = i;
       bestRank = rank;
@@ -346,7 +376,7 @@ int AI::FirstMaster(const View& own, bool trumps) const {
   int first = INT_MAX;
   for (int s = 0; s < kSuitCount; ++s) {
     if ((s == trump) != trumps || !HoldsMaster(own, s)) continue;
-    first = std::min(first, static_cast<int>(own.at[s][table->maxOfCards[s]]));
+    first = std::min(first, static_cast<int>(own.At(s, table->maxOfCards[s])));
   }
   return first == INT_MAX ? -1 : first;
 }
@@ -383,10 +413,12 @@ int AI::GetRandomNextCard() const {
     return Random::Range(0, size);
   }
   const CardType led = table->fieldCards.front()->type;
-  std::array<int, kDeckSize> ledCards;
+  // Every card of the suit is wanted, so the scan keeps no branch on the suit.
+  std::array<int, kDeckSize + 1> ledCards;
   int n = 0;
   for (int i = 0; i < size && n < kDeckSize; ++i) {
-    if (hand[i]->type == led) ledCards[n++] = i;
+    ledCards[n] = i;
+    n += hand[i]->type == led;
   }
   if (n > 0) return ledCards[Random::Range(0, n)];
   return Random::Range(0, size);
@@ -461,7 +493,7 @@ int AI::HardLead(const View& own) {
   int bestGone = INT_MAX;
   for (int s = 0; s < kSuitCount; ++s) {
     if (s == t || !HoldsMaster(own, s)) continue;
-    const int i = own.at[s][table->maxOfCards[s]];
+    const int i = own.At(s, table->maxOfCards[s]);
     const int gone = table->typesGone[s];
     if (gone < bestGone || (gone == bestGone && i > best)) {
       best = i;

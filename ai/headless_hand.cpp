@@ -39,8 +39,10 @@ PlayRecord HeadlessHand::PlayNext() {
   record.seat = seat;
   if (seat == 0 && seat0Auto_) {
     record.card = table_.RandomSelect(0);
-    const auto it = std::find(p.cards.begin(), p.cards.end(), record.card);
-    record.index = static_cast<int>(it - p.cards.begin());
+    // The played card's place; past the end when it was in no hand.
+    int index = static_cast<int>(p.cards.size());
+    for (int i = index - 1; i >= 0; --i) index = p.cards[i] == record.card ? i : index;
+    record.index = index;
   } else {
     record.index = p.ai.getNextCardToPlaceIndex();
     record.card = table_.LegalCardAt(seat, record.index);

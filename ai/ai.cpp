@@ -151,14 +151,6 @@ struct TrickRead {
   }
 };
 
-// Whether the hand holds a card of `suit` with a rank value over `rank`.
-bool HoldsAbove(const Hand& hand, CardType suit, int rank, const int8_t* row) {
-  for (const Card* c : hand) {
-    if (c->type == suit && row[c->number] > rank) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 int AI::findweakeststrongindex(CardType type, const Player& p, const Card& n) const {
@@ -433,12 +425,12 @@ int AI::PartnersMasterStep(const View& own) const {
   return -1;
 }
 
-int AI::RuffSuitStep(const View& own) const {
+int AI::RuffSuitStep(const View& own, unsigned partnerSuits) const {
   unsigned marked = 0;
   for (int s = 0; s < kSuitCount; ++s) marked |= static_cast<unsigned>(own.Holds(s)) << s;
   // Suits this seat can lead and the partner lacks, trump never; then only those both opponents
   // hold. Most hands end the step before the opponents' hands are read.
-  marked &= ~SuitBit(table->hokm) & ~SuitsHeld(friend_->cards);
+  marked &= ~SuitBit(table->hokm) & ~partnerSuits;
   if (marked != 0) marked &= SuitsHeld(opponents[0]->cards);
   if (marked != 0) marked &= SuitsHeld(opponents[1]->cards);
   if (marked == 0) return -1;
@@ -452,8 +444,10 @@ int AI::NormalLead(const View& own) const {
   if (!own.HoldsOtherThan(SuitIndex(trump))) {
     if (int i = FirstMaster(own, true); i >= 0) return i;
   }
-  if (!friend_->HasCardWithType(trump)) return ThrowAway(own, false);
-  if (int i = RuffSuitStep(own); i >= 0) return i;
+  // The partner's suits, read once for both steps that ask.
+  const unsigned partnerSuits = SuitsHeld(friend_->cards);
+  if ((partnerSuits & SuitBit(trump)) == 0) return ThrowAway(own, false);
+  if (int i = RuffSuitStep(own, partnerSuits); i >= 0) return i;
   return ThrowAway(own, false);
 }
 
@@ -504,8 +498,9 @@ int AI::HardLead(const View& own) {
   if (!own.HoldsOtherThan(t)) {
     if (int i = FirstMaster(own, true); i >= 0) return i;
   }
-  if (!friend_->HasCardWithType(trump)) return ThrowAway(own, true);
-  if (int i = RuffSuitStep(own); i >= 0) return i;
+  const unsigned partnerSuits = SuitsHeld(friend_->cards);
+  if ((partnerSuits & SuitBit(trump)) == 0) return ThrowAway(own, true);
+  if (int i = RuffSuitStep(own, partnerSuits); i >= 0) return i;
   if (int i = PartnersMasterStep(own); i >= 0) return i;
   return ThrowAway(own, true);
 }
@@ -565,17 +560,19 @@ int AI::Follow(const View& own) const {
       if (partnerWinning && leadUnbeatable) return weak;
       if (!hard) return candidate;
       // Either opponent holds a card of the suit over the lead.
-      if (HoldsAbove(opponents[0]->cards, led, leadRank, trick.row) ||
-          HoldsAbove(opponents[1]->cards, led, leadRank, trick.row)) {
+      const uint32_t over = ~0u << (leadRank + 1);
+      if (((RanksInSuit(opponents[0]->cards, led) | RanksInSuit(opponents[1]->cards, led)) &
+           over) != 0) {
         return candidate;
       }
       return weak;
     }
     // Second position: the partner plays last.
-    if (!partner.HasCardWithType(led)) {
-      if (!partner.HasCardWithType(trump)) return candidate;
+    const unsigned partnerSuits = SuitsHeld(partner.cards);
+    if ((partnerSuits & SuitBit(led)) == 0) {
+      if ((partnerSuits & SuitBit(trump)) == 0) return candidate;
       if (hard && strongRank == masterRank) return strong;
-      if (!nextOpponent.HasCardWithType(led)) return candidate;
+      if ((SuitsHeld(nextOpponent.cards) & SuitBit(led)) == 0) return candidate;
       return weak;
     }
     if (hard) {
@@ -603,7 +600,12 @@ int AI::Follow(const View& own) const {
   }
   if (position == 3) {
     if (!partnerWinning) return ruffOrThrow();
-    if (nextOpponent.Miborre(led)) return ThrowAway(own, false);
+    // Player::Miborre: the next seat holds a trump and none of the led suit.
+    const unsigned nextSuits = SuitsHeld(nextOpponent.cards);
+    const bool nextCanTrump = trick.trump != CardType::None &&
+                              (nextSuits & SuitBit(trick.trump)) != 0 &&
+                              (nextSuits & SuitBit(led)) == 0;
+    if (nextCanTrump) return ThrowAway(own, false);
     if (leadUnbeatable) return ThrowAway(own, false);
     const int weakestTrump = trump != CardType::None ? own.Weakest(SuitIndex(trump)) : -1;
     return weakestTrump >= 0 ? weakestTrump : ThrowAway(own, false);

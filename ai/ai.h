@@ -63,7 +63,7 @@ class AI {
   int EasyFollow() const;
   int FirstMaster(const View& own, bool trumps) const;
   int PartnersMasterStep(const View& own) const;
-  int RuffSuitStep(const View& own) const;
+  int RuffSuitStep(const View& own, unsigned partnerSuits) const;
   int NormalLead(const View& own) const;
   int HardLead(const View& own);
   int Follow(const View& own) const;

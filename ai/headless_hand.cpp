@@ -1,6 +1,6 @@
 #include "ai/headless_hand.h"
 
-#include <algorithm>
+#include <cstddef>
 
 namespace hokm {
 

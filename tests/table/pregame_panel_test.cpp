@@ -61,31 +61,32 @@ TEST_F(PreGame, ItAlwaysOpensAtNormalSevenHandsAndNoVariants) {
 
 TEST_F(PreGame, AnArrowIsOffExactlyAtItsPickersEnd) {
   panel->Show();
+  // Operations as plain functions: g++ 12's sanitizer misreads member-function pointers here.
   struct Step {
-    void (GsettingCntrl::*op)();
+    void (*op)(GsettingCntrl&);
     const char* picker;
     const char* label;
     bool prev, next;
   };
   const Step steps[] = {
-      {&GsettingCntrl::PrevSakhti, "Sakhti", "Easy", false, true},
-      {&GsettingCntrl::PrevSakhti, "Sakhti", "Easy", false, true},
-      {&GsettingCntrl::NextSakhti, "Sakhti", "Normal", true, true},
-      {&GsettingCntrl::NextSakhti, "Sakhti", "Hard", true, false},
-      {&GsettingCntrl::NextSakhti, "Sakhti", "Hard", true, false},
-      {&GsettingCntrl::Sakhti, "Sakhti", "Easy", false, true},
-      {&GsettingCntrl::NextDast, "Dast", "9", true, false},
-      {&GsettingCntrl::Dast, "Dast", "3", false, true},
-      {&GsettingCntrl::Dast, "Dast", "5", true, true},
-      {&GsettingCntrl::Dast, "Dast", "7", true, true},
-      {&GsettingCntrl::Dast, "Dast", "3", false, true},
-      {&GsettingCntrl::PrevDast, "Dast", "3", false, true},
-      {&GsettingCntrl::PrevNaras, "Naras", "NO", false, true},
-      {&GsettingCntrl::NextNaras, "Naras", "YES", true, false},
-      {&GsettingCntrl::PrevNaras, "Naras", "NO", false, true},
+      {[](GsettingCntrl& p) { p.PrevSakhti(); }, "Sakhti", "Easy", false, true},
+      {[](GsettingCntrl& p) { p.PrevSakhti(); }, "Sakhti", "Easy", false, true},
+      {[](GsettingCntrl& p) { p.NextSakhti(); }, "Sakhti", "Normal", true, true},
+      {[](GsettingCntrl& p) { p.NextSakhti(); }, "Sakhti", "Hard", true, false},
+      {[](GsettingCntrl& p) { p.NextSakhti(); }, "Sakhti", "Hard", true, false},
+      {[](GsettingCntrl& p) { p.Sakhti(); }, "Sakhti", "Easy", false, true},
+      {[](GsettingCntrl& p) { p.NextDast(); }, "Dast", "9", true, false},
+      {[](GsettingCntrl& p) { p.Dast(); }, "Dast", "3", false, true},
+      {[](GsettingCntrl& p) { p.Dast(); }, "Dast", "5", true, true},
+      {[](GsettingCntrl& p) { p.Dast(); }, "Dast", "7", true, true},
+      {[](GsettingCntrl& p) { p.Dast(); }, "Dast", "3", false, true},
+      {[](GsettingCntrl& p) { p.PrevDast(); }, "Dast", "3", false, true},
+      {[](GsettingCntrl& p) { p.PrevNaras(); }, "Naras", "NO", false, true},
+      {[](GsettingCntrl& p) { p.NextNaras(); }, "Naras", "YES", true, false},
+      {[](GsettingCntrl& p) { p.PrevNaras(); }, "Naras", "NO", false, true},
   };
   for (const Step& s : steps) {
-    (panel->*s.op)();
+    s.op(*panel);
     SCOPED_TRACE(std::string(s.picker) + " at " + s.label);
     EXPECT_EQ(Label(s.picker), s.label);
     EXPECT_EQ(Enabled(s.picker, "Prev"), s.prev);

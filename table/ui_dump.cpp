@@ -6,6 +6,7 @@
 
 #include "persistence/core.h"
 #include "platform/camera.h"
+#include "platform/clock.h"
 #include "platform/engine.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/widgets.h"
@@ -55,14 +56,25 @@ void Controls(const Node& n, std::ostringstream& out) {
 bool CardTapPoint(const Node& card, Vec2& out) {
   const Camera* cam = Camera::main();
   const Mat4 m = card.LocalToWorld();
-  constexpr int kSamples = 24;
   const float hw = kCardSize.x / 2, y = kCardSize.y * 0.25f;
+  auto at = [&](float u) {
+    const Vec3 w = m.TransformPoint({u, y, 0});
+    return cam ? cam->WorldToScreenPoint(w) : Vec2{w.x, w.y};
+  };
+  // A fanned hand leaves the left part of each card uncovered: try there first, so a frame
+  // costs a handful of hit tests, not a scan of every card.
+  for (float u : {-0.3f * hw * 2, -0.1f * hw * 2}) {
+    const Vec2 p = at(u);
+    if (Reaches(p, card)) {
+      out = p;
+      return true;
+    }
+  }
+  constexpr int kSamples = 24;
   int first = -1, last = -1;
   Vec2 pts[kSamples];
   for (int i = 0; i < kSamples; ++i) {
-    const float u = -hw + 2 * hw * (static_cast<float>(i) + 0.5f) / kSamples;
-    const Vec3 w = m.TransformPoint({u, y, 0});
-    pts[i] = cam ? cam->WorldToScreenPoint(w) : Vec2{w.x, w.y};
+    pts[i] = at(-hw + 2 * hw * (static_cast<float>(i) + 0.5f) / kSamples);
     if (Reaches(pts[i], card)) {
       if (first < 0) first = i;
       last = i;
@@ -108,7 +120,8 @@ std::string UiDump::Describe() const {
 }
 
 void UiDump::Update() {
-  if (path.empty()) return;
+  // A few times a second is enough for a script, and keeps the hit tests out of most frames.
+  if (path.empty() || Time::frameCount() % kFramesPerLook != 0) return;
   std::string text = Describe();
   if (text == last_) return;
   last_ = std::move(text);

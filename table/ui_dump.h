@@ -1,5 +1,5 @@
 #pragma once
-// For scripted checks of the real program: each frame in which it changed, a text file that
+// For scripted checks of the real program: every fourth frame, when it changed, a text file that
 // says what is on the screen, one fact a line, easy to pick apart with grep and awk:
 //   scene Game
 //   control TableCanvas/Header/Back 70 1855        a control that can be pressed, and where
@@ -10,6 +10,7 @@
 // Points are in canvas units (1080 x 1920, y up): a tap there reaches that control or card, not
 // something over it ("tap=-" when nothing of the card can be reached). The file is replaced
 // whole, never seen half written.
+#include <cstdint>
 #include <string>
 
 #include "platform/math.h"
@@ -17,13 +18,15 @@
 
 namespace hokm {
 
-// A canvas point where a tap reaches the card on `card`'s node (through the main camera): the
-// middle of the first stretch of a line across its upper half that nothing covers. False when
-// none of it can be reached.
+// A canvas point where a tap reaches the card on `card`'s node (through the main camera), on a
+// line across its upper half: near its left edge when nothing covers that, else the middle of
+// the first stretch that nothing covers. False when none of it can be reached.
 bool CardTapPoint(const Node& card, Vec2& out);
 
 class UiDump : public Component {
  public:
+  static constexpr uint64_t kFramesPerLook = 4;
+
   explicit UiDump(std::string file) : path(std::move(file)) {}
   std::string path;
 

@@ -118,6 +118,11 @@ def button(name, calls, fa=None, en=None, pos=(0, 0), size=(300, 110), color=BUT
     return node(name, comps, kids, active=active)
 
 
+def pulsing(n, speed=0.25, limit=0.93):
+    n["components"].append({"type": "BoomBoom", "speed": speed, "limit": limit})
+    return n
+
+
 def framed_box(name, size, children, pos=(0, 0), color=PANEL, edge=PANEL_EDGE, **extra):
     """A panel box with a darker edge around it."""
     w, h = size
@@ -319,8 +324,9 @@ def result_panel():
             label("We", "ما", "We", 32, "#6B5A3A", pos=(-150, 85), size=(260, 60)),
             label("They", "آن‌ها", "They", 32, "#6B5A3A", pos=(150, 85), size=(260, 60)),
             plain("Score", "0  -  0", 96, PANEL_INK, True, pos=(0, -10), size=(700, 130)),
-            button("Next", [call("ResultCntrl.Hide", "TableCanvas/ResultPanel")],
-                   "دست بعد", "Next hand", pos=(0, -185), size=(420, 120)),
+            # The one pulsing control: a pulse redraws every frame while it shows.
+            pulsing(button("Next", [call("ResultCntrl.Hide", "TableCanvas/ResultPanel")],
+                           "دست بعد", "Next hand", pos=(0, -185), size=(420, 120))),
         ], pos=(0, 150)),
     ], active=False)
 

@@ -84,4 +84,32 @@ TEST(Options, BadWindowFlagsAreErrors) {
   }
 }
 
+TEST(Options, WindowSettingsAreReadForTheFirstScene) {
+  Options o = ParseOptions({"--play-by", "drag", "--speed", "3", "--lang", "en", "--ui-dump", "u"});
+  EXPECT_EQ(o.error, "");
+  EXPECT_EQ(o.tapToPlay, false);
+  EXPECT_EQ(o.speed, 3);
+  EXPECT_EQ(o.lang, 1);
+  EXPECT_EQ(o.uiDump, "u");
+  Options plain = ParseOptions({});
+  EXPECT_FALSE(plain.tapToPlay || plain.speed || plain.lang);
+  EXPECT_EQ(ParseOptions({"--play-by", "tap", "--lang", "fa"}).tapToPlay, true);
+  EXPECT_EQ(ParseOptions({"--lang", "fa"}).lang, 0);
+  struct Case {
+    std::vector<std::string> argv;
+    std::string errorPart;
+  };
+  for (const Case& c : std::vector<Case>{{{"--play-by", "swipe"}, "tap or drag"},
+                                         {{"--speed", "4"}, "0, 1, 2 or 3"},
+                                         {{"--speed", "-1"}, "0, 1, 2 or 3"},
+                                         {{"--speed", "12"}, "0, 1, 2 or 3"},
+                                         {{"--lang", "de"}, "fa or en"},
+                                         {{"--ui-dump", ""}, "file name"},
+                                         {{"--speed"}, "missing value"},
+                                         {{"--lang", "en", "prefs"}, "for the game window"}}) {
+    Options bad = ParseOptions(c.argv);
+    EXPECT_NE(bad.error.find(c.errorPart), std::string::npos) << c.argv[0] << ": " << bad.error;
+  }
+}
+
 }  // namespace hokm

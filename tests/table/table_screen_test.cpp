@@ -260,7 +260,7 @@ TEST_F(Screen, TheScreenDescriptionNamesControlsAndCardsThatATapReaches) {
   Engine::Get().DontDestroyOnLoad(n);
   OpenTableAtHumanTurn();
   LayoutCanvases();
-  Frames(1);
+  Frames(static_cast<int>(UiDump::kFramesPerLook));
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();

@@ -1,0 +1,187 @@
+// One frame of the table screen in the window: the per-frame step (card motions, badges,
+// panels, pictures) and the drawing through SDL's software renderer into a 540 x 960 window,
+// with all 52 cards sliding and turning at once, with the table at rest, and the step alone.
+// Each reports the median and the 99th percentile of its frames.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "persistence/pref_keys.h"
+#include "platform/assets.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/engine.h"
+#include "platform/headless.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/sdl/sdl_draw.h"
+#include "platform/ui/rect_transform.h"
+#include "rules/card_view.h"
+#include "rules/game_manager.h"
+#include "table/home_screen.h"
+#include "table/table_types.h"
+
+namespace {
+
+using namespace hokm;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 540, kHeight = 960;
+
+// A window with the software renderer and the table scene settled at the human's turn.
+class TableWindow {
+ public:
+  TableWindow() {
+    // No display is needed: SDL draws into memory.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
+    TTF_Init();
+    IMG_Init(IMG_INIT_PNG);
+    win_ = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
+    if (win_) ren_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_SOFTWARE);
+    if (!ren_) {
+      std::fprintf(stderr, "bench: no software renderer: %s\n", SDL_GetError());
+      return;
+    }
+    draw_ = std::make_unique<SdlDraw>(ren_, AssetDir());
+    stores_ = PrefStores::InMemory();
+    stores_->Plain().SetInt(prefkeys::kAvalin, 1);
+    DataBaseHolder::UseStores(stores_.get());
+    Engine::Get().Reset();
+    RegisterTableScenes();
+    Random::InitState(1);
+    Engine::Get().LoadScene("Game");
+    GameManager* gm = GameManager::Instance();
+    if (!gm) return;
+    HeadlessLoop::StepFrames(1);  // the table starts
+    HeadlessLoop::RunUntil(
+        [gm] {
+          if (gm->IsHokmPanelShown()) gm->HokmButton(0);
+          return gm->HumanMayAct();
+        },
+        3600);
+    ok_ = gm->HumanMayAct();
+  }
+  ~TableWindow() {
+    Engine::Get().Reset();
+    DataBaseHolder::UseStores(nullptr);
+    draw_.reset();
+    if (ren_) SDL_DestroyRenderer(ren_);
+    if (win_) SDL_DestroyWindow(win_);
+    IMG_Quit();
+    TTF_Quit();
+    SDL_Quit();
+  }
+  bool ok() const { return ok_; }
+
+  // Every card slides somewhere over one second; half of them turn as well.
+  void MoveAllCards() {
+    GameManager& gm = *GameManager::Instance();
+    for (int i = 0; i < kDeckSize; ++i) {
+      CardView& v = *gm.views[static_cast<size_t>(i)];
+      if (v.IsMoving()) continue;
+      const Vec3 to{Random::Range(-3.0f, 3.0f), Random::Range(-5.0f, 5.0f), 0};
+      if (i % 2)
+        v.StartRoutine(v.RotateToShowAnimation(1.0f));
+      else
+        v.BeginSlide(to, Random::Range(0.4f, 1.2f), 1.0f, Random::Range(-40.0f, 40.0f));
+    }
+  }
+  // One frame as the window runs it.
+  void Frame(bool draw) {
+    LayoutCanvases();
+    Engine::Get().Step(1.0 / 40);
+    LayoutCanvases();
+    // Presenting is where the renderer's queued drawing is carried out.
+    if (draw && draw_->Frame()) SDL_RenderPresent(ren_);
+  }
+  void Redraw() { draw_->ForceRedraw(); }
+  void HideBackground() { Engine::Get().FindRoot("Background")->SetActive(false); }
+
+ private:
+  SDL_Window* win_ = nullptr;
+  SDL_Renderer* ren_ = nullptr;
+  std::unique_ptr<SdlDraw> draw_;
+  std::unique_ptr<PrefStores> stores_;
+  bool ok_ = false;
+};
+
+void Report(benchmark::State& state, std::vector<double>& ms) {
+  if (ms.empty()) return;
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+}
+
+template <class Body>
+void Frames(benchmark::State& state, Body body) {
+  TableWindow w;
+  if (!w.ok()) {
+    state.SkipWithError("no software renderer or no table");
+    return;
+  }
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    body(w);
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+  }
+  Report(state, ms);
+}
+
+void BM_TableFrame_AllCardsMoving(benchmark::State& state) {
+  Frames(state, [](TableWindow& w) {
+    w.MoveAllCards();
+    w.Frame(true);
+  });
+}
+BENCHMARK(BM_TableFrame_AllCardsMoving)->Iterations(400)->Unit(benchmark::kMillisecond);
+
+// Nothing moves: the frame is built and found the same as the last one drawn.
+void BM_TableFrame_AtRest(benchmark::State& state) {
+  Frames(state, [](TableWindow& w) { w.Frame(true); });
+}
+BENCHMARK(BM_TableFrame_AtRest)->Iterations(400)->Unit(benchmark::kMillisecond);
+
+// A full redraw of the table at rest: what any frame with one thing moving costs.
+void BM_TableFrame_Redrawn(benchmark::State& state) {
+  Frames(state, [](TableWindow& w) {
+    w.Redraw();
+    w.Frame(true);
+  });
+}
+BENCHMARK(BM_TableFrame_Redrawn)->Iterations(400)->Unit(benchmark::kMillisecond);
+
+// The same without the table's background picture, which is scaled to the window each frame.
+void BM_TableFrame_RedrawnWithoutBackground(benchmark::State& state) {
+  bool hidden = false;
+  Frames(state, [&hidden](TableWindow& w) {
+    if (!hidden) w.HideBackground();
+    hidden = true;
+    w.Redraw();
+    w.Frame(true);
+  });
+}
+BENCHMARK(BM_TableFrame_RedrawnWithoutBackground)->Iterations(400)->Unit(benchmark::kMillisecond);
+
+// The per-frame step alone, all cards moving.
+void BM_TableStep_AllCardsMoving(benchmark::State& state) {
+  Frames(state, [](TableWindow& w) {
+    w.MoveAllCards();
+    w.Frame(false);
+  });
+}
+BENCHMARK(BM_TableStep_AllCardsMoving)->Iterations(400)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

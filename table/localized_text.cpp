@@ -53,4 +53,19 @@ void LocalizedText::Awake() {
   if (Core* core = Core::Instance()) core->onChangeLang.Add(*this, [this] { Apply(); });
 }
 
+void MirrorInFarsi::Apply() {
+  auto* rt = node().GetComponent<RectTransform>();
+  if (rt == nullptr) return;
+  if (!known_) {
+    englishX_ = rt->anchoredPosition().x;
+    known_ = true;
+  }
+  rt->setAnchoredAlong(Axis::X, IsEnglish() ? englishX_ : -englishX_);
+}
+
+void MirrorInFarsi::Awake() {
+  Apply();
+  if (Core* core = Core::Instance()) core->onChangeLang.Add(*this, [this] { Apply(); });
+}
+
 }  // namespace hokm

@@ -36,4 +36,16 @@ class LocalizedText : public Component {
   int englishAlignment_ = -1;
 };
 
+// Stands on the other side of its parent's centre in Farsi, so a row of buttons reads in the
+// language's direction; follows language changes.
+class MirrorInFarsi : public Component {
+ public:
+  void Apply();
+  void Awake() override;
+
+ private:
+  float englishX_ = 0;
+  bool known_ = false;
+};
+
 }  // namespace hokm

@@ -157,6 +157,10 @@ void RegisterTypes() {
       r.Bool("mirror", t.mirror);
     });
   });
+  RegisterComponentType("MirrorInFarsi", [](Node& n, const json&, const std::string&) {
+    n.AddComponent<MirrorInFarsi>();
+    return std::string();
+  });
   RegisterComponentType("CardSlot", [](Node& n, const json&, const std::string&) {
     n.AddComponent<CardSlot>();
     return std::string();

@@ -118,6 +118,13 @@ def button(name, calls, fa=None, en=None, pos=(0, 0), size=(300, 110), color=BUT
     return node(name, comps, kids, active=active)
 
 
+def mirrored(n):
+    """The node stands on the other side of its parent's centre in Farsi (rows of buttons read
+    right to left)."""
+    n["components"].append({"type": "MirrorInFarsi"})
+    return n
+
+
 def pulsing(n, speed=0.25, limit=0.93):
     n["components"].append({"type": "BoomBoom", "speed": speed, "limit": limit})
     return n
@@ -142,14 +149,15 @@ def dialog(name, title_fa, title_en, buttons, box_size=(880, 500), active=False,
 
 
 def row_buttons(specs, y, width=300, gap=40, height=110):
-    """Buttons side by side, centred: specs are (name, fa, en, calls, color)."""
+    """Buttons side by side, centred, first on the left (on the right in Farsi): specs are
+    (name, fa, en, calls, color)."""
     n = len(specs)
     total = n * width + (n - 1) * gap
     x0 = -total / 2 + width / 2
     out = []
     for i, (name, fa, en, calls, color) in enumerate(specs):
-        out.append(button(name, calls, fa, en, pos=(x0 + i * (width + gap), y),
-                          size=(width, height), color=color))
+        out.append(mirrored(button(name, calls, fa, en, pos=(x0 + i * (width + gap), y),
+                                   size=(width, height), color=color)))
     return out
 
 
@@ -348,10 +356,10 @@ def game_over_panel():
             label("We", "ما", "We", 32, "#6B5A3A", pos=(-150, 90), size=(260, 60)),
             label("They", "آن‌ها", "They", 32, "#6B5A3A", pos=(150, 90), size=(260, 60)),
             plain("Score", "0  -  0", 96, PANEL_INK, True, pos=(0, 0), size=(700, 130)),
-            button("Home", [call("GameManager.GotoHome")], "خانه", "Home",
-                   pos=(-190, -160), size=(340, 120)),
-            button("Rate", [call("GameManager.EnableRatePanel")], "امتیاز بدهید", "Rate us",
-                   pos=(190, -160), size=(340, 120), color="#B8862B"),
+            mirrored(button("Home", [call("GameManager.GotoHome")], "خانه", "Home",
+                            pos=(-190, -160), size=(340, 120))),
+            mirrored(button("Rate", [call("GameManager.EnableRatePanel")], "امتیاز بدهید",
+                            "Rate us", pos=(190, -160), size=(340, 120), color="#B8862B")),
             button("LoseVideo", [call("GameManager.EnableLoseShowVideoPanel")],
                    "۲۰ سکه با دیدن ویدیو", "20 coins for a video", pos=(0, -310),
                    size=(720, 110), color="#2F5F9A", font_size=38),

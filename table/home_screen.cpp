@@ -9,6 +9,7 @@
 #include "platform/ui/pointer.h"
 #include "platform/ui/widgets.h"
 #include "table/advert_gateway.h"
+#include "table/animated_close.h"
 #include "table/fade_manager.h"
 #include "table/sound_manager.h"
 
@@ -41,7 +42,15 @@ void HomeScreen::Start() {
 }
 
 void HomeScreen::Update() {
-  if (PointerInput::Get().GetKeyUp(Key::Back)) Device::Get().Quit();
+  if (!PointerInput::Get().GetKeyUp(Key::Back)) return;
+  if (Node* setup = setupPanel.Get(&node()); setup && setup->activeSelf()) {
+    if (auto* slide = setup->GetComponent<AnimatedClose>())
+      slide->Close();
+    else
+      setup->SetActive(false);
+    return;
+  }
+  Device::Get().Quit();
 }
 
 void HomeScreen::ResumeGame() {

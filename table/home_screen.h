@@ -49,10 +49,12 @@ class UserDataHolder : public Component, public SingleInstance<UserDataHolder> {
 class HomeScreen : public Component, public SingleInstance<HomeScreen> {
  public:
   SceneLink<Node> btnresume;
+  // The pre-game panel: the back key closes it when it is open.
+  SceneLink<Node> setupPanel;
 
   // The resume control is shown exactly when a saved match exists; decided once, here.
   void Start() override;
-  // The back key leaves the program.
+  // The back key closes the pre-game panel, or else leaves the program.
   void Update() override;
   void Awake() override { ClaimInstance(this, node()); }
 

@@ -197,8 +197,10 @@ void RegisterTypes() {
     });
   });
   RegisterComponentType("HomeScreen", [](Node& n, const json& j, const std::string&) {
-    return AddComponentFromFields<HomeScreen>(
-        n, j, [](FieldReader& r, HomeScreen& h) { r.Link("btnresume", h.btnresume); });
+    return AddComponentFromFields<HomeScreen>(n, j, [](FieldReader& r, HomeScreen& h) {
+      r.Link("btnresume", h.btnresume);
+      r.Link("setupPanel", h.setupPanel);
+    });
   });
   RegisterComponentType("DataBaseHolder", [](Node& n, const json&, const std::string&) {
     n.AddComponent<DataBaseHolder>();

@@ -581,7 +581,7 @@ def home_scene():
     return {"nodes": [
         canvas,
         node("Services", services(c)["components"] + [
-            {"type": "HomeScreen", "btnresume": c + "/Resume"}]),
+            {"type": "HomeScreen", "btnresume": c + "/Resume", "setupPanel": c + "/Setup"}]),
     ]}
 
 

@@ -148,6 +148,22 @@ TEST_F(PreGame, TheResumeControlIsShownOnlyWhileAMatchCanBeResumed) {
   EXPECT_EQ(Engine::Get().activeScene(), "Home");
 }
 
+TEST_F(PreGame, TheBackKeyClosesThePanelFirstAndThenLeavesTheProgram) {
+  auto back = [] {
+    PointerInput::Get().KeyDown(Key::Back);
+    PointerInput::Get().KeyUp(Key::Back);
+    Frames(1);
+    PointerInput::Get().EndFrame();
+  };
+  panel->Show();
+  back();
+  EXPECT_FALSE(Engine::Get().quitRequested());
+  HeadlessLoop::RunFor(1.0);
+  EXPECT_FALSE(panel->node().activeSelf());
+  back();
+  EXPECT_TRUE(Engine::Get().quitRequested());
+}
+
 TEST_F(PreGame, TheRunsObjectsAreMadeOnceAndKeptAcrossScenes) {
   DataBaseHandler* facade = DataBaseHandler::Instance();
   UserData* user = UserData::Instance();

@@ -77,17 +77,19 @@ TEST_F(Screen, LeavingByTheBackDialogKeepsTheMatchResumable) {
 }
 
 TEST_F(Screen, TheRateDialogsAnswersGoHomeAndTwoOfThemMarkTheRating) {
+  // Plain functions: g++ 12's sanitizer misreads member-function pointers in such tables.
   struct Case {
-    void (TableScreen::*answer)();
+    void (*answer)(TableScreen&);
     bool marks;
   };
-  for (const Case& c : {Case{&TableScreen::RateOk, true}, Case{&TableScreen::RateSkip, false},
-                        Case{&TableScreen::RateCancel, true}}) {
+  for (const Case& c : {Case{[](TableScreen& t) { t.RateOk(); }, true},
+                        Case{[](TableScreen& t) { t.RateSkip(); }, false},
+                        Case{[](TableScreen& t) { t.RateCancel(); }, true}}) {
     SetUp();
     Load("Game");
     screen().EnableRatePanel();
     EXPECT_TRUE(Canvas("RateDialog").activeSelf());
-    (screen().*c.answer)();
+    c.answer(screen());
     EXPECT_TRUE(UntilScene("Home"));
     EXPECT_EQ(db().Prefs().GetInt(prefkeys::kRate, 0), c.marks ? 1 : 0);
     // Saved at once: stores opened again over the same disk see it.

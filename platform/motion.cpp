@@ -98,20 +98,24 @@ void MoveScript::Update() {
     setEnabled(false);
     return;
   }
-  Node& n = node();
-  const float dt = Time::deltaTime();
+  StepSlide(node(), Time::deltaTime(), _moveTime, isInGoToPosition, targetPosition, targetScale,
+            co_x, co_y, co_drawScale, co_rotate);
+}
+
+void StepSlide(Node& n, float dt, float& moveTime, bool& sliding, Vec3 target, float targetScale,
+               float coX, float coY, float coScale, float coRotate) {
   Vec3 p = MotionPosition(n);
   float s = n.localScale.x;
-  _moveTime -= dt;
+  moveTime -= dt;
   Vec3 r = n.eulerAngles();
-  r.z += co_rotate * dt;
-  p.x += co_x * dt;
-  p.y += co_y * dt;
-  s += co_drawScale * dt;
-  if (_moveTime <= 0) {
-    isInGoToPosition = false;
-    p.x = targetPosition.x;
-    p.y = targetPosition.y;
+  r.z += coRotate * dt;
+  p.x += coX * dt;
+  p.y += coY * dt;
+  s += coScale * dt;
+  if (moveTime <= 0) {
+    sliding = false;
+    p.x = target.x;
+    p.y = target.y;
     s = targetScale;
   }
   n.setEulerAngles(r);

@@ -14,6 +14,11 @@ namespace hokm {
 // full transform. Either way the result is the node's position().
 Vec3 MotionPosition(const Node& n);
 void SetMotionPosition(Node& n, Vec3 world);
+// One frame of a slide, shared by the cards and every other mover: position, x/y scale and z
+// rotation advance at their rates; when the countdown runs out the slide stops on the target's
+// x, y and scale (the rotation stays as integrated).
+void StepSlide(Node& n, float dt, float& moveTime, bool& sliding, Vec3 target, float targetScale,
+               float coX, float coY, float coScale, float coRotate);
 // Moves `n` under `parent` keeping its world position and rotation.
 void MoveUnder(Node& n, Node* parent);
 

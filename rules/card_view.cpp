@@ -229,26 +229,9 @@ void CardView::Update() {
     SetMotionPosition(n, p);
     n.setEulerAngles(r);
   }
-  if (isInGoToPosition) {
-    Vec3 p = MotionPosition(n);
-    float s = n.localScale.x;
-    _moveTime -= dt;
-    Vec3 r = n.eulerAngles();
-    r.z += co_rotate * dt;
-    p.x += co_x * dt;
-    p.y += co_y * dt;
-    s += co_drawScale * dt;
-    if (_moveTime <= 0) {
-      isInGoToPosition = false;
-      p.x = targetPosition.x;
-      p.y = targetPosition.y;
-      s = targetScale;
-    }
-    n.setEulerAngles(r);
-    n.localScale.x = s;
-    n.localScale.y = s;
-    SetMotionPosition(n, p);
-  }
+  if (isInGoToPosition)
+    StepSlide(n, dt, _moveTime, isInGoToPosition, targetPosition, targetScale, co_x, co_y,
+              co_drawScale, co_rotate);
   if (!IsMoving()) setEnabled(false);
 }
 

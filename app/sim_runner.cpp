@@ -162,6 +162,7 @@ std::string ParseSimArgs(const std::vector<std::string>& args, SimConfig& cfg) {
 SimSession::SimSession(const SimConfig& cfg, PrefStores& stores) : cfg_(cfg) {
   Engine& engine = Engine::Get();
   engine.Reset();
+  engine.SetRendering(false);
   Time::setTargetFrameRate(40);
   db_ = std::make_unique<DataBaseHandler>(stores);
   ud_ = std::make_unique<UserData>();
@@ -175,6 +176,7 @@ SimSession::SimSession(const SimConfig& cfg, PrefStores& stores) : cfg_(cfg) {
 SimSession::~SimSession() {
   // The scene goes first: its objects still read the holder, the facade and the user data.
   Engine::Get().Reset();
+  Engine::Get().SetRendering(true);
 }
 
 GameManager* SimSession::StartMatch(int m, bool resume) {

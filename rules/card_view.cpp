@@ -88,7 +88,7 @@ bool CardView::BeginSlide(Vec3 end, float scale, float moveTime, float endRotati
   if (a > kCardWrapAngle) a -= 360;
   co_rotate = (endRotation - a) / moveTime;
   endRotation_ = endRotation;
-  setEnabled(true);
+  StepFrames();
   return true;
 }
 
@@ -139,7 +139,7 @@ bool CardView::BeginFlip(float animTime, bool show) {
   _flipTime = animTime;
   isInRotateVaruk1 = true;
   isInRotateVaruk2 = false;
-  setEnabled(true);
+  StepFrames();
   return true;
 }
 
@@ -157,7 +157,12 @@ void CardView::FlipHalfway(bool show) {
   co_rotate = -kFlipQuarterTurn / half;
   _moveTime = _flipTime;
   isInRotateVaruk2 = true;
-  setEnabled(true);
+  StepFrames();
+}
+
+void CardView::StepFrames() {
+  // Unseen, the in-between poses are skipped: each motion's end step sets its end values.
+  if (Engine::Get().rendering()) setEnabled(true);
 }
 
 void CardView::EndFlip(bool show) {

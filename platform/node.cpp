@@ -1,7 +1,7 @@
 #include "platform/node.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
 #include <numbers>
 
 #include "platform/engine.h"
@@ -47,20 +47,30 @@ namespace {
 
 uint64_t nextStamp = 0;
 
-bool Same(Vec3 a, Vec3 b) {
-  return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
+// Bit for bit, so a changed sign of zero or a NaN counts as a change too.
+bool Same(const Vec3& a, const Vec3& b) {
+  const uint32_t d = (std::bit_cast<uint32_t>(a.x) ^ std::bit_cast<uint32_t>(b.x)) |
+                     (std::bit_cast<uint32_t>(a.y) ^ std::bit_cast<uint32_t>(b.y)) |
+                     (std::bit_cast<uint32_t>(a.z) ^ std::bit_cast<uint32_t>(b.z));
+  return d == 0;
 }
 
 }  // namespace
 
 const Node::WorldCache& Node::World() const {
-  WorldCache& c = cache_;
+  // The check is all most reads do; working the transform out again is kept out of line.
   const WorldCache* up = parent_ ? &parent_->World() : nullptr;
-  const uint64_t upStamp = up ? up->stamp : 0;
-  if (c.stamp != 0 && c.parent == parent_ && c.parentStamp == upStamp &&
+  const WorldCache& c = cache_;
+  if (c.stamp != 0 && c.parent == parent_ && c.parentStamp == (up ? up->stamp : 0) &&
       Same(c.position, localPosition) && Same(c.euler, localEulerAngles) &&
       Same(c.scale, localScale))
     return c;
+  return Recompute(up);
+}
+
+const Node::WorldCache& Node::Recompute(const WorldCache* up) const {
+  WorldCache& c = cache_;
+  const uint64_t upStamp = up ? up->stamp : 0;
   c.position = localPosition;
   c.euler = localEulerAngles;
   c.scale = localScale;
@@ -97,7 +107,10 @@ const Node::WorldCache& Node::World() const {
   } else {
     local = Mat4::TRS(localPosition, e, s);
   }
-  c.world = up ? MulAffine(up->world, local) : local;
+  if (up)
+    MulAffine(up->world, local, c.world);
+  else
+    c.world = local;
   return c;
 }
 

@@ -155,6 +155,7 @@ class Node : public Object {
     float sinZ = 0, cosZ = 1, angleZ = 0;
   };
   const WorldCache& World() const;
+  [[gnu::noinline]] const WorldCache& Recompute(const WorldCache* up) const;
 
   std::string name_;
   Node* parent_ = nullptr;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -79,13 +80,21 @@ SdlDraw::SdlDraw(SDL_Renderer* r, std::string assetDir)
     : r_(r), assets_(std::move(assetDir)), fonts_(assets_ + "/fonts"), texts_(r, fonts_) {}
 
 SdlDraw::~SdlDraw() {
-  for (auto& [k, t] : sprites_)
-    if (t) SDL_DestroyTexture(t);
+  for (auto& [k, t] : scaled_) SDL_DestroyTexture(t);
+  for (auto& [k, p] : sprites_) {
+    if (p.texture) SDL_DestroyTexture(p.texture);
+    if (p.surface) SDL_FreeSurface(p.surface);
+  }
 }
 
-SDL_Texture* SdlDraw::Sprite(const std::string& name) {
+bool SdlDraw::ScaledKey::operator<(const ScaledKey& o) const {
+  return std::tie(pic, x, y, sw, sh, w, h) < std::tie(o.pic, o.x, o.y, o.sw, o.sh, o.w, o.h);
+}
+
+const SdlDraw::Picture* SdlDraw::Sprite(const std::string& name) {
   if (name.empty()) return nullptr;
-  if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
+  if (auto it = sprites_.find(name); it != sprites_.end())
+    return it->second.surface ? &it->second : nullptr;
   SDL_Surface* s = nullptr;
   if (name == "@circle" || name == "@ring") {
     s = MakeShape(name == "@ring");
@@ -96,49 +105,138 @@ SDL_Texture* SdlDraw::Sprite(const std::string& name) {
     if (!s)
       std::fprintf(stderr, "hokm: cannot load picture %s: %s\n", path.c_str(), IMG_GetError());
   }
-  SDL_Texture* t = s ? SDL_CreateTextureFromSurface(r_, s) : nullptr;
-  if (s) SDL_FreeSurface(s);
-  if (t) {
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  Picture& p = sprites_[name];
+  if (!s) return nullptr;
+  if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    s = c;
+    if (!s) return nullptr;
   }
-  sprites_[name] = t;
+  p.surface = s;
+  p.w = s->w;
+  p.h = s->h;
+  // Opaque pictures are copied without blending.
+  p.opaque = true;
+  for (int y = 0; y < s->h && p.opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                      static_cast<ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] >> 24) != 0xFF) {
+        p.opaque = false;
+        break;
+      }
+  }
+  return &p;
+}
+
+SDL_Texture* SdlDraw::Natural(const Picture& cp) {
+  auto& p = const_cast<Picture&>(cp);
+  if (!p.texture && p.surface) {
+    p.texture = SDL_CreateTextureFromSurface(r_, p.surface);
+    if (p.texture) {
+      SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+    }
+  }
+  return p.texture;
+}
+
+SDL_Texture* SdlDraw::Scaled(const Picture& p, const SDL_Rect& src, int w, int h) {
+  const ScaledKey key{&p, src.x, src.y, src.w, src.h, w, h};
+  if (auto it = scaled_.find(key); it != scaled_.end()) return it->second;
+  // A bound on the cache: sizes change with the window and with motions that scale.
+  if (scaled_.size() >= 512) {
+    for (auto& [k, t] : scaled_) SDL_DestroyTexture(t);
+    scaled_.clear();
+  }
+  SDL_Texture* t = nullptr;
+  if (SDL_Surface* d = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+    SDL_Rect from = src;
+    if (SDL_SoftStretchLinear(p.surface, &from, d, nullptr) == 0) {
+      t = SDL_CreateTextureFromSurface(r_, d);
+      if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    }
+    SDL_FreeSurface(d);
+  }
+  scaled_[key] = t;
   return t;
 }
 
-void SdlDraw::Quad(SDL_Texture* tex, const Vec3 c[4], Color color, float u0, float v0, float u1,
-                   float v1) {
+void SdlDraw::Quad(const Picture* pic, SDL_Texture* tex, const Vec3 c[4], Color color, float u0,
+                   float v0, float u1, float v1) {
   const SDL_Color col = ToSdl(color);
   if (col.a == 0) return;
   Vec2 p[4];
   for (int i = 0; i < 4; ++i) p[i] = vp_.ToPixels(c[i]);
+  const bool plain = col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
   // Upright and unflipped: a plain copy or fill, much cheaper than triangles on the software
   // renderer.
   const bool upright = p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x &&
                        p[1].x == p[2].x && p[1].x > p[0].x && p[0].y > p[3].y && u1 > u0 && v1 > v0;
   if (upright) {
     const SDL_FRect dst{p[3].x, p[3].y, p[1].x - p[0].x, p[0].y - p[3].y};
-    if (!tex) {
+    if (!pic && !tex) {
       Cmd fill{Cmd::Fill};
       fill.color = col;
       fill.dst = dst;
+      fill.blend = col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
       cmds_.push_back(fill);
       return;
     }
-    int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    const float fw = static_cast<float>(tw), fh = static_cast<float>(th);
-    const SDL_Rect src{static_cast<int>(std::lround(u0 * fw)),
-                       static_cast<int>(std::lround((1 - v1) * fh)),
-                       static_cast<int>(std::lround((u1 - u0) * fw)),
-                       static_cast<int>(std::lround((v1 - v0) * fh))};
     Cmd copy{Cmd::Copy};
-    copy.tex = tex;
     copy.color = col;
-    copy.src = src;
-    copy.dst = dst;
+    if (pic) {
+      const float fw = static_cast<float>(pic->w), fh = static_cast<float>(pic->h);
+      const SDL_Rect src{static_cast<int>(std::lround(u0 * fw)),
+                         static_cast<int>(std::lround((1 - v1) * fh)),
+                         static_cast<int>(std::lround((u1 - u0) * fw)),
+                         static_cast<int>(std::lround((v1 - v0) * fh))};
+      // On whole pixels, from a copy already at that size.
+      const int x0 = static_cast<int>(std::lround(dst.x)),
+                y0 = static_cast<int>(std::lround(dst.y));
+      const int w = static_cast<int>(std::lround(dst.x + dst.w)) - x0;
+      const int h = static_cast<int>(std::lround(dst.y + dst.h)) - y0;
+      if (w <= 0 || h <= 0) return;
+      if (w == src.w && h == src.h) {
+        copy.tex = Natural(*pic);
+        copy.src = src;
+      } else {
+        copy.tex = Scaled(*pic, src, w, h);
+        copy.src = {0, 0, w, h};
+      }
+      if (!copy.tex) return;
+      copy.dst = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(w),
+                  static_cast<float>(h)};
+      copy.blend = pic->opaque && plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    } else {
+      int tw = 0, th = 0;
+      SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+      const float fw = static_cast<float>(tw), fh = static_cast<float>(th);
+      copy.tex = tex;
+      copy.src = {static_cast<int>(std::lround(u0 * fw)),
+                  static_cast<int>(std::lround((1 - v1) * fh)),
+                  static_cast<int>(std::lround((u1 - u0) * fw)),
+                  static_cast<int>(std::lround((v1 - v0) * fh))};
+      copy.dst = dst;
+    }
     cmds_.push_back(copy);
     return;
+  }
+  if (pic) {
+    // Turned or tilted: triangles sample the picture at about its size on screen (in steps of an
+    // eighth of an octave, so a motion that scales makes few copies).
+    const float ew =
+        std::hypot(p[1].x - p[0].x, p[1].y - p[0].y) / std::max(std::fabs(u1 - u0), 1e-3f);
+    const float eh =
+        std::hypot(p[3].x - p[0].x, p[3].y - p[0].y) / std::max(std::fabs(v1 - v0), 1e-3f);
+    const float k = std::max(ew / static_cast<float>(pic->w), eh / static_cast<float>(pic->h));
+    const float steps = std::ceil(std::log2(std::max(k, 1e-3f)) * 8);
+    const float kq = std::exp2(steps / 8);
+    const int w = static_cast<int>(std::lround(static_cast<float>(pic->w) * kq));
+    const int h = static_cast<int>(std::lround(static_cast<float>(pic->h) * kq));
+    tex = kq < 1 && w > 0 && h > 0 ? Scaled(*pic, {0, 0, pic->w, pic->h}, w, h) : Natural(*pic);
+    if (!tex) return;
   }
   SDL_Vertex v[4];
   const float us[4] = {u0, u1, u1, u0};
@@ -161,10 +259,10 @@ bool SdlDraw::Cmd::operator==(const Cmd& o) const {
   auto same = [](const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
   };
-  return kind == o.kind && tex == o.tex && color.r == o.color.r && color.g == o.color.g &&
-         color.b == o.color.b && color.a == o.color.a && same(src, o.src) && same(clip, o.clip) &&
-         dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w && dst.h == o.dst.h &&
-         first == o.first && count == o.count;
+  return kind == o.kind && tex == o.tex && blend == o.blend && color.r == o.color.r &&
+         color.g == o.color.g && color.b == o.color.b && color.a == o.color.a && same(src, o.src) &&
+         same(clip, o.clip) && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w &&
+         dst.h == o.dst.h && first == o.first && count == o.count;
 }
 
 namespace {
@@ -191,15 +289,21 @@ void SdlDraw::Execute() {
         SDL_RenderClear(r_);
         break;
       case Cmd::Fill:
+        SDL_SetRenderDrawBlendMode(r_, c.blend);
         SDL_SetRenderDrawColor(r_, c.color.r, c.color.g, c.color.b, c.color.a);
         SDL_RenderFillRectF(r_, &c.dst);
         break;
       case Cmd::Copy:
+        SDL_SetTextureBlendMode(c.tex, c.blend);
         SDL_SetTextureColorMod(c.tex, c.color.r, c.color.g, c.color.b);
         SDL_SetTextureAlphaMod(c.tex, c.color.a);
         SDL_RenderCopyF(r_, c.tex, &c.src, &c.dst);
         break;
       case Cmd::Triangles:
+        if (c.tex)
+          SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_BLEND);
+        else
+          SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(r_, c.tex, verts_.data() + c.first, static_cast<int>(c.count), nullptr,
                            0);
         break;
@@ -211,6 +315,56 @@ void SdlDraw::Execute() {
         break;
     }
   }
+}
+
+void SdlDraw::DropCovered(int windowW, int windowH) {
+  // The clip each command draws under.
+  std::vector<SDL_Rect> clipOf(cmds_.size());
+  const SDL_Rect whole{0, 0, windowW, windowH};
+  SDL_Rect clip = whole;
+  for (size_t i = 0; i < cmds_.size(); ++i) {
+    const Cmd& c = cmds_[i];
+    if (c.kind == Cmd::Clip) clip = c.clip;
+    if (c.kind == Cmd::NoClip || c.kind == Cmd::Clear) clip = whole;
+    clipOf[i] = clip;
+  }
+  auto covered = [](const SDL_Rect& inner, const SDL_Rect& outer) {
+    return inner.w <= 0 || inner.h <= 0 ||
+           (inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+            inner.y + inner.h <= outer.y + outer.h);
+  };
+  auto pixels = [](const SDL_FRect& f) {
+    const int x0 = static_cast<int>(std::floor(f.x)), y0 = static_cast<int>(std::floor(f.y));
+    return SDL_Rect{x0, y0, static_cast<int>(std::ceil(f.x + f.w)) - x0,
+                    static_cast<int>(std::ceil(f.y + f.h)) - y0};
+  };
+  std::vector<bool> drop(cmds_.size(), false);
+  bool any = false;
+  for (size_t i = 0; i < cmds_.size(); ++i) {
+    const Cmd& c = cmds_[i];
+    if (c.kind != Cmd::Copy || c.blend != SDL_BLENDMODE_NONE) continue;
+    // Only whole-pixel copies cover exactly what their rectangle says.
+    SDL_Rect cover{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
+                   static_cast<int>(c.dst.h)};
+    if (static_cast<float>(cover.x) != c.dst.x || static_cast<float>(cover.y) != c.dst.y ||
+        static_cast<float>(cover.w) != c.dst.w || static_cast<float>(cover.h) != c.dst.h ||
+        cover.w * 4 < windowW || cover.h * 4 < windowH)
+      continue;
+    SDL_IntersectRect(&cover, &clipOf[i], &cover);
+    for (size_t j = 0; j < i; ++j) {
+      const Cmd& e = cmds_[j];
+      if (e.kind == Cmd::Clear && covered(whole, cover)) drop[j] = any = true;
+      if (e.kind != Cmd::Fill) continue;
+      SDL_Rect area = pixels(e.dst);
+      if (!SDL_IntersectRect(&area, &clipOf[j], &area) || covered(area, cover))
+        drop[j] = any = true;
+    }
+  }
+  if (!any) return;
+  size_t out = 0;
+  for (size_t i = 0; i < cmds_.size(); ++i)
+    if (!drop[i]) cmds_[out++] = cmds_[i];
+  cmds_.resize(out);
 }
 
 void SdlDraw::PushClip(const SDL_Rect& r) {
@@ -263,6 +417,7 @@ bool SdlDraw::Frame() {
   clips_.clear();
   cmds_.push_back(Cmd{Cmd::NoClip});
   texts_.EndFrame();
+  DropCovered(w, h);
   if (!force_ && cmds_ == lastCmds_ && SameVertices(verts_, lastVerts_)) return false;
   force_ = false;
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
@@ -310,7 +465,7 @@ void SdlDraw::DrawWorld() {
       const Vec2 p = cam->WorldToScreenPoint(m.TransformPoint(local[i]));
       c[i] = {p.x, p.y, 0};
     }
-    Quad(Sprite(s.sprite), c, s.color, s.flipX ? 1.0f : 0.0f, 0, s.flipX ? 0.0f : 1.0f, 1);
+    Quad(Sprite(s.sprite), nullptr, c, s.color, s.flipX ? 1.0f : 0.0f, 0, s.flipX ? 0.0f : 1.0f, 1);
   }
 }
 
@@ -347,12 +502,11 @@ void SdlDraw::DrawTree(Node& n, float parentAlpha) {
 void SdlDraw::DrawImage(const Image& im, Color tint) {
   const Color color = im.color * tint;
   if (color.a <= 0) return;
-  SDL_Texture* tex = Sprite(im.sprite);
+  const Picture* pic = Sprite(im.sprite);
   const RectTransform& rt = im.rectTransform();
   Rect r = rt.rect();
-  if (im.preserveAspect && tex) {
-    int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  if (im.preserveAspect && pic) {
+    const int tw = pic->w, th = pic->h;
     if (tw > 0 && th > 0 && r.width > 0 && r.height > 0) {
       const float ta = static_cast<float>(tw) / static_cast<float>(th), ra = r.width / r.height;
       if (ta > ra) {
@@ -371,7 +525,7 @@ void SdlDraw::DrawImage(const Image& im, Color tint) {
   const float f = std::clamp(im.fillAmount, 0.0f, 1.0f);
   if (im.type == Image::Type::Simple || f >= 1) {
     const Vec3 c[4] = {at(0, 0), at(1, 0), at(1, 1), at(0, 1)};
-    Quad(tex, c, color);
+    Quad(pic, nullptr, c, color);
     return;
   }
   if (f <= 0) return;
@@ -384,7 +538,7 @@ void SdlDraw::DrawImage(const Image& im, Color tint) {
     else
       (fromEnd ? v0 : v1) = fromEnd ? 1 - f : f;
     const Vec3 c[4] = {at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)};
-    Quad(tex, c, color, u0, v0, u1, v1);
+    Quad(pic, nullptr, c, color, u0, v0, u1, v1);
     return;
   }
   // Radial: a fan from the centre over the boundary of the unit square, with the corners as
@@ -423,7 +577,10 @@ void SdlDraw::DrawImage(const Image& im, Color tint) {
     verts.push_back(vertex(ua, va));
     verts.push_back(vertex(ub, vb));
   }
-  if (!verts.empty()) Triangles(tex, verts.data(), verts.size());
+  if (!verts.empty() && pic)
+    Triangles(Natural(*pic), verts.data(), verts.size());
+  else if (!verts.empty())
+    Triangles(nullptr, verts.data(), verts.size());
 }
 
 void SdlDraw::DrawRawImage(const RawImage& im, Color tint) {
@@ -432,7 +589,7 @@ void SdlDraw::DrawRawImage(const RawImage& im, Color tint) {
   Vec3 c[4];
   im.rectTransform().CanvasCorners(c);
   const Rect& uv = im.uvRect;
-  Quad(Sprite(im.texture), c, color, uv.x, uv.y, uv.x + uv.width, uv.y + uv.height);
+  Quad(Sprite(im.texture), nullptr, c, color, uv.x, uv.y, uv.x + uv.width, uv.y + uv.height);
 }
 
 void SdlDraw::DrawText(const Text& t, Color tint) {
@@ -456,7 +613,7 @@ void SdlDraw::DrawText(const Text& t, Color tint) {
     const float dx = (std::round(p.x) - p.x) / vp_.scale, dy = (p.y - std::round(p.y)) / vp_.scale;
     for (auto& v : c) v.x += dx, v.y += dy;
   }
-  Quad(b->texture, c, color);
+  Quad(nullptr, b->texture, c, color);
 }
 
 }  // namespace hokm

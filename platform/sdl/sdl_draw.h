@@ -45,15 +45,28 @@ class SdlDraw {
   TextCache& texts() { return texts_; }
 
  private:
-  SDL_Texture* Sprite(const std::string& name);
+  // A picture as loaded: its pixels kept for scaling, a texture of its own size made when first
+  // needed.
+  struct Picture {
+    SDL_Surface* surface = nullptr;  // ARGB8888
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    bool opaque = false;
+  };
+  const Picture* Sprite(const std::string& name);
+  SDL_Texture* Natural(const Picture& p);
+  // The part `src` of a picture scaled once to w x h pixels, so drawing it copies pixels one to
+  // one instead of resampling every frame.
+  SDL_Texture* Scaled(const Picture& p, const SDL_Rect& src, int w, int h);
   void DrawWorld();
   void DrawTree(Node& n, float parentAlpha);
   void DrawImage(const Image& im, Color tint);
   void DrawRawImage(const RawImage& im, Color tint);
   void DrawText(const Text& t, Color tint);
   // A quad from four canvas corners (lower-left, lower-right, upper-right, upper-left) with UVs.
-  void Quad(SDL_Texture* tex, const Vec3 c[4], Color color, float u0 = 0, float v0 = 0,
-            float u1 = 1, float v1 = 1);
+  // `pic` is a loaded picture, or null with `tex` another texture (a text block) or none (a fill).
+  void Quad(const Picture* pic, SDL_Texture* tex, const Vec3 c[4], Color color, float u0 = 0,
+            float v0 = 0, float u1 = 1, float v1 = 1);
   void PushClip(const SDL_Rect& r);
   void PopClip();
 
@@ -61,6 +74,7 @@ class SdlDraw {
   struct Cmd {
     enum Kind { Clear, Fill, Copy, Triangles, Clip, NoClip } kind;
     SDL_Texture* tex = nullptr;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     SDL_Color color{};
     SDL_Rect src{}, clip{};
     SDL_FRect dst{};
@@ -69,6 +83,8 @@ class SdlDraw {
   };
   void Triangles(SDL_Texture* tex, const SDL_Vertex* v, size_t n);
   void Execute();
+  // Drops fills and clears that an opaque picture drawn later covers.
+  void DropCovered(int windowW, int windowH);
   std::vector<Cmd> cmds_, lastCmds_;
   std::vector<SDL_Vertex> verts_, lastVerts_;
   bool force_ = true;
@@ -78,7 +94,13 @@ class SdlDraw {
   Viewport vp_;
   FontLibrary fonts_;
   TextCache texts_;
-  std::map<std::string, SDL_Texture*> sprites_;
+  std::map<std::string, Picture> sprites_;
+  struct ScaledKey {
+    const Picture* pic;
+    int x, y, sw, sh, w, h;
+    bool operator<(const ScaledKey& o) const;
+  };
+  std::map<ScaledKey, SDL_Texture*> scaled_;
   std::vector<SDL_Rect> clips_;
 };
 

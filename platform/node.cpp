@@ -78,6 +78,9 @@ const Node::WorldCache& Node::Recompute(const WorldCache* up) const {
   c.parentStamp = upStamp;
   c.stamp = ++nextStamp;
   const Vec3 e = localEulerAngles, s = localScale;
+  c.eulerSum = up ? up->eulerSum + e : e;
+  c.worldEuler = {NormalizeAngle(c.eulerSum.x), NormalizeAngle(c.eulerSum.y),
+                  NormalizeAngle(c.eulerSum.z)};
   const bool planar = e.x == 0 && e.y == 0;
   if (planar && e.z == 0 && s == Vec3{1, 1, 1} && (!up || up->translatesOnly)) {
     // Only translations up the chain: the common case of anchors and moving cards.
@@ -144,14 +147,11 @@ void Node::setPosition(Vec3 world) {
 }
 
 Vec3 Node::eulerAngles() const {
-  Vec3 e = localEulerAngles;
-  for (const Node* p = parent_; p; p = p->parent_) e = e + p->localEulerAngles;
-  return {NormalizeAngle(e.x), NormalizeAngle(e.y), NormalizeAngle(e.z)};
+  return World().worldEuler;
 }
 
 void Node::setEulerAngles(Vec3 world) {
-  Vec3 e = world;
-  for (const Node* p = parent_; p; p = p->parent_) e = e - p->localEulerAngles;
+  const Vec3 e = parent_ ? world - parent_->World().eulerSum : world;
   localEulerAngles = {NormalizeAngle(e.x), NormalizeAngle(e.y), NormalizeAngle(e.z)};
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 #include <tuple>
 
 #include "platform/camera.h"
@@ -77,10 +78,17 @@ Viewport FitDesignArea(int w, int h) {
 }
 
 SdlDraw::SdlDraw(SDL_Renderer* r, std::string assetDir)
-    : r_(r), assets_(std::move(assetDir)), fonts_(assets_ + "/fonts"), texts_(r, fonts_) {}
+    : r_(r), assets_(std::move(assetDir)), fonts_(assets_ + "/fonts"), texts_(r, fonts_) {
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(r_, &info) == 0 && info.name &&
+              std::string_view(info.name) == "software" && SDL_RenderGetWindow(r_) != nullptr;
+}
 
 SdlDraw::~SdlDraw() {
-  for (auto& [k, t] : scaled_) SDL_DestroyTexture(t);
+  for (auto& [k, c] : scaled_) {
+    if (c.texture) SDL_DestroyTexture(c.texture);
+    if (c.surface) SDL_FreeSurface(c.surface);
+  }
   for (auto& [k, p] : sprites_) {
     if (p.texture) SDL_DestroyTexture(p.texture);
     if (p.surface) SDL_FreeSurface(p.surface);
@@ -142,25 +150,32 @@ SDL_Texture* SdlDraw::Natural(const Picture& cp) {
   return p.texture;
 }
 
-SDL_Texture* SdlDraw::Scaled(const Picture& p, const SDL_Rect& src, int w, int h) {
+const SdlDraw::Copy& SdlDraw::Scaled(const Picture& p, const SDL_Rect& src, int w, int h) {
   const ScaledKey key{&p, src.x, src.y, src.w, src.h, w, h};
   if (auto it = scaled_.find(key); it != scaled_.end()) return it->second;
-  // A bound on the cache: sizes change with the window and with motions that scale.
+  // A bound on the cache: sizes change with the window and with motions that scale. Frames
+  // drawn since hold no pointers into it: the last frame's commands are only compared.
   if (scaled_.size() >= 512) {
-    for (auto& [k, t] : scaled_) SDL_DestroyTexture(t);
+    for (auto& [k, c] : scaled_) {
+      if (c.texture) SDL_DestroyTexture(c.texture);
+      if (c.surface) SDL_FreeSurface(c.surface);
+    }
     scaled_.clear();
+    lastCmds_.clear();
+    force_ = true;
   }
-  SDL_Texture* t = nullptr;
+  Copy c;
   if (SDL_Surface* d = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
     SDL_Rect from = src;
     if (SDL_SoftStretchLinear(p.surface, &from, d, nullptr) == 0) {
-      t = SDL_CreateTextureFromSurface(r_, d);
-      if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+      c.texture = SDL_CreateTextureFromSurface(r_, d);
+      if (c.texture) SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeNearest);
+      c.surface = d;
+    } else {
+      SDL_FreeSurface(d);
     }
-    SDL_FreeSurface(d);
   }
-  scaled_[key] = t;
-  return t;
+  return scaled_[key] = c;
 }
 
 void SdlDraw::Quad(const Picture* pic, SDL_Texture* tex, const Vec3 c[4], Color color, float u0,
@@ -202,7 +217,7 @@ void SdlDraw::Quad(const Picture* pic, SDL_Texture* tex, const Vec3 c[4], Color 
         copy.tex = Natural(*pic);
         copy.src = src;
       } else {
-        copy.tex = Scaled(*pic, src, w, h);
+        copy.tex = Scaled(*pic, src, w, h).texture;
         copy.src = {0, 0, w, h};
       }
       if (!copy.tex) return;
@@ -235,8 +250,30 @@ void SdlDraw::Quad(const Picture* pic, SDL_Texture* tex, const Vec3 c[4], Color 
     const float kq = std::exp2(steps / 8);
     const int w = static_cast<int>(std::lround(static_cast<float>(pic->w) * kq));
     const int h = static_cast<int>(std::lround(static_cast<float>(pic->h) * kq));
-    tex = kq < 1 && w > 0 && h > 0 ? Scaled(*pic, {0, 0, pic->w, pic->h}, w, h) : Natural(*pic);
+    SDL_Surface* surf = pic->surface;
+    if (kq < 1 && w > 0 && h > 0) {
+      const Copy& scaled = Scaled(*pic, {0, 0, pic->w, pic->h}, w, h);
+      tex = scaled.texture;
+      surf = scaled.surface;
+    } else {
+      tex = Natural(*pic);
+    }
     if (!tex) return;
+    if (software_ && surf) {
+      SDL_Vertex v[4];
+      const float us[4] = {u0, u1, u1, u0};
+      const float vs[4] = {1 - v0, 1 - v0, 1 - v1, 1 - v1};
+      for (int i = 0; i < 4; ++i) v[i] = {{p[i].x, p[i].y}, col, {us[i], vs[i]}};
+      Cmd warp{Cmd::Warp};
+      warp.tex = tex;
+      warp.surf = surf;
+      warp.color = col;
+      warp.first = verts_.size();
+      warp.count = 4;
+      verts_.insert(verts_.end(), v, v + 4);
+      cmds_.push_back(warp);
+      return;
+    }
   }
   SDL_Vertex v[4];
   const float us[4] = {u0, u1, u1, u0};
@@ -259,10 +296,11 @@ bool SdlDraw::Cmd::operator==(const Cmd& o) const {
   auto same = [](const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
   };
-  return kind == o.kind && tex == o.tex && blend == o.blend && color.r == o.color.r &&
-         color.g == o.color.g && color.b == o.color.b && color.a == o.color.a && same(src, o.src) &&
-         same(clip, o.clip) && dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w &&
-         dst.h == o.dst.h && first == o.first && count == o.count;
+  return kind == o.kind && tex == o.tex && surf == o.surf && blend == o.blend &&
+         color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
+         color.a == o.color.a && same(src, o.src) && same(clip, o.clip) && dst.x == o.dst.x &&
+         dst.y == o.dst.y && dst.w == o.dst.w && dst.h == o.dst.h && first == o.first &&
+         count == o.count;
 }
 
 namespace {
@@ -280,11 +318,116 @@ bool SameVertices(const std::vector<SDL_Vertex>& a, const std::vector<SDL_Vertex
 }
 }  // namespace
 
+void SdlDraw::Warp(const Cmd& c, const SDL_Rect& clip) {
+  SDL_Window* win = SDL_RenderGetWindow(r_);
+  SDL_Surface* dst = win ? SDL_GetWindowSurface(win) : nullptr;
+  const SDL_Surface* src = c.surf;
+  if (!dst || !src || dst->format->BytesPerPixel != 4 || SDL_MUSTLOCK(dst) ||
+      (dst->format->format != SDL_PIXELFORMAT_RGB888 &&
+       dst->format->format != SDL_PIXELFORMAT_ARGB8888)) {
+    SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_BLEND);
+    const SDL_Vertex* v = verts_.data() + c.first;
+    const SDL_Vertex tri[6] = {v[0], v[1], v[2], v[2], v[3], v[0]};
+    SDL_RenderGeometry(r_, c.tex, tri, 6, nullptr, 0);
+    return;
+  }
+  // What SDL has queued goes first.
+  SDL_RenderFlush(r_);
+  const SDL_Vertex* v = verts_.data() + c.first;
+  // The quad is a parallelogram: corner 0 plus s along edge 0-1 and t along edge 0-3.
+  const float ex = v[1].position.x - v[0].position.x, ey = v[1].position.y - v[0].position.y;
+  const float fx = v[3].position.x - v[0].position.x, fy = v[3].position.y - v[0].position.y;
+  const float det = ex * fy - ey * fx;
+  if (std::fabs(det) < 1e-6f) return;
+  // Texel coordinates (in texels) of the quad's parameters.
+  const float su0 = v[0].tex_coord.x * static_cast<float>(src->w);
+  const float su1 = v[1].tex_coord.x * static_cast<float>(src->w);
+  const float tv0 = v[0].tex_coord.y * static_cast<float>(src->h);
+  const float tv3 = v[3].tex_coord.y * static_cast<float>(src->h);
+  SDL_Rect box{0, 0, dst->w, dst->h};
+  SDL_IntersectRect(&box, &clip, &box);
+  float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+  for (int i = 1; i < 4; ++i) {
+    minX = std::min(minX, v[i].position.x), maxX = std::max(maxX, v[i].position.x);
+    minY = std::min(minY, v[i].position.y), maxY = std::max(maxY, v[i].position.y);
+  }
+  const int y0 = std::max(box.y, static_cast<int>(std::floor(minY)));
+  const int y1 = std::min(box.y + box.h, static_cast<int>(std::ceil(maxY)));
+  const int bx0 = std::max(box.x, static_cast<int>(std::floor(minX)));
+  const int bx1 = std::min(box.x + box.w, static_cast<int>(std::ceil(maxX)));
+  if (y0 >= y1 || bx0 >= bx1) return;
+  // s = (q - p0) x f / det, t = e x (q - p0) / det, both linear in the pixel's x.
+  const float ds = fy / det, dt = -ey / det;
+  const int mr = c.color.r, mg = c.color.g, mb = c.color.b, ma = c.color.a;
+  const bool tinted = mr != 255 || mg != 255 || mb != 255;
+  const int sw = src->w, sh = src->h;
+  const auto* spx = static_cast<const Uint8*>(src->pixels);
+  auto* dpx = static_cast<Uint8*>(dst->pixels);
+  const ptrdiff_t spitch = src->pitch, dpitch = dst->pitch;
+  for (int y = y0; y < y1; ++y) {
+    const float qy = static_cast<float>(y) + 0.5f - v[0].position.y;
+    const float qx0 = static_cast<float>(bx0) + 0.5f - v[0].position.x;
+    float s = (qx0 * fy - qy * fx) / det;
+    float t = (ex * qy - ey * qx0) / det;
+    // The run of pixels whose centres fall inside: where 0 <= s < 1 and 0 <= t < 1.
+    float lo = 0, hi = static_cast<float>(bx1 - bx0);
+    auto clamp = [&](float start, float step) {
+      if (step == 0) {
+        if (start < 0 || start >= 1) hi = -1;
+        return;
+      }
+      float a = -start / step, b = (1 - start) / step;
+      if (a > b) std::swap(a, b);
+      lo = std::max(lo, a), hi = std::min(hi, b);
+    };
+    clamp(s, ds);
+    clamp(t, dt);
+    if (hi <= lo) continue;
+    const int xa = static_cast<int>(std::ceil(lo)), xb = static_cast<int>(std::ceil(hi));
+    s += ds * static_cast<float>(xa), t += dt * static_cast<float>(xa);
+    // Texel position in 16.16 fixed point.
+    const float spanU = su1 - su0, spanV = tv3 - tv0;
+    auto fixed = [](float f) { return static_cast<int32_t>(std::lround(f * 65536.0f)); };
+    int32_t u = fixed(su0 + s * spanU), vv = fixed(tv0 + t * spanV);
+    const int32_t du = fixed(ds * spanU), dv = fixed(dt * spanV);
+    Uint32* __restrict row =
+        reinterpret_cast<Uint32*>(dpx + static_cast<ptrdiff_t>(y) * dpitch) + bx0;
+    for (int x = xa; x < xb; ++x, u += du, vv += dv) {
+      const int tx = std::clamp(u >> 16, 0, sw - 1), ty = std::clamp(vv >> 16, 0, sh - 1);
+      const Uint32 p =
+          reinterpret_cast<const Uint32*>(spx + static_cast<ptrdiff_t>(ty) * spitch)[tx];
+      int a = static_cast<int>(p >> 24);
+      if (ma != 255) a = a * ma / 255;
+      if (a == 0) continue;
+      int r = static_cast<int>((p >> 16) & 0xFF), g = static_cast<int>((p >> 8) & 0xFF),
+          b = static_cast<int>(p & 0xFF);
+      if (tinted) r = r * mr / 255, g = g * mg / 255, b = b * mb / 255;
+      Uint32& d = row[x];
+      if (a == 255) {
+        d = 0xFF000000u | static_cast<Uint32>(r << 16 | g << 8 | b);
+        continue;
+      }
+      const int dr = static_cast<int>((d >> 16) & 0xFF), dg = static_cast<int>((d >> 8) & 0xFF),
+                db = static_cast<int>(d & 0xFF);
+      const int na = 255 - a;
+      r = (r * a + dr * na + 127) / 255, g = (g * a + dg * na + 127) / 255,
+      b = (b * a + db * na + 127) / 255;
+      d = 0xFF000000u | static_cast<Uint32>(r << 16 | g << 8 | b);
+    }
+  }
+}
+
 void SdlDraw::Execute() {
+  const SDL_Rect whole{0, 0, 1 << 20, 1 << 20};
+  SDL_Rect clip = whole;
   for (const Cmd& c : cmds_) {
     switch (c.kind) {
+      case Cmd::Warp:
+        Warp(c, clip);
+        break;
       case Cmd::Clear:
         SDL_RenderSetClipRect(r_, nullptr);
+        clip = whole;
         SDL_SetRenderDrawColor(r_, c.color.r, c.color.g, c.color.b, 255);
         SDL_RenderClear(r_);
         break;
@@ -309,9 +452,11 @@ void SdlDraw::Execute() {
         break;
       case Cmd::Clip:
         SDL_RenderSetClipRect(r_, &c.clip);
+        clip = c.clip;
         break;
       case Cmd::NoClip:
         SDL_RenderSetClipRect(r_, nullptr);
+        clip = whole;
         break;
     }
   }

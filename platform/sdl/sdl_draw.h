@@ -57,7 +57,12 @@ class SdlDraw {
   SDL_Texture* Natural(const Picture& p);
   // The part `src` of a picture scaled once to w x h pixels, so drawing it copies pixels one to
   // one instead of resampling every frame.
-  SDL_Texture* Scaled(const Picture& p, const SDL_Rect& src, int w, int h);
+  struct Copy {
+    SDL_Texture* texture = nullptr;
+    SDL_Surface* surface = nullptr;
+  };
+  const Copy& Scaled(const Picture& p, const SDL_Rect& src, int w, int h);
+
   void DrawWorld();
   void DrawTree(Node& n, float parentAlpha);
   void DrawImage(const Image& im, Color tint);
@@ -72,8 +77,9 @@ class SdlDraw {
 
   // The frame is first recorded as commands, so an unchanged frame costs no pixels.
   struct Cmd {
-    enum Kind { Clear, Fill, Copy, Triangles, Clip, NoClip } kind;
+    enum Kind { Clear, Fill, Copy, Triangles, Clip, NoClip, Warp } kind;
     SDL_Texture* tex = nullptr;
+    SDL_Surface* surf = nullptr;  // what a Warp samples
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     SDL_Color color{};
     SDL_Rect src{}, clip{};
@@ -83,6 +89,9 @@ class SdlDraw {
   };
   void Triangles(SDL_Texture* tex, const SDL_Vertex* v, size_t n);
   void Execute();
+  // A picture turned or tilted, drawn by our own loop into the software renderer's window
+  // surface: SDL's triangles there cost several times as much per pixel.
+  void Warp(const Cmd& c, const SDL_Rect& clip);
   // Drops fills and clears that an opaque picture drawn later covers.
   void DropCovered(int windowW, int windowH);
   std::vector<Cmd> cmds_, lastCmds_;
@@ -100,7 +109,9 @@ class SdlDraw {
     int x, y, sw, sh, w, h;
     bool operator<(const ScaledKey& o) const;
   };
-  std::map<ScaledKey, SDL_Texture*> scaled_;
+  std::map<ScaledKey, Copy> scaled_;
+  // Drawing goes to the window surface through SDL's software renderer.
+  bool software_ = false;
   std::vector<SDL_Rect> clips_;
 };
 

@@ -258,7 +258,7 @@ void RecordWriter::OnMatchStart(const GameManager& t) {
   j.Ev("match").Key("match").Int(match_).Key("seed").UInt(seed_);
   j.Key("difficulty").Int(difficulty).Key("length").Int(core ? core->dastCount : 3);
   j.Key("variants").Bool(ud && ud->isGameWithSaras).Key("seat0").Str(seat0_);
-  j.Key("levels").Open().Int(static_cast<int>(t.players[0].ai.diff));
+  j.Key("levels").Open().Int(static_cast<int>(t.players[0].ai->diff));
   for (int seat = 1; seat < kSeatCount; ++seat)
     j.Sep(false).Int(static_cast<int>(LevelForSeat(difficulty, seat)));
   j.Close().End();
@@ -381,12 +381,12 @@ void RecordWriter::OnResume(const GameManager& t, bool fromDeal) {
   j.Key("current").Int(t.currentPlayerNumber).Key("length").Int(core ? core->dastCount : 3);
   j.Key("difficulty").Int(ud ? ud->gameDifficulty : 0).Key("levels").Open();
   for (size_t i = 0; i < t.players.size(); ++i)
-    j.Sep(i == 0).Int(static_cast<int>(t.players[i].ai.diff));
+    j.Sep(i == 0).Int(static_cast<int>(t.players[i].ai->diff));
   j.Close().Key("variants").Bool(ud && ud->isGameWithSaras);
   j.Key("memory").Object("maxOfCards").Ints(t.maxOfCards).Key("typesGone").Ints(t.typesGone);
   j.Key("nadare").Open();
   for (size_t i = 0; i < t.players.size(); ++i) j.Sep(i == 0).Bools(t.players[i].nadare);
-  j.Close().Key("hokmlazem").Bool(t.players[0].ai.hokmlazem).End();
+  j.Close().Key("hokmlazem").Bool(t.players[0].ai->hokmlazem).End();
   j.End();
   Emit();
   if (print_)

@@ -353,9 +353,11 @@ void SdlDraw::Warp(const Cmd& c, const SDL_Rect& clip) {
   }
   const int y0 = std::max(box.y, static_cast<int>(std::floor(minY)));
   const int y1 = std::min(box.y + box.h, static_cast<int>(std::ceil(maxY)));
-  const int bx0 = std::max(box.x, static_cast<int>(std::floor(minX)));
-  const int bx1 = std::min(box.x + box.w, static_cast<int>(std::ceil(maxX)));
-  if (y0 >= y1 || bx0 >= bx1) return;
+  // Each row is worked out over the whole quad and only then cut to the clip, so a pixel gets
+  // the same texel whether the frame is drawn in full or in part.
+  const int bx0 = static_cast<int>(std::floor(minX)), bx1 = static_cast<int>(std::ceil(maxX));
+  const int cx0 = std::max(box.x, bx0), cx1 = std::min(box.x + box.w, bx1);
+  if (y0 >= y1 || cx0 >= cx1) return;
   // s = (q - p0) x f / det, t = e x (q - p0) / det, both linear in the pixel's x.
   const float ds = fy / det, dt = -ey / det;
   const int mr = c.color.r, mg = c.color.g, mb = c.color.b, ma = c.color.a;
@@ -383,15 +385,19 @@ void SdlDraw::Warp(const Cmd& c, const SDL_Rect& clip) {
     clamp(s, ds);
     clamp(t, dt);
     if (hi <= lo) continue;
-    const int xa = static_cast<int>(std::ceil(lo)), xb = static_cast<int>(std::ceil(hi));
+    int xa = static_cast<int>(std::ceil(lo));
+    const int xb = std::min(static_cast<int>(std::ceil(hi)), cx1 - bx0);
     s += ds * static_cast<float>(xa), t += dt * static_cast<float>(xa);
     // Texel position in 16.16 fixed point.
     const float spanU = su1 - su0, spanV = tv3 - tv0;
     auto fixed = [](float f) { return static_cast<int32_t>(std::lround(f * 65536.0f)); };
     int32_t u = fixed(su0 + s * spanU), vv = fixed(tv0 + t * spanV);
     const int32_t du = fixed(ds * spanU), dv = fixed(dt * spanV);
-    Uint32* __restrict row =
-        reinterpret_cast<Uint32*>(dpx + static_cast<ptrdiff_t>(y) * dpitch) + bx0;
+    if (xa < cx0 - bx0) {
+      const int skip = cx0 - bx0 - xa;
+      u += du * skip, vv += dv * skip, xa += skip;
+    }
+    Uint32* __restrict row = reinterpret_cast<Uint32*>(dpx + static_cast<ptrdiff_t>(y) * dpitch);
     for (int x = xa; x < xb; ++x, u += du, vv += dv) {
       const int tx = std::clamp(u >> 16, 0, sw - 1), ty = std::clamp(vv >> 16, 0, sh - 1);
       const Uint32 p =
@@ -402,7 +408,7 @@ void SdlDraw::Warp(const Cmd& c, const SDL_Rect& clip) {
       int r = static_cast<int>((p >> 16) & 0xFF), g = static_cast<int>((p >> 8) & 0xFF),
           b = static_cast<int>(p & 0xFF);
       if (tinted) r = r * mr / 255, g = g * mg / 255, b = b * mb / 255;
-      Uint32& d = row[x];
+      Uint32& d = row[bx0 + x];
       if (a == 255) {
         d = 0xFF000000u | static_cast<Uint32>(r << 16 | g << 8 | b);
         continue;
@@ -417,10 +423,43 @@ void SdlDraw::Warp(const Cmd& c, const SDL_Rect& clip) {
   }
 }
 
-void SdlDraw::Execute() {
-  const SDL_Rect whole{0, 0, 1 << 20, 1 << 20};
+void SdlDraw::Execute(const SDL_Rect* only) {
+  const SDL_Rect whole = only ? *only : SDL_Rect{0, 0, 1 << 20, 1 << 20};
   SDL_Rect clip = whole;
+  // Set while the clip leaves nothing of `only`: SDL reads an empty clip as none at all.
+  bool hidden = false;
+  auto setClip = [&](const SDL_Rect* r) {
+    if (!only) {
+      SDL_RenderSetClipRect(r_, r);
+      clip = r ? *r : whole;
+      return;
+    }
+    SDL_Rect c = *only;
+    hidden = r && !SDL_IntersectRect(r, only, &c);
+    clip = c;
+    if (!hidden) SDL_RenderSetClipRect(r_, &c);
+  };
+  if (only) setClip(nullptr);
   for (const Cmd& c : cmds_) {
+    if (c.kind == Cmd::Clip) {
+      setClip(&c.clip);
+      continue;
+    }
+    if (c.kind == Cmd::NoClip) {
+      setClip(nullptr);
+      continue;
+    }
+    if (only && c.kind == Cmd::Clear) {
+      setClip(nullptr);
+      SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(r_, c.color.r, c.color.g, c.color.b, 255);
+      SDL_RenderFillRect(r_, only);
+      continue;
+    }
+    if (only) {
+      const SDL_Rect box = Box(c, verts_);
+      if (hidden || !SDL_HasIntersection(&box, &clip)) continue;
+    }
     switch (c.kind) {
       case Cmd::Warp:
         Warp(c, clip);
@@ -564,12 +603,92 @@ bool SdlDraw::Frame() {
   texts_.EndFrame();
   DropCovered(w, h);
   if (!force_ && cmds_ == lastCmds_ && SameVertices(verts_, lastVerts_)) return false;
+  std::vector<SDL_Rect> dirty;
+  const bool full = force_ || !Changed(w, h, dirty);
   force_ = false;
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-  Execute();
+  if (full) {
+    Execute(nullptr);
+  } else {
+    // The window keeps the last frame: only what changed is drawn again.
+    for (const SDL_Rect& r : dirty) Execute(&r);
+    SDL_RenderSetClipRect(r_, nullptr);
+  }
   std::swap(cmds_, lastCmds_);
   std::swap(verts_, lastVerts_);
   return true;
+}
+
+SDL_Rect SdlDraw::Box(const Cmd& c, const std::vector<SDL_Vertex>& verts) {
+  auto outward = [](float x0, float y0, float x1, float y1) {
+    const int a = static_cast<int>(std::floor(x0)) - 1, b = static_cast<int>(std::floor(y0)) - 1;
+    return SDL_Rect{a, b, static_cast<int>(std::ceil(x1)) + 1 - a,
+                    static_cast<int>(std::ceil(y1)) + 1 - b};
+  };
+  switch (c.kind) {
+    case Cmd::Fill:
+    case Cmd::Copy:
+      return outward(c.dst.x, c.dst.y, c.dst.x + c.dst.w, c.dst.y + c.dst.h);
+    case Cmd::Triangles:
+    case Cmd::Warp: {
+      if (c.count == 0 || c.first + c.count > verts.size()) return {0, 0, 0, 0};
+      float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+      for (size_t i = c.first; i < c.first + c.count; ++i) {
+        const SDL_FPoint& p = verts[i].position;
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x),
+        y1 = std::max(y1, p.y);
+      }
+      return outward(x0, y0, x1, y1);
+    }
+    default:
+      return {0, 0, 0, 0};
+  }
+}
+
+bool SdlDraw::Changed(int windowW, int windowH, std::vector<SDL_Rect>& dirty) {
+  // A pixel can differ only where a command that differs draws, as long as the commands line up
+  // one for one and the clipping is the same.
+  if (cmds_.size() != lastCmds_.size()) return false;
+  const SDL_Rect whole{0, 0, windowW, windowH};
+  SDL_Rect clip = whole;
+  auto add = [&](SDL_Rect r) {
+    if (SDL_IntersectRect(&r, &clip, &r)) dirty.push_back(r);
+  };
+  for (size_t i = 0; i < cmds_.size(); ++i) {
+    const Cmd &a = cmds_[i], &b = lastCmds_[i];
+    bool same = a == b;
+    if (same && (a.kind == Cmd::Triangles || a.kind == Cmd::Warp))
+      for (size_t k = 0; k < a.count && same; ++k) {
+        const SDL_Vertex &x = verts_[a.first + k], &y = lastVerts_[b.first + k];
+        same = x.position.x == y.position.x && x.position.y == y.position.y &&
+               x.tex_coord.x == y.tex_coord.x && x.tex_coord.y == y.tex_coord.y &&
+               x.color.r == y.color.r && x.color.g == y.color.g && x.color.b == y.color.b &&
+               x.color.a == y.color.a;
+      }
+    const bool clipping = a.kind == Cmd::Clip || a.kind == Cmd::NoClip || a.kind == Cmd::Clear;
+    if (!same && (clipping || b.kind == Cmd::Clip || b.kind == Cmd::NoClip || b.kind == Cmd::Clear))
+      return false;
+    if (a.kind == Cmd::Clip) clip = a.clip;
+    if (a.kind == Cmd::NoClip || a.kind == Cmd::Clear) clip = whole;
+    if (same) continue;
+    add(Box(a, verts_));
+    add(Box(b, lastVerts_));
+  }
+  // Overlapping rectangles become one; many, or most of the window, is a full redraw.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < dirty.size() && !merged; ++i)
+      for (size_t j = i + 1; j < dirty.size(); ++j)
+        if (SDL_HasIntersection(&dirty[i], &dirty[j])) {
+          SDL_UnionRect(&dirty[i], &dirty[j], &dirty[i]);
+          dirty.erase(dirty.begin() + static_cast<long>(j));
+          merged = true;
+          break;
+        }
+  }
+  long area = 0;
+  for (const SDL_Rect& r : dirty) area += static_cast<long>(r.w) * r.h;
+  return dirty.size() <= 16 && area * 10 < static_cast<long>(windowW) * windowH * 6;
 }
 
 void SdlDraw::DrawWorld() {

@@ -88,7 +88,11 @@ class SdlDraw {
     bool operator==(const Cmd& o) const;
   };
   void Triangles(SDL_Texture* tex, const SDL_Vertex* v, size_t n);
-  void Execute();
+  // Carries the commands out; with `only`, just inside that rectangle.
+  void Execute(const SDL_Rect* only);
+  // Where this frame differs from the last one drawn; false when it must be drawn in full.
+  bool Changed(int windowW, int windowH, std::vector<SDL_Rect>& dirty);
+  static SDL_Rect Box(const Cmd& c, const std::vector<SDL_Vertex>& verts);
   // A picture turned or tilted, drawn by our own loop into the software renderer's window
   // surface: SDL's triangles there cost several times as much per pixel.
   void Warp(const Cmd& c, const SDL_Rect& clip);

@@ -43,6 +43,9 @@ class PrefsBackend {
   virtual std::vector<std::string> Unreadable() const { return {}; }
   // A line saying why the last Commit failed.
   virtual std::string LastError() const { return {}; }
+  // Makes everything committed so far survive a power loss (commits alone survive a crash of
+  // the process). Costs a sync of the disk, so it is asked for at milestones, not per commit.
+  virtual void Sync() {}
 };
 
 // What an in-memory backend has "on disk": shared so a test can reopen stores over it.

@@ -775,6 +775,7 @@ Routine GameManager::GoToNextPlayer() {
   // match is ever left behind.
   if (matchOver) writer_.SetResumeOff();
   writer_.EndStep(trickDone ? StepKind::Trick : StepKind::Play);
+  if (trickDone && isGameFinished) writer_.Sync();
   AfterStep();
 
   if (!isGameFinished) {

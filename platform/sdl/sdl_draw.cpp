@@ -2,6 +2,10 @@
 
 #include <SDL_image.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -318,6 +322,69 @@ bool SameVertices(const std::vector<SDL_Vertex>& a, const std::vector<SDL_Vertex
 }
 }  // namespace
 
+namespace {
+
+Uint32 BlendOver(Uint32 d, Uint32 p) {
+  const int a = static_cast<int>(p >> 24), na = 255 - a;
+  auto ch = [&](int shift) {
+    const int s = static_cast<int>((p >> shift) & 0xFF), t = static_cast<int>((d >> shift) & 0xFF);
+    return static_cast<Uint32>((s * a + t * na + 127) / 255) << shift;
+  };
+  return 0xFF000000u | ch(16) | ch(8) | ch(0);
+}
+
+#if defined(__x86_64__)
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+// Eight pixels at a time of an untinted run: the texels gathered at once and, when all eight
+// are opaque, stored at once. The texel steps are the same integers as the plain loop's, so the
+// pixels come out the same. Returns how many pixels it drew (a multiple of eight).
+__attribute__((target("avx2"))) int WarpRunAvx2(const Uint8* spx, int pitchPx, int sw, int sh,
+                                                int32_t u, int32_t v, int32_t du, int32_t dv,
+                                                Uint32* out, int n) {
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i uu =
+      _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(lane, _mm256_set1_epi32(du)));
+  __m256i vv =
+      _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(lane, _mm256_set1_epi32(dv)));
+  const __m256i du8 = _mm256_set1_epi32(du * 8), dv8 = _mm256_set1_epi32(dv * 8);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i maxX = _mm256_set1_epi32(sw - 1), maxY = _mm256_set1_epi32(sh - 1);
+  const __m256i pitch = _mm256_set1_epi32(pitchPx);
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const auto* base = reinterpret_cast<const int*>(spx);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i tx = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(uu, 16), zero), maxX);
+    const __m256i ty = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(vv, 16), zero), maxY);
+    const __m256i idx = _mm256_add_epi32(_mm256_mullo_epi32(ty, pitch), tx);
+    const __m256i px = _mm256_i32gather_epi32(base, idx, 4);
+    const __m256i full = _mm256_cmpeq_epi32(_mm256_and_si256(px, opaque), opaque);
+    if (_mm256_movemask_epi8(full) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), px);
+    } else {
+      alignas(32) Uint32 texel[8];
+      _mm256_store_si256(reinterpret_cast<__m256i*>(texel), px);
+      for (int k = 0; k < 8; ++k) {
+        const Uint32 a = texel[k] >> 24;
+        if (a == 255)
+          out[i + k] = texel[k];
+        else if (a != 0)
+          out[i + k] = BlendOver(out[i + k], texel[k]);
+      }
+    }
+    uu = _mm256_add_epi32(uu, du8);
+    vv = _mm256_add_epi32(vv, dv8);
+  }
+  return i;
+}
+#endif
+
+}  // namespace
+
 void SdlDraw::Warp(const Cmd& c, const SDL_Rect& clip) {
   SDL_Window* win = SDL_RenderGetWindow(r_);
   SDL_Surface* dst = win ? SDL_GetWindowSurface(win) : nullptr;
@@ -398,27 +465,51 @@ void SdlDraw::Warp(const Cmd& c, const SDL_Rect& clip) {
       u += du * skip, vv += dv * skip, xa += skip;
     }
     Uint32* __restrict row = reinterpret_cast<Uint32*>(dpx + static_cast<ptrdiff_t>(y) * dpitch);
-    for (int x = xa; x < xb; ++x, u += du, vv += dv) {
-      const int tx = std::clamp(u >> 16, 0, sw - 1), ty = std::clamp(vv >> 16, 0, sh - 1);
-      const Uint32 p =
-          reinterpret_cast<const Uint32*>(spx + static_cast<ptrdiff_t>(ty) * spitch)[tx];
-      int a = static_cast<int>(p >> 24);
-      if (ma != 255) a = a * ma / 255;
-      if (a == 0) continue;
-      int r = static_cast<int>((p >> 16) & 0xFF), g = static_cast<int>((p >> 8) & 0xFF),
-          b = static_cast<int>(p & 0xFF);
-      if (tinted) r = r * mr / 255, g = g * mg / 255, b = b * mb / 255;
-      Uint32& d = row[bx0 + x];
-      if (a == 255) {
-        d = 0xFF000000u | static_cast<Uint32>(r << 16 | g << 8 | b);
-        continue;
-      }
+    auto blend = [](Uint32 d, int r, int g, int b, int a) {
       const int dr = static_cast<int>((d >> 16) & 0xFF), dg = static_cast<int>((d >> 8) & 0xFF),
                 db = static_cast<int>(d & 0xFF);
       const int na = 255 - a;
       r = (r * a + dr * na + 127) / 255, g = (g * a + dg * na + 127) / 255,
       b = (b * a + db * na + 127) / 255;
-      d = 0xFF000000u | static_cast<Uint32>(r << 16 | g << 8 | b);
+      return 0xFF000000u | static_cast<Uint32>(r << 16 | g << 8 | b);
+    };
+    if (!tinted && ma == 255) {
+      // The common case, untinted and not faded: opaque texels are copied as they are.
+      int x = xa;
+#if defined(__x86_64__)
+      if (HasAvx2() && xb - xa >= 8) {
+        const int done = WarpRunAvx2(spx, static_cast<int>(spitch / 4), sw, sh, u, vv, du, dv,
+                                     row + bx0 + xa, xb - xa);
+        x += done;
+        u += du * done, vv += dv * done;
+      }
+#endif
+      for (; x < xb; ++x, u += du, vv += dv) {
+        const int tx = std::clamp(u >> 16, 0, sw - 1), ty = std::clamp(vv >> 16, 0, sh - 1);
+        const Uint32 p =
+            reinterpret_cast<const Uint32*>(spx + static_cast<ptrdiff_t>(ty) * spitch)[tx];
+        const Uint32 a = p >> 24;
+        if (a == 255) {
+          row[bx0 + x] = p;
+        } else if (a != 0) {
+          row[bx0 + x] = blend(row[bx0 + x], static_cast<int>((p >> 16) & 0xFF),
+                               static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF),
+                               static_cast<int>(a));
+        }
+      }
+      continue;
+    }
+    for (int x = xa; x < xb; ++x, u += du, vv += dv) {
+      const int tx = std::clamp(u >> 16, 0, sw - 1), ty = std::clamp(vv >> 16, 0, sh - 1);
+      const Uint32 p =
+          reinterpret_cast<const Uint32*>(spx + static_cast<ptrdiff_t>(ty) * spitch)[tx];
+      const int a = static_cast<int>(p >> 24) * ma / 255;
+      if (a == 0) continue;
+      const int r = static_cast<int>((p >> 16) & 0xFF) * mr / 255,
+                g = static_cast<int>((p >> 8) & 0xFF) * mg / 255,
+                b = static_cast<int>(p & 0xFF) * mb / 255;
+      row[bx0 + x] = a == 255 ? 0xFF000000u | static_cast<Uint32>(r << 16 | g << 8 | b)
+                              : blend(row[bx0 + x], r, g, b, a);
     }
   }
 }

@@ -34,6 +34,36 @@ TEST(SimArgsTest, ReadsEveryOption) {
   // A resume reads the saved match, so it goes to the data folder's store.
   ASSERT_EQ(Parse({"--resume"}, cfg), "");
   EXPECT_TRUE(cfg.sqlite);
+  // The options of the checks.
+  ASSERT_EQ(Parse({"--step-frames", "--stop-after-plays", "40", "--verify", "a.jsonl",
+                   "--reference", "b.jsonl"},
+                  cfg),
+            "");
+  EXPECT_TRUE(cfg.stepFrames);
+  EXPECT_EQ(cfg.stopAfterPlays, 40);
+  EXPECT_EQ(cfg.verify, "a.jsonl");
+  EXPECT_EQ(cfg.reference, "b.jsonl");
+}
+
+TEST(SimArgsTest, EachWordOfAChoiceSetsItsValue) {
+  struct Case {
+    std::vector<std::string> args;
+    int SimConfig::*field;
+    int value;
+  };
+  for (const Case& c : std::vector<Case>{{{"--seat0", "auto"}, &SimConfig::seat0Level, -1},
+                                         {{"--seat0", "easy"}, &SimConfig::seat0Level, 0},
+                                         {{"--seat0", "hard"}, &SimConfig::seat0Level, 2},
+                                         {{"--difficulty", "0"}, &SimConfig::difficulty, 0},
+                                         {{"--length", "3"}, &SimConfig::length, 3},
+                                         {{"--length", "9"}, &SimConfig::length, 9}}) {
+    SimConfig cfg;
+    ASSERT_EQ(Parse(c.args, cfg), "") << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(cfg.*c.field, c.value) << c.args[0] << " " << c.args[1];
+  }
+  SimConfig cfg;
+  ASSERT_EQ(Parse({"--store", "memory"}, cfg), "");
+  EXPECT_FALSE(cfg.sqlite);
 }
 
 TEST(SimArgsTest, RefusesBadValuesWithOneLine) {
@@ -41,7 +71,11 @@ TEST(SimArgsTest, RefusesBadValuesWithOneLine) {
       {"--matches", "0"},
       {"--matches", "-3"},
       {"--matches", "many"},
+      {"--matches", "+3"},
+      {"--matches", " 3"},
+      {"--matches", "100000001"},
       {"--matches"},
+      {"--difficulty"},
       {"--difficulty", "3"},
       {"--length", "4"},
       {"--length", "7x"},
@@ -49,6 +83,7 @@ TEST(SimArgsTest, RefusesBadValuesWithOneLine) {
       {"--store", "cloud"},
       {"--record"},
       {"--stop-after-plays", "0"},
+      {"--verify", ""},
       {"--bogus"},
       {"--resume", "--store", "memory"},
       {"--reference", "a.jsonl"},

@@ -34,7 +34,7 @@ struct OptionSpec {
   std::string_view name;
   ArgKind kind;
   std::string_view allowed;  // Choice: the words, split by '|'
-  std::string_view help;     // empty: a check's option, left out of the usage
+  std::string_view help;     // empty: left out of the usage (an alias, a check's option)
   void (*set)(Config&, const OptionValue&);
 };
 

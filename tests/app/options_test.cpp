@@ -119,3 +119,22 @@ TEST(Options, WindowSettingsAreReadForTheFirstScene) {
 }
 
 }  // namespace hokm
+
+namespace hokm {
+
+TEST(Options, TheUsageShowsTheOptionsOfEveryPartButNotThoseOfTheChecks) {
+  const std::string usage = Usage();
+  for (const char* shown :
+       {"--data-dir DIR", "--seed S", "--help", "--size WxH", "--lang fa|en", "--speed 0|1|2|3",
+        "--matches N", "--seat0 auto|easy|normal|hard", "--store memory|sqlite", "--print"})
+    EXPECT_NE(usage.find(shown), std::string::npos) << shown;
+  for (const char* hidden : {"--stop-after-plays", "--verify", "--reference", "--step-frames"})
+    EXPECT_EQ(usage.find(hidden), std::string::npos) << hidden;
+  for (size_t at = 0, end; at < usage.size(); at = end + 1) {
+    end = usage.find('\n', at);
+    ASSERT_NE(end, std::string::npos) << "the usage ends with a newline";
+    EXPECT_LE(end - at, 100u) << usage.substr(at, end - at);
+  }
+}
+
+}  // namespace hokm

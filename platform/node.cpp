@@ -79,8 +79,6 @@ const Node::WorldCache& Node::Recompute(const WorldCache* up) const {
   c.stamp = ++nextStamp;
   const Vec3 e = localEulerAngles, s = localScale;
   c.eulerSum = up ? up->eulerSum + e : e;
-  c.worldEuler = {NormalizeAngle(c.eulerSum.x), NormalizeAngle(c.eulerSum.y),
-                  NormalizeAngle(c.eulerSum.z)};
   const bool planar = e.x == 0 && e.y == 0;
   if (planar && e.z == 0 && s == Vec3{1, 1, 1} && (!up || up->translatesOnly)) {
     // Only translations up the chain: the common case of anchors and moving cards.
@@ -132,6 +130,11 @@ const Mat4& Node::WorldToLocal() const {
 }
 
 Vec3 Node::position() const {
+  // Under a parent that only translates, the parent's offset plus ours: the same sum the full
+  // transform would give, without working out this node's own.
+  if (!parent_) return localPosition;
+  const WorldCache& up = parent_->World();
+  if (up.translatesOnly) return up.offset + localPosition;
   const Mat4& m = World().world;
   return {m.at(0, 3), m.at(1, 3), m.at(2, 3)};
 }
@@ -147,7 +150,9 @@ void Node::setPosition(Vec3 world) {
 }
 
 Vec3 Node::eulerAngles() const {
-  return World().worldEuler;
+  // From the parent's sum, so a node that has just moved need not work out its transform.
+  const Vec3 e = parent_ ? parent_->World().eulerSum + localEulerAngles : localEulerAngles;
+  return {NormalizeAngle(e.x), NormalizeAngle(e.y), NormalizeAngle(e.z)};
 }
 
 void Node::setEulerAngles(Vec3 world) {

@@ -151,8 +151,8 @@ class Node : public Object {
     Vec3 offset{};
     uint64_t inverseStamp = 0;
     Mat4 inverse;
-    // The euler angles summed up the chain, as they are and brought into [0, 360).
-    Vec3 eulerSum{}, worldEuler{};
+    // The euler angles summed up the chain.
+    Vec3 eulerSum{};
     // sin and cos of the last z angle seen.
     float sinZ = 0, cosZ = 1, angleZ = 0;
   };

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -50,8 +51,13 @@ class PrefsBackend {
 
 // What an in-memory backend has "on disk": shared so a test can reopen stores over it.
 struct MemoryPrefsDisk {
-  std::map<std::string, PrefValue, std::less<>> plain;
-  std::map<std::string, PrefValue, std::less<>> obscured;
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using Map = std::unordered_map<std::string, PrefValue, Hash, std::equal_to<>>;
+  Map plain;
+  Map obscured;
 };
 
 class MemoryPrefsBackend final : public PrefsBackend {

@@ -48,7 +48,7 @@ void Toggle::SetIsOn(bool on) {
   if (on == isOn_) return;
   SetIsOnWithoutNotify(on);
   auto life = Life();
-  onValueChanged.Invoke(on);
+  onValueChanged.Raise(on);
   if (life.expired()) return;
   for (Binding b : bindings) {
     b.args.push_back(on);

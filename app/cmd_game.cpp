@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/commands.h"
+#include "home/home_screen.h"
 #include "persistence/data_base_handler.h"
 #include "persistence/pref_keys.h"
 #include "platform/assets.h"
@@ -12,7 +13,7 @@
 #include "platform/random.h"
 #include "platform/scene_file.h"
 #include "platform/sdl/sdl_window.h"
-#include "table/home_screen.h"
+#include "table/run_holders.h"
 #include "table/table_types.h"
 #include "table/ui_dump.h"
 
@@ -57,6 +58,7 @@ void StoreSettings(const Options& options, PrefStores& stores) {
 // The game window, opening on the home scene.
 int RunGame(const Options& options) {
   RegisterTableScenes();
+  RegisterHomeTypes();
   RegisterSceneFiles();
   std::string scene = options.scene.value_or("Home");
   if (!Engine::Get().HasScene(scene)) {

@@ -243,15 +243,15 @@ void SdlDraw::Quad(const Picture* pic, SDL_Texture* tex, const Vec3 c[4], Color 
     return;
   }
   if (pic) {
-    // Turned or tilted: triangles sample the picture at about its size on screen (in steps of an
-    // eighth of an octave, so a motion that scales makes few copies).
+    // Turned or tilted: the picture is sampled at about its size on screen (in steps of a
+    // quarter of an octave, so a card growing as it turns over keeps its copy).
     const float ew =
         std::hypot(p[1].x - p[0].x, p[1].y - p[0].y) / std::max(std::fabs(u1 - u0), 1e-3f);
     const float eh =
         std::hypot(p[3].x - p[0].x, p[3].y - p[0].y) / std::max(std::fabs(v1 - v0), 1e-3f);
     const float k = std::max(ew / static_cast<float>(pic->w), eh / static_cast<float>(pic->h));
-    const float steps = std::ceil(std::log2(std::max(k, 1e-3f)) * 8);
-    const float kq = std::exp2(steps / 8);
+    const float steps = std::ceil(std::log2(std::max(k, 1e-3f)) * 4);
+    const float kq = std::exp2(steps / 4);
     const int w = static_cast<int>(std::lround(static_cast<float>(pic->w) * kq));
     const int h = static_cast<int>(std::lround(static_cast<float>(pic->h) * kq));
     SDL_Surface* surf = pic->surface;

@@ -145,23 +145,24 @@ class Node : public Object {
     uint64_t parentStamp = 0;
     // Changes whenever `world` does; 0 before the first time.
     uint64_t stamp = 0;
-    Mat4 world;
     // Only translations from the root down to here: `world` is the identity moved by `offset`.
+    // (Next to the check's fields: most reads need no more than these.)
     bool translatesOnly = true;
     Vec3 offset{};
-    uint64_t inverseStamp = 0;
-    Mat4 inverse;
     // The euler angles summed up the chain.
     Vec3 eulerSum{};
+    Mat4 world;
+    uint64_t inverseStamp = 0;
+    Mat4 inverse;
     // sin and cos of the last z angle seen.
     float sinZ = 0, cosZ = 1, angleZ = 0;
   };
   const WorldCache& World() const;
   [[gnu::noinline]] const WorldCache& Recompute(const WorldCache* up) const;
 
-  std::string name_;
   Node* parent_ = nullptr;
   mutable WorldCache cache_;
+  std::string name_;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   bool active_ = true;

@@ -1,0 +1,346 @@
+#include "home/main_menu.h"
+
+#include <cstdio>
+
+#include "home/adverts.h"
+#include "home/coin_format.h"
+#include "home/daily_reward.h"
+#include "home/fortune_wheel.h"
+#include "home/home_texts.h"
+#include "persistence/core.h"
+#include "persistence/data_base_handler.h"
+#include "persistence/pref_keys.h"
+#include "platform/device.h"
+#include "platform/scene_file.h"
+#include "platform/ui/pointer.h"
+#include "platform/ui/ui_types.h"
+#include "platform/ui/widgets.h"
+#include "platform/wall_clock.h"
+#include "table/advert_gateway.h"
+#include "table/animated_close.h"
+#include "table/fade_manager.h"
+#include "table/localized_text.h"
+#include "table/sound_manager.h"
+#include "table/toast_manager.h"
+
+namespace hokm {
+
+namespace {
+
+void Click() {
+  if (SoundManager* s = SoundManager::Instance()) s->StartButtonSound();
+}
+
+void OpenAnimated(Node* n) {
+  if (n == nullptr) return;
+  if (auto* a = n->GetComponent<AnimatedClose>())
+    a->Open();
+  else
+    n->SetActive(true);
+}
+
+void Toast(const char* en, const char* fa, int colour, float seconds) {
+  if (ToastManager* t = ToastManager::Instance())
+    t->ShowToast(IsEnglish() ? en : fa, colour, seconds);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ home start
+
+void MainMenu::Awake() {
+  ClaimInstance(this, node());
+  config = HomeConfig::Shipped();
+  rewards = config.rewards;
+}
+
+void MainMenu::Start() {
+  const DataBaseHandler* db = DataBaseHandler::Instance();
+  // Decided once per home start: a match saved later during this visit does not enable it.
+  if (Button* b = btnresume.Get(&node())) b->interactable = db != nullptr && db->HasResume();
+  updateCoins();
+  updateAvatar();
+  if (!CurrentUpdatePrompt().downloadLink.empty()) forceUpdate();
+}
+
+void MainMenu::Update() {
+  if (PointerInput::Get().GetKeyUp(Key::Back)) exitGame();
+}
+
+void MainMenu::updateCoins() {
+  Text* t = txtcoins.Get(&node());
+  if (t == nullptr) return;
+  const DataBaseHandler* db = DataBaseHandler::Instance();
+  t->SetText(FormatN0(db ? db->GetCoinCoint() : 0));
+}
+
+void MainMenu::updateAvatar() {
+  Image* im = imgavatar.Get(&node());
+  const Core* core = Core::Instance();
+  const DataBaseHandler* db = DataBaseHandler::Instance();
+  if (im == nullptr || core == nullptr || core->lstavatars.empty()) return;
+  const int i = db ? db->GetCurAvatar() : 0;
+  const bool inside = i >= 0 && static_cast<size_t>(i) < core->lstavatars.size();
+  im->sprite = core->lstavatars[inside ? static_cast<size_t>(i) : 0].avatar;
+}
+
+void MainMenu::forceUpdate() {
+  const UpdatePrompt p = CurrentUpdatePrompt();
+  if (p.minVer <= 1) return;
+  if (Node* cancel = btncancelupdate.Get(&node())) cancel->SetActive(!p.isForceUpdate);
+  OpenAnimated(forceupdateMsgbox.Get(&node()));
+}
+
+void MainMenu::downloadGame() {
+  Device::Get().OpenURL(CurrentUpdatePrompt().downloadLink);
+}
+
+// ------------------------------------------------------------------ leaving
+
+void MainMenu::ResumeGame() {
+  ShowInterstitialIfReady();
+  resume();
+}
+
+void MainMenu::resume() {
+  const DataBaseHandler* db = DataBaseHandler::Instance();
+  if (db == nullptr || !db->HasResume()) return;
+  Click();
+  if (FadeManager* f = FadeManager::Instance()) f->FadeToScene("Game");
+}
+
+void MainMenu::exitGame() {
+  OpenAnimated(msgboxExit.Get(&node()));
+}
+
+void MainMenu::exit() {
+  Device::Get().Quit();
+}
+
+// ------------------------------------------------------------------ store pages and sharing
+
+void MainMenu::MarkRated() {
+  if (DataBaseHandler* db = DataBaseHandler::Instance()) {
+    db->Prefs().SetInt(prefkeys::kRate, 1);
+    db->Prefs().Save();
+  }
+}
+
+void MainMenu::OpenStore(const std::string& packageId) {
+  if (packageId.empty()) return;
+  Device::Get().OpenStorePage(config.DetailsDeepLink(packageId), config.DetailsWebPage(packageId));
+}
+
+void MainMenu::Rate() {
+  MarkRated();
+  OpenStore(config.packageId);
+}
+
+void MainMenu::PelnikOpen() {
+  MarkRated();
+  OpenStore(config.siblingIds[0]);
+}
+
+void MainMenu::SorvelOpen() {
+  MarkRated();
+  OpenStore(config.siblingIds[1]);
+}
+
+void MainMenu::moreApps() {
+  if (config.developerId.empty()) return;
+  Device::Get().OpenStorePage(config.DeveloperDeepLink(), config.DeveloperWebPage());
+}
+
+void MainMenu::OnClickRateUs() {
+  Click();
+  if (config.packageId.empty()) return;
+  if (Device::Get().ShareText(config.productName, ShareText(config)))
+    Toast(hometext::kSharedEn, hometext::kSharedFa, 1, kToastTime);
+}
+
+// ------------------------------------------------------------------ coins
+
+void MainMenu::onVideoRewardClick() {
+  Click();
+  RequestRewardedVideo(*this, [this] { onreward(); });
+}
+
+void MainMenu::onreward() {
+  Toast(hometext::kVideoRewardEn, hometext::kVideoRewardFa, 1, kToastTime);
+  if (DataBaseHandler* db = DataBaseHandler::Instance()) db->AddCoinCount(kVideoCoins);
+  updateCoins();
+}
+
+void MainMenu::checktime() {
+  const DataBaseHandler* db = DataBaseHandler::Instance();
+  const int64_t lastspin = db ? db->getLastSpin() : 0;
+  const int64_t now = WallClock::Get().NowMs();
+  Core* core = Core::Instance();
+  if (core) core->dt = now;
+  const WheelAvailability a = ComputeWheelAvailability(lastspin, now, core ? core->spinhours : 6);
+  showWheelFor(a.available, a.remainingMs, a.lastspin);
+}
+
+void MainMenu::showSpin() {
+  showWheelFor(true, 0, 0);
+}
+
+void MainMenu::showWheelFor(bool available, int64_t remainingMs, int64_t lastspin) {
+  if (FortuneWheelManager* w = wheelmanager.Get(&node()))
+    w->init(rewards, available, remainingMs, lastspin);
+}
+
+void MainMenu::ComingSoon() {
+  Toast(hometext::kComingSoonEn, hometext::kComingSoonFa, 0, kToastTime);
+}
+
+void MainMenu::ToggleLanguage() {
+  DataBaseHandler* db = DataBaseHandler::Instance();
+  if (db == nullptr) return;
+  db->Prefs().SetInt(prefkeys::kLang, IsEnglish() ? 0 : prefkeys::kLangEnglish);
+  db->Prefs().Save();
+  if (Core* core = Core::Instance()) core->onChangeLang.Raise();
+  updateCoins();
+}
+
+// ------------------------------------------------------------------ the exit dialog
+
+void MsgboxExit::Start() {
+  if (Node* first = node().GetChild(0)) rectt = first->GetComponent<RectTransform>();
+  if (rectt) initx = rectt->size().x;
+}
+
+void MsgboxExit::OnEnable() {
+  if (Node* panel = adNativePanel.Get(&node())) panel->SetActive(false);
+  nativeLoaded = true;
+}
+
+void MsgboxExit::Update() {
+  const NativeAdvert* ad = LoadedNativeAdvert();
+  if (rectt) rectt->sizeDelta = {initx, ad ? kAdvertHeight : kPlainHeight};
+  RawImage* icon = adIcon.Get(&node());
+  if (!ad || !nativeLoaded || icon == nullptr) return;
+  nativeLoaded = false;
+  icon->texture = ad->iconTexture;
+  RawImage* choices = adChoices.Get(&node());
+  if (choices) choices->texture = ad->adChoicesTexture;
+  Text* headline = adHeadline.Get(&node());
+  Text* advertiser = adAdvertiser.Get(&node());
+  Text* action = adCallToAction.Get(&node());
+  if (headline) headline->SetText(ad->headline);
+  if (advertiser) advertiser->SetText(ad->advertiser);
+  if (action) action->SetText(ad->callToAction);
+  std::vector<Node*> views;
+  for (Component* c :
+       std::initializer_list<Component*>{icon, choices, headline, action, advertiser})
+    if (c) views.push_back(&c->node());
+  RegisterNativeAdvertViews(views);
+  if (Node* panel = adNativePanel.Get(&node())) panel->SetActive(true);
+}
+
+// ------------------------------------------------------------------ scene-file types
+
+namespace {
+
+using nlohmann::json;
+
+template <class T>
+void Action(const std::string& name, void (T::*fn)()) {
+  RegisterOperation(name, [fn](Node& n, const json&) {
+    if (T* t = n.GetComponent<T>()) (t->*fn)();
+  });
+}
+
+void RegisterTypes() {
+  RegisterComponentType("MainMenu", [](Node& n, const json& j, const std::string&) {
+    return AddComponentFromFields<MainMenu>(n, j, [](FieldReader& r, MainMenu& m) {
+      r.Link("btnresume", m.btnresume);
+      r.Link("txtcoins", m.txtcoins);
+      r.Link("imgavatar", m.imgavatar);
+      r.Link("msgboxExit", m.msgboxExit);
+      r.Link("forceupdateMsgbox", m.forceupdateMsgbox);
+      r.Link("btncancelupdate", m.btncancelupdate);
+      r.Link("msgboxfreeCoin", m.msgboxfreeCoin);
+      r.Link("wheelmanager", m.wheelmanager);
+    });
+  });
+  RegisterComponentType("MsgboxExit", [](Node& n, const json& j, const std::string&) {
+    return AddComponentFromFields<MsgboxExit>(n, j, [](FieldReader& r, MsgboxExit& m) {
+      r.Link("adNativePanel", m.adNativePanel);
+      r.Link("adIcon", m.adIcon);
+      r.Link("adChoices", m.adChoices);
+      r.Link("adHeadline", m.adHeadline);
+      r.Link("adCallToAction", m.adCallToAction);
+      r.Link("adAdvertiser", m.adAdvertiser);
+    });
+  });
+  RegisterComponentType("FortuneWheelManager", [](Node& n, const json& j, const std::string&) {
+    return AddComponentFromFields<FortuneWheelManager>(
+        n, j, [](FieldReader& r, FortuneWheelManager& w) {
+          r.Link("Circle", w.Circle);
+          r.Link("Circle2", w.Circle2);
+          r.Links("txtprizes", w.txtprizes);
+          if (!w.txtprizes.empty() && w.txtprizes.size() != 8)
+            r.Fail("txtprizes", "expected the eight labels of the first wheel");
+          r.Link("CoinsDeltaText", w.CoinsDeltaText);
+          r.Link("txttime", w.txttime);
+          r.Link("hand", w.hand);
+          r.Link("swipePanel", w.swipePanel);
+          r.Link("rewardPanel", w.rewardPanel);
+          r.Link("eff", w.eff);
+          r.String("wheelclip", w.wheelclip);
+          r.String("winclip", w.winclip);
+        });
+  });
+  RegisterComponentType("DailyReward", [](Node& n, const json&, const std::string&) {
+    n.AddComponent<DailyReward>();
+    return std::string();
+  });
+}
+
+void RegisterOperations() {
+  const std::pair<const char*, void (MainMenu::*)()> menu[] = {
+      {"updateCoins", &MainMenu::updateCoins},
+      {"forceUpdate", &MainMenu::forceUpdate},
+      {"downloadGame", &MainMenu::downloadGame},
+      {"ResumeGame", &MainMenu::ResumeGame},
+      {"exitGame", &MainMenu::exitGame},
+      {"exit", &MainMenu::exit},
+      {"Rate", &MainMenu::Rate},
+      {"PelnikOpen", &MainMenu::PelnikOpen},
+      {"SorvelOpen", &MainMenu::SorvelOpen},
+      {"moreApps", &MainMenu::moreApps},
+      {"OnClickRateUs", &MainMenu::OnClickRateUs},
+      {"onVideoRewardClick", &MainMenu::onVideoRewardClick},
+      {"checktime", &MainMenu::checktime},
+      {"showSpin", &MainMenu::showSpin},
+      {"ComingSoon", &MainMenu::ComingSoon},
+      {"ToggleLanguage", &MainMenu::ToggleLanguage},
+  };
+  // The home screen is one per scene: its operations reach it wherever the control sits.
+  for (auto [name, fn] : menu)
+    RegisterOperation(std::string("MainMenu.") + name, [fn](Node&, const json&) {
+      if (MainMenu* m = MainMenu::Instance()) (m->*fn)();
+    });
+  const std::pair<const char*, void (FortuneWheelManager::*)()> wheel[] = {
+      {"CanTurn", &FortuneWheelManager::CanTurn},
+      {"startspin", &FortuneWheelManager::startspin},
+      {"startSpin", &FortuneWheelManager::startSpin},
+      {"boostbyAd", &FortuneWheelManager::boostbyAd},
+      {"resetWheelbyAd", &FortuneWheelManager::resetWheelbyAd},
+      {"Collect", &FortuneWheelManager::Collect},
+      {"Close", &FortuneWheelManager::Close},
+  };
+  for (auto [name, fn] : wheel)
+    Action<FortuneWheelManager>(std::string("FortuneWheelManager.") + name, fn);
+  Action<DailyReward>("DailyReward.collect", &DailyReward::collect);
+}
+
+}  // namespace
+
+void RegisterHomeTypes() {
+  RegisterTypes();
+  RegisterOperations();
+}
+
+}  // namespace hokm

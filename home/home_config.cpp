@@ -7,118 +7,40 @@
 
 #include "home/home_texts.h"
 #include "platform/assets.h"
+#include "platform/store_pages.h"
 
 namespace hokm {
 
-namespace {
-
-using nlohmann::json;
-
-bool IsIdentifier(const std::string& s) {
-  if (s.empty() || s.size() > 200) return false;
-  for (unsigned char c : s)
-    if (!std::isalnum(c) && c != '.' && c != '_' && c != '-') return false;
-  return true;
-}
-
-// An address form ends where the identifier is appended: no spaces, a scheme we open.
-bool IsAddressForm(const std::string& s) {
-  if (s.size() > 500) return false;
-  for (unsigned char c : s)
-    if (c <= 0x20 || c == 0x7f) return false;
-  return s.rfind("market://", 0) == 0 || s.rfind("https://", 0) == 0;
-}
-
-class Reader {
- public:
-  explicit Reader(const json& j) : j_(j) {}
-  std::string Text(const char* key) {
-    auto it = j_.find(key);
-    if (it == j_.end() || !it->is_string()) {
-      Fail(key, "expected a text");
-      return {};
-    }
-    return it->get<std::string>();
-  }
-  std::string Id(const char* key) {
-    std::string s = Text(key);
-    if (error.empty() && !IsIdentifier(s)) Fail(key, "expected letters, digits, '.', '_' or '-'");
-    return s;
-  }
-  std::string Form(const char* key) {
-    std::string s = Text(key);
-    if (error.empty() && !IsAddressForm(s)) Fail(key, "expected a market:// or https:// address");
-    return s;
-  }
-  void Fail(const char* key, const std::string& what) {
-    if (error.empty()) error = std::string(key) + ": " + what;
-  }
-  std::string error;
-
- private:
-  const json& j_;
-};
-
-}  // namespace
-
-bool HomeConfig::Parse(const std::string& text, HomeConfig& out, std::string& error) {
-  const json j = json::parse(text, nullptr, false);
+bool WheelConfig::Parse(const std::string& text, WheelConfig& out, std::string& error) {
+  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     error = "not a JSON object";
     return false;
   }
-  Reader r(j);
-  HomeConfig c;
-  c.productName = r.Text("productName");
-  if (r.error.empty() && (c.productName.empty() || c.productName.size() > 100))
-    r.Fail("productName", "expected 1 to 100 bytes");
-  c.packageId = r.Id("packageId");
-  if (auto it = j.find("siblingIds");
-      r.error.empty() && (it == j.end() || !it->is_array() || it->size() != 2)) {
-    r.Fail("siblingIds", "expected two identifiers");
-  } else if (r.error.empty()) {
-    for (size_t i = 0; i < 2; ++i) {
-      const json& e = (*it)[i];
-      if (!e.is_string() || !IsIdentifier(e.get<std::string>()))
-        r.Fail("siblingIds", "expected letters, digits, '.', '_' or '-'");
-      else
-        c.siblingIds[i] = e.get<std::string>();
-    }
-  }
-  if (r.error.empty()) c.developerId = r.Id("developerId");
-  if (r.error.empty()) c.detailsDeepLink = r.Form("detailsDeepLink");
-  if (r.error.empty()) c.detailsWebPage = r.Form("detailsWebPage");
-  if (r.error.empty()) c.developerDeepLink = r.Form("developerDeepLink");
-  if (r.error.empty()) c.developerWebPage = r.Form("developerWebPage");
-  if (r.error.empty()) {
-    auto it = j.find("rewards");
-    if (it == j.end() || !it->is_array() || it->size() != kPrizeCount) {
-      r.Fail("rewards", "expected the eight prize labels");
-    } else {
-      for (const json& e : *it) {
-        if (!e.is_string()) {
-          r.Fail("rewards", "expected the eight prize labels as texts");
-          break;
-        }
-        c.rewards.push_back(e.get<std::string>());
-      }
-    }
-  }
-  if (!r.error.empty()) {
-    error = r.error;
+  auto it = j.find("rewards");
+  if (it == j.end() || !it->is_array() || it->size() != kPrizeCount) {
+    error = "rewards: expected the eight prize labels";
     return false;
+  }
+  WheelConfig c;
+  for (const auto& e : *it) {
+    if (!e.is_string()) {
+      error = "rewards: expected the eight prize labels as texts";
+      return false;
+    }
+    c.rewards.push_back(e.get<std::string>());
   }
   out = std::move(c);
   return true;
 }
 
-std::string HomeConfig::DefaultPath() {
-  return AssetDir() + "/config/home.json";
+std::string WheelConfig::DefaultPath() {
+  return AssetDir() + "/config/wheel.json";
 }
 
-const HomeConfig& HomeConfig::Shipped() {
-  static const HomeConfig config = [] {
-    HomeConfig c;
+const WheelConfig& WheelConfig::Shipped() {
+  static const WheelConfig config = [] {
+    WheelConfig c;
     const std::string path = DefaultPath();
     std::ifstream f(path, std::ios::binary);
     std::ostringstream text;
@@ -132,9 +54,9 @@ const HomeConfig& HomeConfig::Shipped() {
   return config;
 }
 
-std::string ShareText(const HomeConfig& config) {
-  return hometext::kShareBeforeName + config.productName + hometext::kShareAfterName +
-         config.DetailsWebPage(config.packageId);
+std::string ShareText(const StorePages& pages) {
+  return hometext::kShareBeforeName + pages.productName + hometext::kShareAfterName +
+         pages.DetailsWebPage(pages.packageId);
 }
 
 }  // namespace hokm

@@ -6,6 +6,7 @@
 #include "home/coin_format.h"
 #include "home/daily_reward.h"
 #include "home/fortune_wheel.h"
+#include "home/home_config.h"
 #include "home/home_texts.h"
 #include "persistence/core.h"
 #include "persistence/data_base_handler.h"
@@ -50,8 +51,8 @@ void Toast(const char* en, const char* fa, int colour, float seconds) {
 
 void MainMenu::Awake() {
   ClaimInstance(this, node());
-  config = HomeConfig::Shipped();
-  rewards = config.rewards;
+  store = StorePages::Shipped();
+  rewards = WheelConfig::Shipped().rewards;
 }
 
 void MainMenu::Start() {
@@ -126,35 +127,29 @@ void MainMenu::MarkRated() {
   }
 }
 
-void MainMenu::OpenStore(const std::string& packageId) {
-  if (packageId.empty()) return;
-  Device::Get().OpenStorePage(config.DetailsDeepLink(packageId), config.DetailsWebPage(packageId));
-}
-
 void MainMenu::Rate() {
   MarkRated();
-  OpenStore(config.packageId);
+  store.OpenDetails(store.packageId);
 }
 
 void MainMenu::PelnikOpen() {
   MarkRated();
-  OpenStore(config.siblingIds[0]);
+  store.OpenDetails(store.siblingIds[0]);
 }
 
 void MainMenu::SorvelOpen() {
   MarkRated();
-  OpenStore(config.siblingIds[1]);
+  store.OpenDetails(store.siblingIds[1]);
 }
 
 void MainMenu::moreApps() {
-  if (config.developerId.empty()) return;
-  Device::Get().OpenStorePage(config.DeveloperDeepLink(), config.DeveloperWebPage());
+  store.OpenDeveloperPage();
 }
 
 void MainMenu::OnClickRateUs() {
   Click();
-  if (config.packageId.empty()) return;
-  if (Device::Get().ShareText(config.productName, ShareText(config)))
+  if (store.packageId.empty()) return;
+  if (Device::Get().ShareText(store.productName, ShareText(store)))
     Toast(hometext::kSharedEn, hometext::kSharedFa, 1, kToastTime);
 }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "home/home_config.h"
 #include "platform/engine.h"
+#include "platform/store_pages.h"
 #include "platform/ui/bindings.h"
 
 namespace hokm {
@@ -34,7 +34,7 @@ class MainMenu : public Component, public SingleInstance<MainMenu> {
   // The first wheel's prize labels, in label order.
   std::vector<std::string> rewards;
   // Product name, package identifiers, store page forms (the shipped file unless a test sets it).
-  HomeConfig config;
+  StorePages store;
 
   void updateCoins();
   void updateAvatar();
@@ -70,7 +70,6 @@ class MainMenu : public Component, public SingleInstance<MainMenu> {
 
  private:
   void MarkRated();
-  void OpenStore(const std::string& packageId);
 };
 
 // The exit dialog: its frame (the dialog's first child) keeps the width it started with and is

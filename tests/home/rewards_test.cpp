@@ -4,8 +4,10 @@
 
 #include "home/coin_format.h"
 #include "home/daily_reward.h"
+#include "home/fortune_wheel.h"
 #include "home/home_config.h"
 #include "home/home_texts.h"
+#include "platform/store_pages.h"
 #include "tests/home/home_fixture.h"
 
 namespace hokm::testing {
@@ -154,28 +156,41 @@ TEST(CoinFormat, GroupSeparatorsAndNoDecimals) {
   for (const Case& c : cases) EXPECT_EQ(FormatN0(c.v), c.text) << c.v;
 }
 
-TEST(HomeConfigFile, TheShippedFileReadsWithEightLabels) {
-  const HomeConfig& c = HomeConfig::Shipped();
-  EXPECT_EQ(c.rewards.size(), 8u);
-  EXPECT_FALSE(c.packageId.empty());
-  EXPECT_FALSE(c.productName.empty());
-  EXPECT_EQ(c.DetailsDeepLink(c.packageId), "market://details?id=" + c.packageId);
-  for (const std::string& label : c.rewards) {
-    EXPECT_FALSE(label.empty());
-    for (char ch : label) EXPECT_TRUE(ch >= '0' && ch <= '9') << label;
+TEST(HomeConfigFile, TheShippedFilesRead) {
+  const WheelConfig& w = WheelConfig::Shipped();
+  ASSERT_EQ(w.rewards.size(), 8u);
+  for (const std::string& label : w.rewards) {
+    int coins = 0;
+    EXPECT_TRUE(ParsePrize(label, coins)) << label;
   }
+  const StorePages& s = StorePages::Shipped();
+  EXPECT_FALSE(s.packageId.empty());
+  EXPECT_FALSE(s.productName.empty());
+  EXPECT_EQ(s.DetailsDeepLink(s.packageId), "market://details?id=" + s.packageId);
 }
 
-TEST(HomeConfigFile, UnsafeOrMissingValuesAreRefusedWithTheFieldNamed) {
+TEST(HomeConfigFile, WrongPrizeListsAreRefused) {
+  WheelConfig c;
+  std::string error;
+  for (const char* text : {R"({"rewards": ["1","2","3","4","5","6","7"]})",
+                           R"({"rewards": ["1","2","3","4","5","6","7",8]})", R"({})", "["}) {
+    c.rewards = {"kept"};
+    EXPECT_FALSE(WheelConfig::Parse(text, c, error)) << text;
+    EXPECT_EQ(c.rewards, std::vector<std::string>{"kept"});
+  }
+  // A label that is no number is read; the wheel pays nothing for it.
+  EXPECT_TRUE(WheelConfig::Parse(R"({"rewards": ["1","2","x","4","5","6","7","8"]})", c, error));
+}
+
+TEST(HomeConfigFile, UnsafeOrMissingStoreValuesAreRefusedWithTheFieldNamed) {
   const std::string good =
       R"({"productName": "Hokm", "packageId": "a.b", "siblingIds": ["c.d", "e.f"],
     "developerId": "dev", "detailsDeepLink": "market://details?id=",
     "detailsWebPage": "https://store.example/details?id=", "developerDeepLink": "market://dev?id=",
-    "developerWebPage": "https://store.example/dev?id=",
-    "rewards": ["1", "2", "3", "4", "5", "6", "7", "8"]})";
-  HomeConfig c;
+    "developerWebPage": "https://store.example/dev?id="})";
+  StorePages c;
   std::string error;
-  ASSERT_TRUE(HomeConfig::Parse(good, c, error)) << error;
+  ASSERT_TRUE(StorePages::Parse(good, c, error)) << error;
   EXPECT_EQ(c.DetailsWebPage("x.y"), "https://store.example/details?id=x.y");
   struct Case {
     const char* from;
@@ -188,25 +203,23 @@ TEST(HomeConfigFile, UnsafeOrMissingValuesAreRefusedWithTheFieldNamed) {
       {"\"dev\"", "\"../dev\"", "developerId"},
       {"market://details?id=", "javascript:alert(1)//", "detailsDeepLink"},
       {"https://store.example/details?id=", "file:///etc/", "detailsWebPage"},
-      {", \"8\"]", "]", "rewards"},
-      {"\"8\"]", "8]", "rewards"},
       {"\"Hokm\"", "\"\"", "productName"},
   };
   for (const Case& k : cases) {
     std::string text = good;
     text.replace(text.find(k.from), std::string(k.from).size(), k.to);
-    HomeConfig out;
+    StorePages out;
     out.productName = "kept";
     std::string e;
-    EXPECT_FALSE(HomeConfig::Parse(text, out, e)) << k.to;
+    EXPECT_FALSE(StorePages::Parse(text, out, e)) << k.to;
     EXPECT_EQ(e.rfind(k.field, 0), 0u) << e;
     EXPECT_EQ(out.productName, "kept");
   }
-  EXPECT_FALSE(HomeConfig::Parse("{", c, error));
+  EXPECT_FALSE(StorePages::Parse("{", c, error));
 }
 
 TEST(HomeConfigFile, TheShareTextNamesTheProductAndItsWebPage) {
-  HomeConfig c;
+  StorePages c;
   c.productName = "Hokm";
   c.packageId = "a.b";
   c.detailsWebPage = "https://store.example/details?id=";

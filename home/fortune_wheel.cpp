@@ -141,6 +141,8 @@ void FortuneWheelManager::init(const std::vector<std::string>& strs, bool can, i
   currdat = dat;
   Show(rewardPanel, false);
   if (can) {
+    Scheduler::Main().Stop(countdown_);
+    Show(waitPanel, false);
     Show(swipePanel, true);
   } else {
     Show(swipePanel, false);
@@ -251,6 +253,7 @@ void FortuneWheelManager::resetWheelbyAd() {
 
 void FortuneWheelManager::onResetWheels() {
   StopAllRoutines();
+  Show(waitPanel, false);
   Show(swipePanel, true);
   nobat = 0;
   prizes = openedWith_;
@@ -282,12 +285,14 @@ Routine FortuneWheelManager::DeactivateLater() {
 
 void FortuneWheelManager::StartCountdown() {
   Scheduler::Main().Stop(countdown_);
+  Show(waitPanel, true);
   countdown_ = StartRoutine(Countdown());
 }
 
 Routine FortuneWheelManager::Countdown() {
   for (;;) {
     if (currdat <= 0) {
+      Show(waitPanel, false);
       Show(swipePanel, true);
       co_return;
     }

@@ -58,6 +58,9 @@ class FortuneWheelManager : public Component {
   std::vector<SceneLink<Text>> txtprizes;
   SceneLink<Text> CoinsDeltaText, txttime;
   SceneLink<Node> hand, swipePanel, rewardPanel, eff;
+  // Optional: what is shown only while the countdown runs (the countdown and the reset control),
+  // so it never shows through while a wheel turns or a prize waits.
+  SceneLink<Node> waitPanel;
   // Clips played on the dialog's own audio source.
   std::string wheelclip = "wheel", winclip = "win";
   SceneLink<AudioSource> source{"."};

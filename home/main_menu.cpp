@@ -283,6 +283,7 @@ void RegisterTypes() {
           r.Link("swipePanel", w.swipePanel);
           r.Link("rewardPanel", w.rewardPanel);
           r.Link("eff", w.eff);
+          r.Link("waitPanel", w.waitPanel);
           r.String("wheelclip", w.wheelclip);
           r.String("winclip", w.winclip);
         });

@@ -24,7 +24,7 @@ from make_table_scenes import (BUTTON, BUTTON_ALT, BUTTON_DIM, FULL, GOLD, INK, 
 C = "HomeCanvas"
 BLUE = "#2F5F9A"
 WHEEL_R = 380       # the prize ring's radius in canvas units
-WHEEL_Y = 250       # the wheel's centre above the wheel box's centre
+WHEEL_Y = 215       # the wheel's centre above the wheel box's centre
 WHEEL_BOX_Y = 30    # the wheel box's centre above the canvas centre
 LABEL_R = 0.68      # where the prize labels sit, as a part of the radius
 INNER_R = 172
@@ -69,8 +69,8 @@ def daily_offer():
         node("Fill", [image("#F2C230", size=(888, 120))]),
         mirrored(node("Gift", [image("#B8862B", "@circle", pos=(-370, 0), size=(104, 104))], [
             node("Icon", [image("#FFFFFF", "art/home/gift.png", size=(80, 80))])])),
-        label("Text", "هدیهٔ امروز: ۵۰ سکه", "Today's gift: 50 coins", 40, PANEL_INK, bold=True,
-              mirror=True, align="MiddleLeft", pos=(-60, 0), size=(440, 110)),
+        label("Text", "هدیهٔ امروز: ۵۰ سکه", "Daily gift: 50 coins", 38, PANEL_INK, bold=True,
+              mirror=True, align="MiddleLeft", pos=(-50, 0), size=(480, 110)),
         mirrored(pulsing(button("Collect", [call("DailyReward.collect", C + "/Daily")],
                                 "دریافت", "Collect", pos=(300, 0), size=(230, 96), color=BUTTON,
                                 font_size=40), 0.3, 0.94)),
@@ -195,7 +195,7 @@ def polar(r, deg):
 
 
 def wheel_dialog():
-    d = C + "/Wheel"
+    d = C + "/WheelDialog"
     f = d + "/Box/Fill"
     w = f + "/Wheels"
     # Label j sits 45 j degrees anticlockwise from the pointer, turned to read upright there.
@@ -218,7 +218,7 @@ def wheel_dialog():
                                size=(112, 140))]),
     ])
     waiting = node("Waiting", [{"type": "RectTransform", "anchoredPosition": [0, -330],
-                                "size": [900, 300]}], [
+                                "size": [900, 300]}], active=False, children=[
         label("Caption", "چرخش رایگان بعدی", "Next free spin in", 36, "#6B5A3A",
               pos=(0, 100), size=(800, 60)),
         node("Time", [text_comp("", 64, PANEL_INK, "DejaVuSans-Bold", pos=(0, 30),
@@ -256,7 +256,7 @@ def wheel_dialog():
     box = node("Box", [image(T.PANEL_EDGE, pos=(0, WHEEL_BOX_Y), size=(1000, 1620))], [
         node("Fill", [image(T.PANEL, size=(988, 1608))], [
             label("Title", "گردونهٔ شانس", "Fortune wheel", 58, PANEL_INK, bold=True,
-                  pos=(0, 730), size=(700, 110)),
+                  pos=(0, 755), size=(700, 100)),
             wheels, waiting, swipe, hand, reward, close,
         ]),
     ])
@@ -266,9 +266,9 @@ def wheel_dialog():
         "txtprizes": [f"{w}/Circle/Prize{j}" for j in range(8)],
         "CoinsDeltaText": f + "/Reward/Delta", "txttime": f + "/Waiting/Time",
         "hand": f + "/Hand", "swipePanel": f + "/Swipe", "rewardPanel": f + "/Reward",
-        "eff": w + "/Rays", "wheelclip": "wheel", "winclip": "win",
+        "eff": w + "/Rays", "waitPanel": f + "/Waiting", "wheelclip": "wheel", "winclip": "win",
     }
-    return node("Wheel", [image("#000000CC", raycast=True, **FULL),
+    return node("WheelDialog", [image("#000000CC", raycast=True, **FULL),
                           {"type": "AnimatedClose", "Offset": 1900},
                           {"type": "AudioSource", "clip": "wheel"}, manager], [box], active=False)
 
@@ -281,8 +281,8 @@ def home_scene():
         node("Title", [text_comp("حکم", 220, GOLD, "NotoSansArabic-Bold", rtl=True,
                                  pos=(0, 610), size=(1000, 280))]),
         label("Subtitle", "بازی حکم", "Hokm", 60, INK, bold=True, pos=(0, 435), size=(1000, 100)),
-        node("Cards", [image("#FFFFFF", "art/cards/faces/0/preview.png", pos=(0, 140),
-                             size=(330, 462))]),
+        node("Cards", [image("#FFFFFF", "art/cards/faces/0/preview.png", pos=(0, 150),
+                             size=(380, 532))]),
         daily_offer(),
         button("Play", [call("GsettingCntrl.Show", C + "/Setup")], "بازی جدید", "New match",
                pos=(0, -290), size=(620, 150), font_size=56),
@@ -302,7 +302,7 @@ def home_scene():
             "imgavatar": C + "/Avatar/Picture", "msgboxExit": C + "/ExitDialog",
             "forceupdateMsgbox": C + "/UpdateDialog",
             "btncancelupdate": C + "/UpdateDialog/Box/Fill/Cancel",
-            "msgboxfreeCoin": C + "/FreeCoinDialog", "wheelmanager": C + "/Wheel"}
+            "msgboxfreeCoin": C + "/FreeCoinDialog", "wheelmanager": C + "/WheelDialog"}
     return {"nodes": [
         canvas,
         node("Services", services(C)["components"] + [menu]),

@@ -35,7 +35,8 @@ class Wheel : public HomeFixture {
     for (auto [name, link] : {std::pair{"Hand", &w_->hand},
                               {"Swipe", &w_->swipePanel},
                               {"Reward", &w_->rewardPanel},
-                              {"Eff", &w_->eff}}) {
+                              {"Eff", &w_->eff},
+                              {"Wait", &w_->waitPanel}}) {
       Node& n = d.AddChild(name);
       n.SetActive(false);
       link->Set(&n);
@@ -155,12 +156,14 @@ TEST_F(Wheel, OpensReadyWhenNeverSpunAndWaitingWithACountdownOtherwise) {
   db().setLastSpin(kNoon - 5 * kHourMs - 59 * kMinuteMs);
   Open();
   EXPECT_FALSE(Shown(w().swipePanel));
+  EXPECT_TRUE(Shown(w().waitPanel));
   EXPECT_EQ(Countdown(), "00H :01M :00S");
   RunFor(1.0);
   EXPECT_EQ(Countdown(), "00H :00M :59S");
   // The countdown ends with the swipe area, the dialog still open.
   RunFor(61);
   EXPECT_TRUE(Shown(w().swipePanel));
+  EXPECT_FALSE(Shown(w().waitPanel));
   EXPECT_TRUE(w().node().activeSelf());
   EXPECT_FALSE(w().countdownRunning());
 }
@@ -314,6 +317,7 @@ TEST_F(Wheel, AResetLeavesThePendingPrizeAndTheNextFirstSpinReplacesIt) {
   SpinTo(1);  // not armed: nothing
   w().resetWheelbyAd();
   EXPECT_FALSE(w().countdownRunning());
+  EXPECT_FALSE(Shown(w().waitPanel));
   EXPECT_TRUE(Shown(w().swipePanel));
   EXPECT_EQ(w().nobat, 0);
   EXPECT_EQ(w().prizes, kLabels);

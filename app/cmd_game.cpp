@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/commands.h"
+#include "home/main_menu.h"
 #include "persistence/data_base_handler.h"
 #include "persistence/pref_keys.h"
 #include "platform/assets.h"
@@ -66,6 +67,7 @@ void StoreSettings(const Options& options, PrefStores& stores) {
 int RunGame(const Options& options) {
   RegisterSceneFiles();
   RegisterTableScenes();
+  RegisterHomeTypes();
   std::string scene = options.scene.value_or("Home");
   if (!Engine::Get().HasScene(scene)) {
     std::fprintf(stderr, "hokm: no scene '%s' (looked for %s)\n", scene.c_str(),

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "persistence/core.h"
 #include "persistence/data_base_handler.h"
@@ -32,7 +33,11 @@ class TestAdverts : public AdvertGateway {
     if (!hold) onReward.Raise();
   }
   void ShowInterstitial() override { ++interstitials; }
+  void RegisterNativeViews(const std::vector<Node*>& views) override {
+    for (Node* n : views) registered.push_back(n->name());
+  }
   void Grant() { onReward.Raise(); }
+  std::vector<std::string> registered;
   bool hold = false;
   int rewarded = 0;
   int interstitials = 0;

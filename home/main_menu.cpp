@@ -7,6 +7,7 @@
 #include "home/daily_reward.h"
 #include "home/fortune_wheel.h"
 #include "home/home_config.h"
+#include "home/home_dump.h"
 #include "home/home_texts.h"
 #include "persistence/core.h"
 #include "persistence/data_base_handler.h"
@@ -23,6 +24,7 @@
 #include "table/localized_text.h"
 #include "table/sound_manager.h"
 #include "table/toast_manager.h"
+#include "table/ui_dump.h"
 
 namespace hokm {
 
@@ -337,6 +339,11 @@ void RegisterOperations() {
 void RegisterHomeTypes() {
   RegisterTypes();
   RegisterOperations();
+  static const bool described = [] {
+    UiDump::AddSection(DescribeHome);
+    return true;
+  }();
+  (void)described;
 }
 
 }  // namespace hokm

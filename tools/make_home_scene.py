@@ -214,7 +214,7 @@ def wheel_dialog():
              prizes),
         node("Circle2", [image("#FFFFFF", "art/wheel/inner.png", size=(2 * INNER_R,) * 2)],
              multipliers),
-        node("Pointer", [image("#FFFFFF", "art/wheel/pointer.png", pos=(0, WHEEL_R + 20),
+        node("Pointer", [image("#FFFFFF", "art/wheel/pointer.png", pos=(0, WHEEL_R + 30),
                                size=(112, 140))]),
     ])
     waiting = node("Waiting", [{"type": "RectTransform", "anchoredPosition": [0, -330],

@@ -152,6 +152,9 @@ def exit_dialog():
     box = stretch_box("Box", (880, 420), [
         node("Title", label("Title", "از بازی خارج می‌شوید؟", "Leave the game?", 46, PANEL_INK,
                             bold=True, **at_top(-90), size=(800, 110))["components"]),
+        # Covered by the advert once one has loaded.
+        label("Body", "سکه‌ها و بازی ذخیره‌شده می‌مانند.", "Your coins and saved match stay.",
+              34, "#5A4A2A", pos=(0, 10), size=(780, 100)),
         advert,
         node("Buttons", [{"type": "RectTransform", **rect(**at_bottom(100), size=(800, 120))}],
              buttons),
@@ -247,8 +250,9 @@ def wheel_dialog():
                         "Collect", pos=(-200, -50), size=(360, 110), color=BUTTON)),
         mirrored(button("Boost", [call("FortuneWheelManager.boostbyAd", d)], "چند برابر",
                         "Multiply", pos=(200, -50), size=(360, 110), color=BLUE,
-                        children=[node("Video", [image("#FFFFFF", "art/home/video.png",
-                                                       pos=(-150, 0), size=(56, 56))])])),
+                        children=[mirrored(node("Video", [image("#FFFFFF", "art/home/video.png",
+                                                                pos=(-150, 0),
+                                                                size=(56, 56))]))])),
     ], active=False)
     close = mirrored(button("Close", [call("FortuneWheelManager.Close", d)], pos=(410, 730),
                             size=(100, 100), color=BUTTON_ALT,
@@ -295,7 +299,7 @@ def home_scene():
         free_coin_dialog(),
         update_dialog(),
         exit_dialog(),
-        toast(-200),
+        toast(700),
         fade(),
     ])
     menu = {"type": "MainMenu", "btnresume": C + "/Resume", "txtcoins": C + "/Balance/Coins",

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/commands.h"
-#include "home/main_menu.h"
+#include "home/home_types.h"
 #include "persistence/data_base_handler.h"
 #include "persistence/pref_keys.h"
 #include "platform/assets.h"
@@ -13,7 +13,7 @@
 #include "platform/random.h"
 #include "platform/scene_file.h"
 #include "platform/sdl/sdl_window.h"
-#include "table/home_screen.h"
+#include "table/run_holders.h"
 #include "table/table_types.h"
 #include "table/ui_dump.h"
 

@@ -92,9 +92,4 @@ class MsgboxExit : public Component {
   void Update() override;
 };
 
-// Registers the home screen's types ("MainMenu", "MsgboxExit", "FortuneWheelManager",
-// "DailyReward") and their operations ("MainMenu.Rate", "FortuneWheelManager.Collect", ...).
-// Safe to call more than once.
-void RegisterHomeTypes();
-
 }  // namespace hokm

@@ -9,9 +9,10 @@
 #include "home/daily_reward.h"
 #include "home/fortune_wheel.h"
 #include "home/home_texts.h"
+#include "home/home_types.h"
 #include "platform/ui/rect_transform.h"
 #include "table/animated_close.h"
-#include "table/home_screen.h"
+#include "table/run_holders.h"
 #include "table/table_types.h"
 #include "tests/home/home_fixture.h"
 

@@ -73,7 +73,8 @@ TEST_F(Screen, LeavingByTheBackDialogKeepsTheMatchResumable) {
   EXPECT_EQ(Engine::Get().activeScene(), "Home");
   EXPECT_TRUE(db().HasResume());
   EXPECT_EQ(ads_->interstitials, 1);
-  EXPECT_TRUE(Engine::Get().FindRoot("HomeCanvas")->Find("Resume")->activeSelf());
+  EXPECT_TRUE(
+      Engine::Get().FindRoot("HomeCanvas")->Find("Resume")->GetComponent<Button>()->interactable);
 }
 
 TEST_F(Screen, TheRateDialogsAnswersGoHomeAndTwoOfThemMarkTheRating) {

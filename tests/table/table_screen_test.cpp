@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "persistence/user_data.h"
+#include "platform/store_pages.h"
 #include "platform/ui/tween.h"
 #include "table/animated_close.h"
 #include "table/camera_fix.h"
@@ -82,10 +83,11 @@ TEST_F(Screen, TheRateDialogsAnswersGoHomeAndTwoOfThemMarkTheRating) {
   struct Case {
     void (*answer)(TableScreen&);
     bool marks;
+    bool opensStore;
   };
-  for (const Case& c : {Case{[](TableScreen& t) { t.RateOk(); }, true},
-                        Case{[](TableScreen& t) { t.RateSkip(); }, false},
-                        Case{[](TableScreen& t) { t.RateCancel(); }, true}}) {
+  for (const Case& c : {Case{[](TableScreen& t) { t.RateOk(); }, true, true},
+                        Case{[](TableScreen& t) { t.RateSkip(); }, false, false},
+                        Case{[](TableScreen& t) { t.RateCancel(); }, true, false}}) {
     SetUp();
     Load("Game");
     screen().EnableRatePanel();
@@ -95,6 +97,11 @@ TEST_F(Screen, TheRateDialogsAnswersGoHomeAndTwoOfThemMarkTheRating) {
     EXPECT_EQ(db().Prefs().GetInt(prefkeys::kRate, 0), c.marks ? 1 : 0);
     // Saved at once: stores opened again over the same disk see it.
     EXPECT_EQ(PrefStores::InMemory(disk_)->Plain().GetInt(prefkeys::kRate, 0), c.marks ? 1 : 0);
+    // With no store app on the device, this app's public store page.
+    const StorePages& store = StorePages::Shipped();
+    EXPECT_EQ(device_->opened, c.opensStore
+                                   ? std::vector<std::string>{store.DetailsWebPage(store.packageId)}
+                                   : std::vector<std::string>{});
     TearDown();
   }
 }

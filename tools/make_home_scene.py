@@ -18,8 +18,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import make_table_scenes as T  # noqa: E402
 from make_table_scenes import (BUTTON, BUTTON_ALT, BUTTON_DIM, FULL, GOLD, INK, PANEL_INK,  # noqa: E402
-                               button, call, fade, framed_box, image, label, mirrored, node,
-                               plain, pulsing, rect, services, setup_panel, text_comp, toast)
+                               button, call, fade, image, label, mirrored, node, plain, rect,
+                               services, setup_panel, text_comp, toast)
 
 C = "HomeCanvas"
 BLUE = "#2F5F9A"
@@ -71,9 +71,8 @@ def daily_offer():
             node("Icon", [image("#FFFFFF", "art/home/gift.png", size=(80, 80))])])),
         label("Text", "هدیهٔ امروز: ۵۰ سکه", "Daily gift: 50 coins", 38, PANEL_INK, bold=True,
               mirror=True, align="MiddleLeft", pos=(-50, 0), size=(480, 110)),
-        mirrored(pulsing(button("Collect", [call("DailyReward.collect", C + "/Daily")],
-                                "دریافت", "Collect", pos=(300, 0), size=(230, 96), color=BUTTON,
-                                font_size=40), 0.3, 0.94)),
+        mirrored(button("Collect", [call("DailyReward.collect", C + "/Daily")], "دریافت",
+                        "Collect", pos=(300, 0), size=(230, 96), color=BUTTON, font_size=40)),
     ], active=False)
     return node("Daily", [{"type": "RectTransform", "anchoredPosition": [0, -115],
                            "size": [900, 132]}, {"type": "DailyReward"}], [offer])
@@ -236,11 +235,13 @@ def wheel_dialog():
         node("Area", [image("#FFFFFF00", raycast=True, pos=(0, WHEEL_Y + 330),
                             size=(2 * WHEEL_R, 2 * WHEEL_R)),
                       {"type": "Button", "onClick": spin_calls, "clickSound": False}]),
-        pulsing(button("Spin", spin_calls, "بچرخان!", "Spin!", pos=(0, 0), size=(520, 150),
-                       color="#B8862B", font_size=60), 0.3, 0.93),
+        button("Spin", spin_calls, "بچرخان!", "Spin!", pos=(0, 0), size=(520, 150),
+               color="#B8862B", font_size=60),
     ], active=False)
-    hand = node("Hand", [image("#FFFFFF", "art/wheel/hand.png", pos=(210, -400), size=(150, 150)),
-                         {"type": "BoomBoom", "speed": 0.4, "limit": 0.85}], active=False)
+    # Still, like the pulses left off this screen: a screen that does not change is not drawn
+    # again, which the software renderer needs.
+    hand = node("Hand", [image("#FFFFFF", "art/wheel/hand.png", pos=(210, -400), size=(150, 150))],
+                active=False)
     reward = node("Reward", [{"type": "RectTransform", "anchoredPosition": [0, -600],
                               "size": [900, 220]}], [
         node("Coin", [image("#FFFFFF", "art/icons/coin.png", pos=(-70, 60), size=(80, 80))]),

@@ -98,8 +98,11 @@ class HomeFixture : public ::testing::Test {
   DataBaseHandler& db() { return *db_; }
   int Coins() { return db_->GetCoinCoint(); }
   void SetCoins(int n) { db_->AddCoinCount(n - db_->GetCoinCoint()); }
-  // Every toast asked for since the start, in order: the one shown and those queued.
-  std::string LastToast() const { return toasts_->lastText(); }
+  // The toast shown last (the scene's toast service, or the fixture's).
+  std::string LastToast() const {
+    const ToastManager* t = ToastManager::Instance();
+    return t ? t->lastText() : std::string();
+  }
   void SetLang(int lang) { stores_->Plain().SetInt(prefkeys::kLang, lang); }
 
   SilentAudio* audio_ = nullptr;

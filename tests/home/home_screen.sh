@@ -9,44 +9,16 @@
 set -uo pipefail
 hokm=$(realpath "$1")
 root=$(dirname "$(dirname "$(dirname "$(realpath "$0")")")")
-if ! command -v Xvfb >/dev/null; then
-  echo "skipped: Xvfb is not installed"
-  exit 0
-fi
-magick=/usr/bin/convert  # ImageMagick's, not a stand-in of the same name
-for tool in xdotool xwd "$magick" python3; do
-  command -v "$tool" >/dev/null || { echo "missing tool: $tool"; exit 1; }
-done
+source "$root/tests/lib/xvfb.bash"
+xvfb_require xdotool xwd python3
 
 out=$(dirname "$hokm")/screenshots/home
 mkdir -p "$out"
 rm -f "$out"/*.png
-work=$(mktemp -d)
 data=$work/data
 ui=$work/ui.txt
-xvfb_pid=
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 deadline=$((SECONDS + 600))
 
-passed=0
-failed=0
-check() {  # check NAME COMMAND...: records a result
-  local name=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-    echo "ok: $name"
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $name"
-  fi
-}
 die() {
   echo "FAILED: $*"
   [ -f "$ui" ] && { echo "--- screen:"; cat "$ui"; }
@@ -55,16 +27,8 @@ die() {
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1200x2000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || die "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -1 "$work/display")
-export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
-export LSAN_OPTIONS="suppressions=$root/tests/screen/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# Room for the 1080x1920 window too.
+xvfb_start 1200x2000 || die "no virtual X server"
 
 # The wheel's sector colours and the prize labels, from the art generator and the configuration.
 read -r -a outer_colours < <(cd "$root/tools" && PYTHONDONTWRITEBYTECODE=1 python3 -c \
@@ -80,9 +44,6 @@ inner_values=(2 10 2 3 2 5 2 3)
 
 W=540
 H=960
-scale() { awk -v w="$W" 'BEGIN { print w / 1080 }'; }
-px() { awk -v v="$1" -v s="$(scale)" 'BEGIN { printf "%d", v * s }'; }
-py() { awk -v v="$1" -v s="$(scale)" 'BEGIN { printf "%d", (1920 - v) * s }'; }
 scene() { awk '$1 == "scene" { print $2 }' "$ui" 2>/dev/null; }
 in_scene() { [ "$(scene)" = "$1" ]; }
 home() {  # home NAME: a value of the home line
@@ -105,28 +66,17 @@ wait_for() {  # wait_for SECONDS COMMAND...: until the command holds
 # ---------------------------------------------------------------- acting on it
 
 win=
-shot() { xwd -id "$win" -silent | "$magick" xwd:- -crop ${W}x${H}+0+0 +repage "$out/$1.png"; }
-pixel() {  # pixel SHOT CANVAS-X,CANVAS-Y: the colour there as RRGGBB
-  "$magick" "$out/$1.png" -crop 1x1+"$(px "${2%,*}")"+"$(py "${2#*,}")" -depth 8 txt:- |
-    grep -o '#[0-9A-F]\{6\}' | tr -d '#'
-}
-near() {  # near RRGGBB RRGGBB: every channel within 24
-  local a=$1 b=$2 i d
-  [ ${#a} -eq 6 ] && [ ${#b} -eq 6 ] || return 1
-  for i in 0 2 4; do
-    d=$((16#${a:$i:2} - 16#${b:$i:2}))
-    [ ${d#-} -le 24 ] || return 1
-  done
+pixel_at() {  # pixel_at SHOT CANVAS-X,CANVAS-Y: the colour there as RRGGBB
+  pixel "$1" "$(px "${2%,*}")" "$(py "${2#*,}")"
 }
 sector_of() {  # sector_of RRGGBB COLOURS...: the first sector of that colour, or nothing
-  local c=$1 j=0
+  local c=$1 j=0 k
   shift
   for k in "$@"; do
-    near "$c" "$k" && { echo $j; return; }
+    near "$c" "$k" 24 && { echo $j; return; }
     j=$((j + 1))
   done
 }
-tap_at() { xdotool mousemove --window "$win" "$(px "$1")" "$(py "$2")" click 1; }
 settled() {  # settled CONTROL: it can be pressed and stands still (a dialog may slide in)
   local a b
   a=$(control "$1")
@@ -197,7 +147,7 @@ wait_for 8 is spinning 0 || die "the spin did not end"
 sleep 0.3
 first=$(home prize)
 shot wheel_prize_en
-s=$(sector_of "$(pixel wheel_prize_en "$(home probe)")" "${outer_colours[@]}")
+s=$(sector_of "$(pixel_at wheel_prize_en "$(home probe)")" "${outer_colours[@]}")
 echo "first wheel: prize $first, sector under the pointer ${s:-none} (label ${labels[${s:-0}]})"
 check "the sector under the pointer is the prize paid" [ -n "$s" ] && [ "${labels[$s]}" = "$first" ]
 
@@ -209,7 +159,7 @@ wait_for 8 is spinning 0 || die "the second spin did not end"
 sleep 0.3
 second=$(home prize)
 shot wheel_boosted_en
-v=$(sector_of "$(pixel wheel_boosted_en "$(home probe2)")" "${inner_colours[@]}")
+v=$(sector_of "$(pixel_at wheel_boosted_en "$(home probe2)")" "${inner_colours[@]}")
 echo "second wheel: prize $second, multiplier sector ${v:-none}"
 check "the multiplier under the pointer is the one applied" \
   [ -n "$v" ] && [ $((first * ${inner_values[${v:-0}]})) = "$second" ]
@@ -267,7 +217,7 @@ for lang in en fa; do
   wait_for 8 is spinning 1 && wait_for 8 is spinning 0 || die "no spin at 1080x1920"
   sleep 0.3
   shot "wheel_prize_${lang}_1080"
-  s=$(sector_of "$(pixel "wheel_prize_${lang}_1080" "$(home probe)")" "${outer_colours[@]}")
+  s=$(sector_of "$(pixel_at "wheel_prize_${lang}_1080" "$(home probe)")" "${outer_colours[@]}")
   check "1080x1920 $lang: the sector under the pointer is the prize paid" \
     [ -n "$s" ] && [ "${labels[$s]}" = "$(home prize)" ]
   press $D/Close
@@ -279,10 +229,4 @@ for lang in en fa; do
   check "1080x1920 $lang: the program ends through the exit dialog" end_game
 done
 
-if [ -s "$work/stderr.txt" ]; then
-  echo "stderr of the game:"
-  cat "$work/stderr.txt"
-fi
-echo "screenshots in $out"
-echo "$passed passed, $failed failed"
-[ $failed -eq 0 ]
+summary

@@ -84,8 +84,10 @@ Viewport FitDesignArea(int w, int h) {
 SdlDraw::SdlDraw(SDL_Renderer* r, std::string assetDir)
     : r_(r), assets_(std::move(assetDir)), fonts_(assets_ + "/fonts"), texts_(r, fonts_) {
   SDL_RendererInfo info{};
-  software_ = SDL_GetRendererInfo(r_, &info) == 0 && info.name &&
-              std::string_view(info.name) == "software" && SDL_RenderGetWindow(r_) != nullptr;
+  const bool got = SDL_GetRendererInfo(r_, &info) == 0;
+  software_ = got && info.name && std::string_view(info.name) == "software" &&
+              SDL_RenderGetWindow(r_) != nullptr;
+  keepsPixels_ = got && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlDraw::~SdlDraw() {
@@ -695,7 +697,7 @@ bool SdlDraw::Frame() {
   DropCovered(w, h);
   if (!force_ && cmds_ == lastCmds_ && SameVertices(verts_, lastVerts_)) return false;
   std::vector<SDL_Rect> dirty;
-  const bool full = force_ || !Changed(w, h, dirty);
+  const bool full = force_ || !keepsPixels_ || !Changed(w, h, dirty);
   force_ = false;
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
   if (full) {

@@ -116,6 +116,9 @@ class SdlDraw {
   std::map<ScaledKey, Copy> scaled_;
   // Drawing goes to the window surface through SDL's software renderer.
   bool software_ = false;
+  // The software renderer draws into a surface that keeps its pixels from one frame to the
+  // next, so a frame may be drawn again only where it changed; other renderers' buffers do not.
+  bool keepsPixels_ = false;
   std::vector<SDL_Rect> clips_;
 };
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <memory>
 
-#include "home/home_screen.h"
+#include "home/home_types.h"
 #include "persistence/pref_keys.h"
 #include "platform/assets.h"
 #include "platform/engine.h"

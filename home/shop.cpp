@@ -189,7 +189,10 @@ Routine ShopList::FillLater(double delay) {
 void ShopList::Clear() {
   Node* parent = content.Get(&node());
   if (parent == nullptr) return;
-  for (auto& child : parent->children()) child->Destroy();
+  // Destroying may take a child out of the list at once (outside a frame).
+  std::vector<Node*> rows;
+  for (auto& child : parent->children()) rows.push_back(child.get());
+  for (Node* row : rows) row->Destroy();
   SizeContent(0);
 }
 
@@ -224,6 +227,8 @@ Node* ShopList::NewRow(int i) {
 void cardsCtrl::show(bool front) {
   isFront = front;
   cardrowes.clear();
+  if (Node* t = titleFaces.Get(&node())) t->SetActive(isFront);
+  if (Node* t = titleBacks.Get(&node())) t->SetActive(!isFront);
   Open(kFillDelay);
 }
 

@@ -112,6 +112,8 @@ class cardsCtrl : public ShopList, public SingleInstance<cardsCtrl> {
  public:
   std::vector<hokm::cardRow*> cardrowes;
   bool isFront = false;
+  // The dialog's title for each kind, when the scene has one of each.
+  SceneLink<Node> titleFaces, titleBacks;
 
   void show(bool isFront);
   // Every row drawn again, then the card views told.

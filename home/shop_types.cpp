@@ -46,8 +46,11 @@ void ReadRow(FieldReader& r, ShopRow& row) {
 
 void RegisterTypes() {
   RegisterComponentType("cardsCtrl", [](Node& n, const json& j, const std::string&) {
-    return AddComponentFromFields<cardsCtrl>(
-        n, j, [&j](FieldReader& r, cardsCtrl& c) { ReadList(r, j, c); });
+    return AddComponentFromFields<cardsCtrl>(n, j, [&j](FieldReader& r, cardsCtrl& c) {
+      ReadList(r, j, c);
+      r.Link("titleFaces", c.titleFaces);
+      r.Link("titleBacks", c.titleBacks);
+    });
   });
   RegisterComponentType("backCtrl", [](Node& n, const json& j, const std::string&) {
     return AddComponentFromFields<backCtrl>(

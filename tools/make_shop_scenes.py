@@ -21,7 +21,7 @@ BOX_W, BOX_H = 980, 1640
 
 # Each list: its dialog's name, component, title, row component, grid and picture size.
 LISTS = {
-    "cards": ("CardsDialog", "cardsCtrl", "کارت‌ها", "Cards", "cardRow", 3, 300, 470, (240, 336)),
+    "cards": ("CardsDialog", "cardsCtrl", "طرح کارت‌ها", "Card faces", "cardRow", 3, 300, 470, (240, 336)),
     "tables": ("TablesDialog", "backCtrl", "میزها", "Tables", "backRow", 3, 300, 560, (230, 409)),
     "avatars": ("AvatarsDialog", "avatarCtrl", "چهره‌ها", "Avatars", "avatarRow", 4, 228, 300,
                 (180, 180)),
@@ -71,11 +71,16 @@ def list_dialog(canvas, kind):
                            {"type": "ScrollRect", "content": f + "/List/Content"}], [content])
     close = button("Close", [call("AnimatedClose.Close", d)], "بستن", "Close",
                    pos=(0, -BOX_H / 2 + 90), size=(320, 100), color=BUTTON_DIM, font_size=40)
-    box = framed_box("Box", (BOX_W, BOX_H), [
-        label("Title", fa, en, 56, PANEL_INK, bold=True, pos=(0, BOX_H / 2 - 85), size=(760, 110)),
-        scroll, close])
+    titles = [label("Title", fa, en, 56, PANEL_INK, bold=True, pos=(0, BOX_H / 2 - 85),
+                    size=(760, 110))]
     ctrl = {"type": comp, "content": f + "/List/Content", "columns": cols, "cellWidth": cw,
             "cellHeight": ch, "rowTemplate": row_template(kind)}
+    if kind == "cards":
+        # One dialog for faces and backs: the title of the kind shown.
+        titles.append(label("BacksTitle", "پشت کارت‌ها", "Card backs", 56, PANEL_INK, bold=True,
+                            pos=(0, BOX_H / 2 - 85), size=(760, 110), active=False))
+        ctrl.update(titleFaces=f + "/Title", titleBacks=f + "/BacksTitle")
+    box = framed_box("Box", (BOX_W, BOX_H), [*titles, scroll, close])
     return node(name, [image("#000000CC", raycast=True, **FULL),
                        {"type": "AnimatedClose", "Offset": 1900}, ctrl], [box], active=False)
 
@@ -187,15 +192,15 @@ def table_free_coin_dialog():
 
 
 def table_settings_button():
-    """The table's settings control, under the header at the right; shown once the first deal
-    is done."""
-    return node("Settings", [image("#0B1A12B0", "@circle", raycast=True, amin=(1, 1),
-                                   amax=(1, 1), pos=(-80, -210), size=(110, 110)),
+    """The table's settings control, in the header after the back and history controls; shown
+    once the first deal is done."""
+    return node("Settings", [image("#FFFFFF22", raycast=True, amin=(0, 0.5), amax=(0, 0.5),
+                                   pos=(300, 0), size=(100, 100)),
                              {"type": "Button", "onClick": [call("settingCtrl.show")]}], [
-        node("Icon", [image("#FFFFFF", "art/home/settings.png", size=(84, 84))])],
+        node("Icon", [image("#FFFFFF", "art/home/settings.png", size=(80, 80))])],
         active=False)
 
 
 def table_parts():
-    """What the table scene adds: its settings control, the screens, the free-coins box."""
-    return [table_settings_button(), *screens("TableCanvas"), table_free_coin_dialog()]
+    """What the table scene adds over its dialogs: the screens and the free-coins box."""
+    return [*screens("TableCanvas"), table_free_coin_dialog()]

@@ -249,6 +249,7 @@ def seat_badge(seat):
 
 
 def header():
+    import make_shop_scenes as shop_scenes  # it builds on the helpers above
     h = "TableCanvas/Header"
     return node("Header", [
         image("#0B1A12D0", amin=(0, 1), amax=(1, 1), pivot=(0.5, 1), size=(0, 130)),
@@ -284,6 +285,7 @@ def header():
              [node("Coin", [image("#FFFFFF", "art/icons/coin.png", pos=(-28, 0),
                                   size=(64, 64))]),
               plain("Amount", "+20", 30, GOLD, True, pos=(30, 0), size=(70, 60))]),
+        shop_scenes.table_settings_button(),
     ])
 
 
@@ -472,7 +474,7 @@ def table_scene():
         "videoButton": c + "/Header/Video",
         "videoLosePanel": c + "/VideoLosePanel",
         "yorturnTxt": c + "/YourTurn",
-        "btnsetting": c + "/Settings",
+        "btnsetting": c + "/Header/Settings",
         "msgboxfreeCoin": c + "/FreeCoinDialog",
         "noPic": "NoPic",
         "cardslot": "CardSlot",

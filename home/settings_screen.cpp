@@ -54,14 +54,14 @@ void settingCtrl::show() {
   // Filled before their listeners are put back, so filling them stores nothing.
   const DataBaseHandler* db = DataBaseHandler::Instance();
   if (Toggle* t = sfxToggle.Get(&node())) {
-    t->onValueChanged.RemoveAllListeners();
+    t->onValueChanged.RemoveAll();
     t->SetIsOn(db == nullptr || db->GetSFX());
-    t->onValueChanged.AddListener(*this, [this](bool v) { onValueChanged(v); });
+    t->onValueChanged.Add(*this, [this](bool v) { onValueChanged(v); });
   }
   if (Toggle* t = clickToggle.Get(&node())) {
-    t->onValueChanged.RemoveAllListeners();
+    t->onValueChanged.RemoveAll();
     t->SetIsOn(db == nullptr || db->GetCLICK());
-    t->onValueChanged.AddListener(*this, [this](bool v) { onValueChanged2(v); });
+    t->onValueChanged.Add(*this, [this](bool v) { onValueChanged2(v); });
   }
   const bool english = IsEnglish();
   if (Text* t = txtlang.Get(&node()))

@@ -20,6 +20,14 @@ bool InRow(const Node& n) {
 }  // namespace
 
 void LangSwitcher::Awake() {
+  Remember();
+  // Subscribed from the scene's start, hidden elements too, so a dialog opened later already
+  // speaks the language of the moment.
+  if (Core* core = Core::Instance()) core->onChangeLang.Add(*this, [this] { onchangelang(); });
+  onchangelang();
+}
+
+void LangSwitcher::Remember() {
   if (!img.empty()) {
     if (const Image* im = node().GetComponent<Image>()) initsp = im->sprite;
     return;
@@ -31,11 +39,6 @@ void LangSwitcher::Awake() {
     initRtl_ = t->rightToLeft;
     initAlign_ = t->alignment;
   }
-}
-
-void LangSwitcher::Start() {
-  if (Core* core = Core::Instance()) core->onChangeLang.Add(*this, [this] { onchangelang(); });
-  onchangelang();
 }
 
 void LangSwitcher::onchangelang() {

@@ -30,9 +30,9 @@ class LangSwitcher : public Component {
   void onchangelang();
 
   void Awake() override;
-  void Start() override;
 
  private:
+  void Remember();
   bool initRtl_ = false;
   TextAnchor initAlign_ = TextAnchor::MiddleCenter;
 };

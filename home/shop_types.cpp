@@ -165,12 +165,21 @@ std::string DescribeShop() {
       const Button* button = b.Get(&s->node());
       return button != nullptr && button->interactable;
     };
+    auto at = [s](SceneLink<Toggle>& t) -> std::string {
+      const Toggle* toggle = t.Get(&s->node());
+      const auto* rt = toggle ? toggle->node().GetComponent<RectTransform>() : nullptr;
+      if (rt == nullptr) return "-";
+      Vec3 c[4];
+      rt->CanvasCorners(c);
+      return Point({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2});
+    };
     out << "settings speed=" << s->currspeedindx << " speedprev=" << on(s->btnspeedprev)
         << " speednext=" << on(s->btnspeednext) << " lang=" << s->currlangindx
-        << " sfx=" << (db && db->GetSFX()) << " click=" << (db && db->GetCLICK()) << '\n';
+        << " sfx=" << (db && db->GetSFX()) << " click=" << (db && db->GetCLICK())
+        << " sfxAt=" << at(s->sfxToggle) << " clickAt=" << at(s->clickToggle) << '\n';
   }
-  // At the table: the middle of seat 2's first card (face down while it holds cards) and a
-  // point of the table left bare, below the partner's badge.
+  // At the table: the middle of seat 2's first card (its fan of backs lies to the right of it)
+  // and a point of the table left bare, left of that fan.
   const GameManager* gm = GameManager::Instance();
   const Camera* cam = Camera::main();
   if (gm && cam) {
@@ -181,7 +190,7 @@ std::string DescribeShop() {
     } else {
       out << '-';
     }
-    out << " table=" << Point(cam->WorldToScreenPoint({-2.6f, 1.2f, 0})) << '\n';
+    out << " table=" << Point(cam->WorldToScreenPoint({-1.5f, 3.1f, 0})) << '\n';
   }
   return out.str();
 }

@@ -54,7 +54,9 @@ def row_template(kind):
              {"type": "Button", "onClick": [call(row + ".onClick", ".")]},
              {"type": row, "imglock": "./Lock", "imgcard": "./Picture", "outline": "./Outline",
               "txtprice": "./Price/Text"}]
+    # The backing shows through the face previews' transparent corners.
     kids = [node("Outline", [image("#000000", pos=(0, 30), size=(pw + 16, ph + 16))]),
+            node("Backing", [image(PANEL, pos=(0, 30), size=(pw + 4, ph + 4))]),
             node("Picture", [image("#FFFFFF", pos=(0, 30), size=(pw, ph))]), lock,
             price_tag(-ch / 2 + 40)]
     return node("Row", comps, kids)
@@ -124,6 +126,7 @@ def preview(name, fa, en, x, size, picture, calls):
     return T.mirrored(node(name, [image(PANEL, raycast=True, pos=(x, 0), size=(250, 420)),
                                   {"type": "Button", "onClick": calls}], [
         node("Frame", [image(T.PANEL_EDGE, pos=(0, 40), size=(w + 12, h + 12))]),
+        node("Backing", [image("#FFFFFF", pos=(0, 40), size=(w + 2, h + 2))]),
         node("Picture", [image("#FFFFFF", picture, pos=(0, 40), size=(w, h))]),
         label("Caption", fa, en, 32, PANEL_INK, bold=True, pos=(0, -175), size=(250, 56)),
     ]))

@@ -128,7 +128,7 @@ def preview(name, fa, en, x, size, picture, calls):
         node("Frame", [image(T.PANEL_EDGE, pos=(0, 40), size=(w + 12, h + 12))]),
         node("Backing", [image("#FFFFFF", pos=(0, 40), size=(w + 2, h + 2))]),
         node("Picture", [image("#FFFFFF", picture, pos=(0, 40), size=(w, h))]),
-        label("Caption", fa, en, 32, PANEL_INK, bold=True, pos=(0, -175), size=(250, 56)),
+        label("Caption", fa, en, 32, PANEL_INK, bold=True, pos=(0, -150), size=(250, 56)),
     ]))
 
 
@@ -139,7 +139,7 @@ def settings_screen(canvas, avatars=True):
                             "size": [900, 420]}], [
         preview("Back", "پشت کارت", "Card back", -300, (170, 238), "art/cards/backs/0.png",
                 [call("cardsCtrl.show", args=[False])]),
-        preview("Face", "کارت‌ها", "Cards", 0, (170, 238), "art/cards/faces/0/preview.png",
+        preview("Face", "طرح کارت", "Card faces", 0, (170, 238), "art/cards/faces/0/preview.png",
                 [call("cardsCtrl.show", args=[True])]),
         preview("Table", "میز", "Table", 300, (150, 267), "art/tables/0.png",
                 [call("backCtrl.show")]),

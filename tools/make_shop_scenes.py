@@ -108,14 +108,16 @@ def toggle_row(name, fa, en, y, f):
     ])
 
 
-def picker(name, fa, en, y, prev, nxt, first_prev_on=False):
+def picker(name, fa, en, y, prev, nxt, cycle, first_prev_on=False):
     return node(name, [{"type": "RectTransform", "anchoredPosition": [0, y],
                         "size": [820, 170]}], [
         label("Caption", fa, en, 38, CAPTION, pos=(0, 55), size=(760, 60)),
         button("Prev", [prev], pos=(-270, -28), size=(120, 100), color=BUTTON,
                interactable=first_prev_on, children=[plain("Glyph", "◀", 46, INK, **FULL)]),
-        node("Value", [text_comp("", 48, PANEL_INK, "DejaVuSans-Bold", pos=(0, -28),
-                                 size=(400, 100))]),
+        # Tapping the value itself steps through the values.
+        node("Value", [dict(text_comp("", 48, PANEL_INK, "DejaVuSans-Bold", pos=(0, -28),
+                                      size=(400, 100)), raycastTarget=True),
+                       {"type": "Button", "onClick": [cycle]}]),
         button("Next", [nxt], pos=(270, -28), size=(120, 100), color=BUTTON,
                children=[plain("Glyph", "▶", 46, INK, **FULL)]),
     ])
@@ -148,11 +150,11 @@ def settings_screen(canvas, avatars=True):
         label("Title", "تنظیمات", "Settings", 60, PANEL_INK, bold=True, pos=(0, BOX_H / 2 - 85),
               size=(760, 110)),
         picker("Speed", "سرعت بازی", "Game speed", 530, call("settingCtrl.PreSpeed"),
-               call("settingCtrl.NextSpeed")),
+               call("settingCtrl.NextSpeed"), call("settingCtrl.Speed")),
         toggle_row("Sound", "صدای بازی", "Sound effects", 350, f),
         toggle_row("Tap", "بازی با یک لمس", "Tap to play", 225, f),
         picker("Lang", "زبان", "Language", 45, call("settingCtrl.PreLang"),
-               call("settingCtrl.NextLang")),
+               call("settingCtrl.NextLang"), call("settingCtrl.Lang")),
         label("LooksCaption", "ظاهر بازی (برای خرید لمس کنید)", "Looks (tap to shop)", 34,
               CAPTION, pos=(0, -95), size=(800, 56)),
         looks,

@@ -3,6 +3,8 @@
 // language pickers, and the language switch of the scene texts.
 #include "home/shop.h"
 
+#include <fstream>
+
 #include "home/main_menu.h"
 #include "home/settings_screen.h"
 #include "table/card_sprite.h"
@@ -250,6 +252,28 @@ TEST_F(Shop, TheSpeedArrowsStopAtSlowAndVeryFast) {
     EXPECT_EQ(s.txtspeed.Get(&s.node())->text(), step.label) << n;
     EXPECT_EQ(speedEvents, n);
   }
+  // The scene's value button cycles: Slow to Normal.
+  Find("SettingsScreen/Box/Fill/Speed/Value").GetComponent<Button>()->Press();
+  EXPECT_EQ(db().GetSpeed(), 1);
+}
+
+TEST_F(Shop, SeatZerosNameIsConfiguredPerLanguage) {
+  Load("Home");
+  const LocalName& shipped = Core::Instance()->uname;
+  EXPECT_EQ(shipped.fa, "شما");
+  EXPECT_EQ(shipped.en, "You");
+  // One text stands for both languages.
+  const std::string path = ::testing::TempDir() + "/catalogs_uname.json";
+  {
+    std::ofstream f(path);
+    f << R"({"uname": "Sam", "lstcards": [], "lstcardsfront": [], "lstbacks": [],
+             "lstavatars": []})";
+  }
+  Core probe;
+  std::string error;
+  ASSERT_TRUE(probe.LoadCatalogs(path, error)) << error;
+  EXPECT_EQ(probe.uname.For(true), "Sam");
+  EXPECT_EQ(probe.uname.For(false), "Sam");
 }
 
 TEST_F(Shop, ASpeedChangeAtTheTableTakesEffectForTheNextMotion) {

@@ -1016,6 +1016,8 @@ Routine GameManager::Resume(SavedMatch saved, SavedPositionKind kind) {
   AfterStep();
 
   if (recordSink) recordSink->OnResume(*this, false);
+  // Shown after a hand's deal otherwise; a resumed hand has had its deal.
+  presenter_->ShowSettingsButton();
   StartTurn();
 }
 

@@ -289,6 +289,15 @@ TEST_F(Shop, ASpeedChangeAtTheTableTakesEffectForTheNextMotion) {
   EXPECT_FLOAT_EQ(table().speedmultiplier, 0.3f);
 }
 
+TEST_F(Shop, AResumedMatchHasItsSettingsControl) {
+  OpenTableAtHumanTurn();
+  ASSERT_TRUE(db().HasResume());
+  Load("Game");  // the saved match, resumed
+  EXPECT_FALSE(Find("Header/Settings").activeSelf());
+  ASSERT_TRUE(UntilHumanMayAct());
+  EXPECT_TRUE(Find("Header/Settings").activeSelf());
+}
+
 TEST_F(Shop, TheLanguageArrowsSwitchEveryTextAndMirrorTheRows) {
   SetEnglish(false);
   OpenTableAtHumanTurn();

@@ -88,12 +88,14 @@ def list_dialog(canvas, kind):
 
 
 def switch(name, path):
-    """An on/off switch: a grey track with its knob left, covered by the green 'on' face."""
+    """An on/off switch: a grey track with its knob at the start of the line, covered by the
+    green 'on' face with its knob at the end (left and right swap in Farsi)."""
     return node(name, [image(BUTTON_DIM, raycast=True, size=(150, 80)),
                        {"type": "Toggle", "checkmark": path + "/On"}], [
-        node("Knob", [image("#FFFFFF", "@circle", pos=(-35, 0), size=(64, 64))]),
+        T.mirrored(node("Knob", [image("#FFFFFF", "@circle", pos=(-35, 0), size=(64, 64))])),
         node("On", [image(BUTTON, size=(150, 80))], [
-            node("Knob", [image("#FFFFFF", "@circle", pos=(35, 0), size=(64, 64))])]),
+            T.mirrored(node("Knob", [image("#FFFFFF", "@circle", pos=(35, 0),
+                                           size=(64, 64))]))]),
     ])
 
 

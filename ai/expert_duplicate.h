@@ -3,21 +3,18 @@
 // cards cancel out and what remains is the difference in play.
 #include <cstdint>
 
-#include "ai/expert.h"
+#include "rules/seat_player.h"
 
 namespace hokm {
-
-// A partnership's level: 0 Easy, 1 Normal, 2 Hard, 3 Expert.
-inline constexpr int kLevelExpert = 3;
 
 struct DuplicateConfig {
   int hands = 100;
   uint64_t seed = 1;
   // The level of the first partnership (seats 0 and 2 in a deal's first play) and the second.
-  int team1Level = kLevelExpert;
-  int team2Level = 2;
+  // Levels by AIDiff value: 0 Easy, 1 Normal, 2 Hard, 3 Expert.
+  int team1Level = static_cast<int>(AIDiff::Expert);
+  int team2Level = static_cast<int>(AIDiff::Hard);
   bool variants = false;
-  expert::Config expert;
 };
 
 struct DuplicateResult {
@@ -29,8 +26,6 @@ struct DuplicateResult {
   double share = 0;
   double low = 0;
   double high = 0;
-  long expertDecisions = 0;
-  double expertSeconds = 0;
 };
 
 DuplicateResult RunDuplicate(const DuplicateConfig& config);

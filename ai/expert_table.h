@@ -16,4 +16,19 @@ expert::PublicInfo ExpertView(const TableState& table, int seat, int hakem, int 
 // The choice code of the table's variant and trump, or -1 while none is chosen.
 int ChoiceOfTable(const TableState& table);
 
+class Player;
+
+// The search settings of the Expert seats.
+const expert::Config& ExpertSettings();
+
+// The Expert seat's card as an index into its hand, the seed drawn from the engine's generator
+// (one draw per decision). A legal card even when the table's view cannot be read.
+int ExpertCardIndex(const TableState& table, int seat);
+// The Expert hakem's choice code from the first five cards of its hand (one draw).
+int ExpertTrumpChoice(const Player& seat, bool variantsAllowed);
+// The card Expert would play for `seat` now, as an index into its hand, or -1 when the seat has
+// no card to play. Draws nothing from the engine's generator: the seed comes from the view, so
+// asking changes nothing in the match.
+int ExpertSuggestion(const TableState& table, int seat);
+
 }  // namespace hokm

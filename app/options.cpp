@@ -11,9 +11,11 @@ std::string Usage() {
          "           --scene NAME --frames N --seconds S --size WxH\n"
          "           --play-by tap|drag --speed 0..3 --lang fa|en --ui-dump FILE\n"
          "       hokm sim [options]                            play whole matches headless\n"
-         "           --matches N --seed S --difficulty 0|1|2 --length 3|5|7|9 --variants\n"
-         "           --seat0 auto|easy|normal|hard --record FILE.jsonl\n"
+         "           --matches N --seed S --difficulty 0|1|2|3 --length 3|5|7|9 --variants\n"
+         "           --seat0 auto|easy|normal|hard|expert --record FILE.jsonl\n"
          "           --store memory|sqlite --resume\n"
+         "           --duplicate --team1 LEVEL --team2 LEVEL --hands N  (LEVEL: easy, normal,\n"
+         "           hard, expert; each deal twice, partnerships swapped)\n"
          "       hokm prefs dump                               print the stores as JSON\n"
          "       hokm --help | --version\n";
 }

@@ -77,6 +77,14 @@ class SimUser : public Component {
   bool answering_ = false;
 };
 
+int LevelOfName(const std::string& name) {
+  const char* const names[] = {"easy", "normal", "hard", "expert"};
+  for (int level = 0; level < 4; ++level) {
+    if (name == names[level]) return level;
+  }
+  return -1;
+}
+
 const char* Seat0Text(int seat0Level) {
   switch (seat0Level) {
     case 0:
@@ -85,6 +93,8 @@ const char* Seat0Text(int seat0Level) {
       return "normal";
     case 2:
       return "hard";
+    case 3:
+      return "expert";
     default:
       return "auto";
   }
@@ -106,7 +116,8 @@ std::string ParseSimArgs(const std::vector<std::string>& args, SimConfig& cfg) {
         return "--matches needs a whole number from 1";
       cfg.matches = static_cast<int>(n);
     } else if (a == "--difficulty") {
-      if (!value(v) || (v != "0" && v != "1" && v != "2")) return "--difficulty takes 0, 1 or 2";
+      if (!value(v) || (v != "0" && v != "1" && v != "2" && v != "3"))
+        return "--difficulty takes 0, 1, 2 or 3";
       cfg.difficulty = v[0] - '0';
     } else if (a == "--length") {
       if (!value(v) || (v != "3" && v != "5" && v != "7" && v != "9"))
@@ -115,17 +126,22 @@ std::string ParseSimArgs(const std::vector<std::string>& args, SimConfig& cfg) {
     } else if (a == "--variants") {
       cfg.variants = true;
     } else if (a == "--seat0") {
-      if (!value(v)) return "--seat0 takes auto, easy, normal or hard";
-      if (v == "auto")
+      if (!value(v)) return "--seat0 takes auto, easy, normal, hard or expert";
+      if (v == "auto") {
         cfg.seat0Level = -1;
-      else if (v == "easy")
-        cfg.seat0Level = 0;
-      else if (v == "normal")
-        cfg.seat0Level = 1;
-      else if (v == "hard")
-        cfg.seat0Level = 2;
-      else
-        return "--seat0 takes auto, easy, normal or hard";
+      } else {
+        cfg.seat0Level = LevelOfName(v);
+        if (cfg.seat0Level < 0) return "--seat0 takes auto, easy, normal, hard or expert";
+      }
+    } else if (a == "--duplicate") {
+      cfg.duplicate = true;
+    } else if (a == "--team1" || a == "--team2") {
+      if (!value(v) || LevelOfName(v) < 0) return a + " takes easy, normal, hard or expert";
+      (a == "--team1" ? cfg.team1Level : cfg.team2Level) = LevelOfName(v);
+    } else if (a == "--hands") {
+      if (!value(v) || !ParseCount(v, n) || n < 1 || n > 10000000)
+        return "--hands needs a whole number from 1";
+      cfg.hands = static_cast<int>(n);
     } else if (a == "--record") {
       if (!value(v) || v.empty()) return "--record needs a file name";
       cfg.record = v;
@@ -156,6 +172,10 @@ std::string ParseSimArgs(const std::vector<std::string>& args, SimConfig& cfg) {
     return "--resume reads the saved match: use --store sqlite";
   if (cfg.resume) cfg.sqlite = true;
   if (!cfg.reference.empty() && cfg.verify.empty()) return "--reference goes with --verify";
+  if (!cfg.duplicate && (cfg.team1Level >= 0 || cfg.team2Level >= 0 || cfg.hands > 0))
+    return "--team1, --team2 and --hands go with --duplicate";
+  if (cfg.duplicate && (cfg.team1Level < 0 || cfg.team2Level < 0))
+    return "--duplicate needs --team1 and --team2";
   return {};
 }
 

@@ -21,7 +21,12 @@ struct SimConfig {
   int difficulty = 1;
   int length = 7;
   bool variants = false;
-  int seat0Level = -1;  // -1: the automatic choice, else 0..2
+  int seat0Level = -1;  // -1: the automatic choice, else 0..3
+  // Duplicate hands instead of matches: each deal twice with the partnerships' levels swapped.
+  bool duplicate = false;
+  int team1Level = -1;
+  int team2Level = -1;
+  int hands = 0;
   std::string record;
   bool sqlite = false;
   bool resume = false;
@@ -38,6 +43,8 @@ struct SimConfig {
 // Reads the words after "sim"; an error text when one is not understood.
 std::string ParseSimArgs(const std::vector<std::string>& args, SimConfig& cfg);
 const char* Seat0Text(int seat0Level);
+// 0..3 for "easy", "normal", "hard", "expert"; -1 for anything else.
+int LevelOfName(const std::string& name);
 
 class DataBaseHandler;
 class UserData;

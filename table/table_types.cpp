@@ -192,6 +192,7 @@ void RegisterTypes() {
       r.Link("videoLosePanel", s.videoLosePanel);
       r.Link("btnsetting", s.btnsetting);
       r.Link("yorturnTxt", s.yorturnTxt);
+      r.Link("hintButton", s.hintButton);
       r.Link("noPic", s.noPic);
       r.Link("cardslot", s.cardslot);
     });
@@ -240,6 +241,7 @@ void RegisterOperations() {
       {"DisableLoseShowVideoPanel", &TableScreen::DisableLoseShowVideoPanel},
       {"ShowLoseVideo", &TableScreen::ShowLoseVideo},
       {"onVideoRewardClick", &TableScreen::onVideoRewardClick},
+      {"ShowHint", &TableScreen::ShowHint},
   };
   for (auto [name, fn] : table) TableAction(name, fn);
   const std::pair<const char*, void (GsettingCntrl::*)()> setup[] = {

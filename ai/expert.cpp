@@ -157,13 +157,30 @@ TrumpDecision ChooseTrump(uint64_t firstFive, int hakem, bool variantsAllowed, u
   TrumpDecision d;
   firstFive &= kDeck;
   if (hakem < 0 || hakem >= kSeats) hakem = 0;
-  const int choices = variantsAllowed ? kChoiceCount : kSuits;
+  // The suit with the most of the five cards, the lower on ties: what a choice has to beat.
+  std::array<int, kSuits> count{};
+  for (uint64_t m = firstFive; m != 0; m &= m - 1) ++count[SuitOfId(std::countr_zero(m))];
+  int longest = 0;
+  for (int s = 1; s < kSuits; ++s) {
+    if (count[s] > count[longest]) longest = s;
+  }
+  d.choice = longest;
+  // The candidates searched: the no-trump variants when allowed, the other suits when asked.
+  std::array<bool, kChoiceCount> candidate{};
+  candidate[longest] = true;
+  for (int c = 0; c < kChoiceCount; ++c) {
+    if (c < kSuits ? config.trumpSearchSuits : variantsAllowed) candidate[c] = true;
+  }
+  int candidates = 0;
+  for (bool on : candidate) candidates += on ? 1 : 0;
+  if (candidates == 1) return d;
 
   // Nothing has been shown yet: the other cards are dealt at random, the hakem's rest with them.
   std::array<int, kSuits * kRanks> unseen{};
   int unseenCount = 0;
-  for (uint64_t m = kDeck & ~firstFive; m != 0; m &= m - 1)
+  for (uint64_t m = kDeck & ~firstFive; m != 0; m &= m - 1) {
     unseen[unseenCount++] = std::countr_zero(m);
+  }
 
   std::array<long, kChoiceCount> total{};
   Solver& solver = ThreadSolver();
@@ -181,14 +198,16 @@ TrumpDecision ChooseTrump(uint64_t firstFive, int hakem, bool variantsAllowed, u
     int next = 0;
     for (int s = 0; s < kSeats; ++s) {
       const int need = kTricksPerHand - std::popcount(hands[s]);
-      for (int k = 0; k < need && next < unseenCount; ++k)
+      for (int k = 0; k < need && next < unseenCount; ++k) {
         hands[s] |= uint64_t{1} << unseen[next++];
+      }
     }
-    // A deal counts only when every choice was solved in it, so the choices compare on the
-    // same deals.
+    // A deal counts only when every candidate was solved in it, so they compare on the same
+    // deals.
     std::array<int, kChoiceCount> values{};
     bool solved = true;
-    for (int c = 0; c < choices && solved; ++c) {
+    for (int c = 0; c < kChoiceCount && solved; ++c) {
+      if (!candidate[c]) continue;
       Position p;
       p.choice = c;
       p.hakem = hakem;
@@ -203,23 +222,21 @@ TrumpDecision ChooseTrump(uint64_t firstFive, int hakem, bool variantsAllowed, u
       ++d.abandoned;
       continue;
     }
-    for (int c = 0; c < choices; ++c) total[c] += values[c];
+    for (int c = 0; c < kChoiceCount; ++c) total[c] += values[c];
     ++d.worlds;
   }
   d.nodes = solver.nodes();
-  if (d.worlds == 0) {
-    // Nothing solved in time: the suit with the most of the five cards, the lower on ties.
-    std::array<int, kSuits> count{};
-    for (uint64_t m = firstFive; m != 0; m &= m - 1) ++count[SuitOfId(std::countr_zero(m))];
-    for (int s = 1; s < kSuits; ++s) {
-      if (count[s] > count[d.choice]) d.choice = s;
-    }
-    return d;
-  }
-  int best = 0;
-  for (int c = 0; c < choices; ++c) {
+  if (d.worlds == 0) return d;
+  // Another choice replaces the longest suit only when clearly better on these deals: with few
+  // deals the best-looking of several is mostly the luckiest.
+  int best = longest;
+  for (int c = 0; c < kChoiceCount; ++c) {
+    if (!candidate[c]) continue;
     d.value[c] = static_cast<double>(total[c]) / d.worlds;
-    if (total[c] > total[best]) best = c;
+    if (c != longest && d.value[c] > d.value[longest] + config.trumpMargin &&
+        d.value[c] > d.value[best]) {
+      best = c;
+    }
   }
   d.choice = best;
   return d;

@@ -37,17 +37,17 @@ struct Config {
   // Searched to the hand's end once the seat holds this many cards or fewer; before that, this
   // many tricks ahead (the one in progress counting) and judged there by a guess.
   int exactCards = 8;
-  int horizonTricks = 2;
+  int horizonTricks = 3;
   // The trump choice searches this many tricks of each deal.
   int trumpHorizonTricks = 2;
   // Deals solved per card decision, at most; fewer once the node budget is spent.
-  int worlds = 24;
+  int worlds = 40;
   // Deals always solved, whatever the budget.
   int minWorlds = 6;
   // Solver nodes per card decision after which no further deal is started.
-  uint64_t nodeBudget = 400000;
+  uint64_t nodeBudget = 800000;
   // Solver nodes per card decision after which no deal is started at all.
-  uint64_t hardNodeBudget = 1000000;
+  uint64_t hardNodeBudget = 1500000;
   // Solver nodes after which one deal is given up and left out of the average.
   uint64_t worldNodeCap = 150000;
   // Deals per trump choice (each solved once per candidate choice).
@@ -57,6 +57,11 @@ struct Config {
   uint64_t trumpHardNodeBudget = 1200000;
   // Solver nodes after which one choice in one deal is given up, and the deal with it.
   uint64_t trumpSolveCap = 60000;
+  // The trump choice starts from the suit with the most of the five cards; the no-trump
+  // variants (and, when asked, the other suits) replace it only when their average over the
+  // deals is higher by this many solver units.
+  bool trumpSearchSuits = false;
+  int trumpMargin = 4;
 };
 
 struct Decision {

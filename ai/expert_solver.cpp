@@ -210,9 +210,10 @@ int Solver::Evaluate() const {
   }
   int left = 0;
   for (int s = 0; s < kSuits; ++s) left += LaneLength(hands_[leader_], s);
+  // Tricks no likely winner claims go half to each side.
   const double sum = winners[0] + winners[1];
-  const double share = sum > 0 ? winners[0] / sum : 0.5;
-  const double margin = (a_ + share * left) - (b_ + (1 - share) * left);
+  const double mine = sum <= left ? winners[0] + 0.5 * (left - sum) : left * winners[0] / sum;
+  const double margin = (a_ + mine) - (b_ + (left - mine));
   const int v = static_cast<int>(std::lround((kUnit - 1) * std::tanh(margin / 3)));
   return std::clamp(v, -(kUnit - 1), kUnit - 1);
 }

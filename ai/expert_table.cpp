@@ -94,9 +94,19 @@ int CardIndexWithSeed(const TableState& table, int seat, uint64_t seed) {
 
 }  // namespace
 
-const expert::Config& ExpertSettings() {
-  static const expert::Config config;
+namespace {
+expert::Config& Settings() {
+  static expert::Config config;
   return config;
+}
+}  // namespace
+
+const expert::Config& ExpertSettings() {
+  return Settings();
+}
+
+void SetExpertSettings(const expert::Config& config) {
+  Settings() = config;
 }
 
 int ExpertCardIndex(const TableState& table, int seat) {

@@ -18,8 +18,9 @@ int ChoiceOfTable(const TableState& table);
 
 class Player;
 
-// The search settings of the Expert seats.
+// The search settings of the Expert seats; changed only by measurements of the settings.
 const expert::Config& ExpertSettings();
+void SetExpertSettings(const expert::Config& config);
 
 // The Expert seat's card as an index into its hand, the seed drawn from the engine's generator
 // (one draw per decision). A legal card even when the table's view cannot be read.

@@ -157,6 +157,13 @@ TEST(ExpertTrump, ReadsTheFiveCards) {
   const uint64_t hearts =
       Ids({CardId(0, 12), CardId(0, 11), CardId(0, 10), CardId(0, 9), CardId(0, 8)});
   EXPECT_EQ(ChooseTrump(hearts, 1, false, 3).choice, 0);
+  Config searchSuits;
+  searchSuits.trumpSearchSuits = true;
+  EXPECT_EQ(ChooseTrump(hearts, 1, false, 3, searchSuits).choice, 0);
+  // Without a search the longest suit, the lower on ties: spades over clubs here.
+  const uint64_t mixed =
+      Ids({CardId(3, 2), CardId(3, 5), CardId(1, 12), CardId(1, 11), CardId(0, 4)});
+  EXPECT_EQ(ChooseTrump(mixed, 0, false, 3).choice, 1);
   // Twos and threes are the top cards under naras.
   const uint64_t lows = Ids({CardId(0, 0), CardId(1, 0), CardId(2, 0), CardId(3, 0), CardId(0, 1)});
   const TrumpDecision d = ChooseTrump(lows, 2, true, 3);

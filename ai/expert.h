@@ -45,11 +45,11 @@ struct Config {
   // Deals always solved, whatever the budget.
   int minWorlds = 6;
   // Solver nodes per card decision after which no further deal is started.
-  uint64_t nodeBudget = 800000;
+  uint64_t nodeBudget = 300000;
   // Solver nodes per card decision after which no deal is started at all.
-  uint64_t hardNodeBudget = 1500000;
+  uint64_t hardNodeBudget = 500000;
   // Solver nodes after which one deal is given up and left out of the average.
-  uint64_t worldNodeCap = 150000;
+  uint64_t worldNodeCap = 120000;
   // Deals per trump choice (each solved once per candidate choice).
   int trumpWorlds = 8;
   int trumpMinWorlds = 3;

@@ -38,6 +38,9 @@ constexpr Keys MakeKeys() {
 }
 constexpr Keys kKeys = MakeKeys();
 
+// The largest trick margin a guess can see, in tenths of a trick.
+constexpr int kMaxMargin = 10 * kTricksPerHand * 2;
+
 constexpr Mask LaneMask(int suit) {
   return kLane << (suit * kLaneBits);
 }
@@ -176,46 +179,56 @@ int Solver::TerminalValue() const {
 }
 
 int Solver::Evaluate() const {
-  // Likely winners: the top three cards of each suit, each counting when its holder has
-  // enough cards to keep it until the higher ones have fallen, less when an opponent can ruff
-  // it; long trumps count for the ruffs they make. The share of winners is taken as the share
-  // of the tricks still to play.
-  std::array<double, 2> winners{};
+  // Likely winners, in tenths of a trick: the top three cards of each suit, each counting when
+  // its holder has enough cards to keep it until the higher ones have fallen, less when an
+  // opponent can ruff it; long trumps count for the ruffs they make. Tricks no likely winner
+  // claims go half to each side; the expected margin maps onto the guesses' range.
+  static const auto kByMargin = [] {
+    std::array<int8_t, 2 * kMaxMargin + 1> t{};
+    for (int m = -kMaxMargin; m <= kMaxMargin; ++m) {
+      t[static_cast<size_t>(m + kMaxMargin)] =
+          static_cast<int8_t>(std::lround((kUnit - 1) * std::tanh(m / 30.0)));
+    }
+    return t;
+  }();
+  std::array<int, 2> winners{};
   const Mask trumpLane = trump_ >= 0 ? LaneMask(trump_) : 0;
+  const Mask all = hands_[0] | hands_[1] | hands_[2] | hands_[3];
   for (int s = 0; s < kSuits; ++s) {
+    Mask present = all & LaneMask(s);
+    if (present == 0) continue;
     std::array<int, kSeats> length{};
     for (int seat = 0; seat < kSeats; ++seat) length[seat] = LaneLength(hands_[seat], s);
-    Mask present = (hands_[0] | hands_[1] | hands_[2] | hands_[3]) & LaneMask(s);
     for (int i = 0; i < 3 && present != 0; ++i) {
       const int bit = HighestBit(present);
       present &= ~(Mask{1} << bit);
       int holder = 0;
       while (((hands_[holder] >> bit) & 1) == 0) ++holder;
       if (length[holder] < i + 1) continue;
-      double v = 1.0;
+      int v = 10;
       if (trump_ >= 0 && s != trump_) {
         const int o1 = (holder + 1) % kSeats;
         const int o2 = (holder + 3) % kSeats;
         const bool ruff = (length[o1] == 0 && (hands_[o1] & trumpLane) != 0) ||
                           (length[o2] == 0 && (hands_[o2] & trumpLane) != 0);
-        if (ruff) v = 0.4;
+        if (ruff) v = 4;
       }
       winners[holder % 2] += v;
     }
     if (s == trump_) {
       for (int seat = 0; seat < kSeats; ++seat) {
-        winners[seat % 2] += 0.5 * std::max(0, length[seat] - 3);
+        winners[seat % 2] += 5 * std::max(0, length[seat] - 3);
       }
     }
   }
   int left = 0;
   for (int s = 0; s < kSuits; ++s) left += LaneLength(hands_[leader_], s);
-  // Tricks no likely winner claims go half to each side.
-  const double sum = winners[0] + winners[1];
-  const double mine = sum <= left ? winners[0] + 0.5 * (left - sum) : left * winners[0] / sum;
-  const double margin = (a_ + mine) - (b_ + (left - mine));
-  const int v = static_cast<int>(std::lround((kUnit - 1) * std::tanh(margin / 3)));
-  return std::clamp(v, -(kUnit - 1), kUnit - 1);
+  left *= 10;
+  const int sum = winners[0] + winners[1];
+  const int mine = sum <= left ? winners[0] + (left - sum) / 2 : left * winners[0] / sum;
+  const int margin =
+      std::clamp((10 * a_ + mine) - (10 * b_ + left - mine), -kMaxMargin, kMaxMargin);
+  return kByMargin[static_cast<size_t>(margin + kMaxMargin)];
 }
 
 int Solver::GenerateMoves(int seat, int ttMove, int* out) const {

@@ -1,10 +1,11 @@
 // The cost of the Expert level: card decisions (rate, median and 99th percentile, deals per
-// decision), trump choices, and the open-hand solver's node rate on whole hands.
+// decision), trump choices, and the open-hand solver's node rate. Times are the thread's own
+// processor time, so a busy machine does not inflate them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "ai/expert.h"
@@ -40,6 +41,13 @@ const Corpus& DecisionCorpus() {
   return corpus;
 }
 
+// Time spent by this thread: what one core gives a decision, whatever else the machine runs.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 double Percentile(std::vector<double> v, double q) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -55,11 +63,11 @@ void BM_CardDecision(benchmark::State& state) {
   double seconds = 0;
   size_t i = 0;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadSeconds();
     const Decision d = ChooseCard(corpus.infos[i], corpus.seeds[i]);
-    const auto t1 = std::chrono::steady_clock::now();
+    const double t1 = ThreadSeconds();
     benchmark::DoNotOptimize(d.card);
-    const double s = std::chrono::duration<double>(t1 - t0).count();
+    const double s = t1 - t0;
     ms.push_back(s * 1000);
     seconds += s;
     worlds += d.worlds;
@@ -90,11 +98,11 @@ void BM_FirstLead(benchmark::State& state) {
     OpenHand hand(RandomDeal(rng), h % kChoiceCount, h % kSeats);
     ++h;
     const PublicInfo info = hand.View(hand.ToPlay());
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadSeconds();
     const Decision d = ChooseCard(info, rng.Next());
-    const auto t1 = std::chrono::steady_clock::now();
+    const double t1 = ThreadSeconds();
     benchmark::DoNotOptimize(d.card);
-    const double s = std::chrono::duration<double>(t1 - t0).count();
+    const double s = t1 - t0;
     ms.push_back(s * 1000);
     seconds += s;
     nodes += static_cast<double>(d.nodes);
@@ -121,11 +129,11 @@ void BM_TrumpChoice(benchmark::State& state) {
       five |= hand & (~hand + 1);
       hand &= hand - 1;
     }
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadSeconds();
     const TrumpDecision d = ChooseTrump(five, h++ % kSeats, true, rng.Next());
-    const auto t1 = std::chrono::steady_clock::now();
+    const double t1 = ThreadSeconds();
     benchmark::DoNotOptimize(d.choice);
-    const double s = std::chrono::duration<double>(t1 - t0).count();
+    const double s = t1 - t0;
     ms.push_back(s * 1000);
     seconds += s;
     worlds += d.worlds;
@@ -140,12 +148,13 @@ void BM_TrumpChoice(benchmark::State& state) {
 BENCHMARK(BM_TrumpChoice)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 // The solver alone on the same 40 positions each run: endings of eight cards a seat searched to
-// the end (where the decisions start to search exactly), and whole hands searched two tricks
-// deep.
+// the end (where the decisions start to search exactly), and whole hands searched three tricks
+// deep as the first decisions are.
 void BM_Solve(benchmark::State& state) {
   const bool ending = state.range(0) == 8;
   Solver solver(16);
   uint64_t nodes = 0;
+  double seconds = 0;
   std::vector<double> ms;
   int h = 0;
   Rng rng(11);
@@ -161,16 +170,16 @@ void BM_Solve(benchmark::State& state) {
     if (hand.Done()) continue;
     solver.Clear();
     solver.ResetNodes();
-    solver.SetHorizon(ending ? kTricksPerHand : 2);
-    const auto t0 = std::chrono::steady_clock::now();
+    solver.SetHorizon(ending ? kTricksPerHand : 3);
+    const double t0 = ThreadSeconds();
     std::array<int8_t, 64> values{};
     benchmark::DoNotOptimize(solver.SolveMoves(hand.Open(), values));
-    ms.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() *
-                 1000);
+    const double s = ThreadSeconds() - t0;
+    ms.push_back(s * 1000);
+    seconds += s;
     nodes += solver.nodes();
   }
-  state.counters["solver_nodes_per_s"] =
-      benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+  state.counters["solver_nodes_per_s"] = static_cast<double>(nodes) / seconds;
   state.counters["nodes_per_solve"] = static_cast<double>(nodes) / static_cast<double>(ms.size());
   state.counters["median_ms"] = Percentile(ms, 0.5);
   state.counters["max_ms"] = Percentile(ms, 1.0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <regex>
 #include <string>
 
 #include "app/sim_runner.h"
@@ -36,16 +37,58 @@ TEST(SimArgsTest, ReadsEveryOption) {
   EXPECT_TRUE(cfg.sqlite);
 }
 
+TEST(SimArgsTest, ReadsTheExpertLevelAndDuplicateHands) {
+  SimConfig cfg;
+  ASSERT_EQ(Parse({"--difficulty", "3", "--seat0", "expert"}, cfg), "");
+  EXPECT_EQ(cfg.difficulty, 3);
+  EXPECT_EQ(cfg.seat0Level, 3);
+  EXPECT_STREQ(Seat0Text(cfg.seat0Level), "expert");
+  ASSERT_EQ(Parse({"--duplicate", "--team1", "expert", "--team2", "normal", "--hands", "40"}, cfg),
+            "");
+  EXPECT_TRUE(cfg.duplicate);
+  EXPECT_EQ(cfg.team1Level, 3);
+  EXPECT_EQ(cfg.team2Level, 1);
+  EXPECT_EQ(cfg.hands, 40);
+}
+
+TEST(SimArgsTest, DuplicateHandsEndWithTheShareLine) {
+  // The same levels on both sides share the points evenly: each deal's two plays mirror.
+  const auto run = [](const std::string& args) {
+    const std::string cmd = std::string(HOKM_BINARY) + " sim --duplicate " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[256];
+    while (p && fgets(buf, sizeof buf, p)) out += buf;
+    if (p) pclose(p);
+    return out;
+  };
+  EXPECT_EQ(run("--team1 hard --team2 hard --hands 30 --seed 4"),
+            "team 1 share of hand points: 50.0% (95% CI 50.0-50.0), 30 hands\n");
+  const std::string mixed = run("--team1 hard --team2 easy --hands 30 --seed 4");
+  EXPECT_TRUE(std::regex_match(
+      mixed,
+      std::regex(
+          R"(team 1 share of hand points: \d+\.\d% \(95% CI -?\d+\.\d-\d+\.\d\), 30 hands\n)")))
+      << mixed;
+  // A seed gives the same hands.
+  EXPECT_EQ(mixed, run("--team1 hard --team2 easy --hands 30 --seed 4"));
+}
+
 TEST(SimArgsTest, RefusesBadValuesWithOneLine) {
   const std::vector<std::vector<std::string>> bad = {
       {"--matches", "0"},
       {"--matches", "-3"},
       {"--matches", "many"},
       {"--matches"},
-      {"--difficulty", "3"},
+      {"--difficulty", "4"},
       {"--length", "4"},
       {"--length", "7x"},
-      {"--seat0", "expert"},
+      {"--seat0", "master"},
+      {"--duplicate", "--team1", "expert"},
+      {"--duplicate", "--team1", "expert", "--team2", "best"},
+      {"--duplicate", "--team1", "hard", "--team2", "easy", "--hands", "0"},
+      {"--team1", "hard", "--team2", "easy"},
+      {"--hands", "10"},
       {"--store", "cloud"},
       {"--record"},
       {"--stop-after-plays", "0"},

@@ -2,9 +2,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
-
 #include "persistence/core.h"
 #include "persistence/data_base_handler.h"
 #include "persistence/user_data.h"
@@ -21,16 +18,6 @@ namespace {
 // A match that has not ended after this much virtual time is stuck.
 constexpr double kMatchTimeLimit = 24 * 3600.0;
 constexpr int kStopExitCode = 3;
-
-bool ParseCount(const std::string& text, long& out) {
-  if (text.empty() || text[0] == '-' || text[0] == '+') return false;
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(text.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0') return false;
-  out = v;
-  return true;
-}
 
 }  // namespace
 
@@ -98,85 +85,6 @@ const char* Seat0Text(int seat0Level) {
     default:
       return "auto";
   }
-}
-
-std::string ParseSimArgs(const std::vector<std::string>& args, SimConfig& cfg) {
-  bool storeGiven = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& out) -> bool {
-      if (i + 1 >= args.size()) return false;
-      out = args[++i];
-      return true;
-    };
-    std::string v;
-    long n = 0;
-    if (a == "--matches") {
-      if (!value(v) || !ParseCount(v, n) || n < 1 || n > 100000000)
-        return "--matches needs a whole number from 1";
-      cfg.matches = static_cast<int>(n);
-    } else if (a == "--difficulty") {
-      if (!value(v) || (v != "0" && v != "1" && v != "2" && v != "3"))
-        return "--difficulty takes 0, 1, 2 or 3";
-      cfg.difficulty = v[0] - '0';
-    } else if (a == "--length") {
-      if (!value(v) || (v != "3" && v != "5" && v != "7" && v != "9"))
-        return "--length takes 3, 5, 7 or 9";
-      cfg.length = v[0] - '0';
-    } else if (a == "--variants") {
-      cfg.variants = true;
-    } else if (a == "--seat0") {
-      if (!value(v)) return "--seat0 takes auto, easy, normal, hard or expert";
-      if (v == "auto") {
-        cfg.seat0Level = -1;
-      } else {
-        cfg.seat0Level = LevelOfName(v);
-        if (cfg.seat0Level < 0) return "--seat0 takes auto, easy, normal, hard or expert";
-      }
-    } else if (a == "--duplicate") {
-      cfg.duplicate = true;
-    } else if (a == "--team1" || a == "--team2") {
-      if (!value(v) || LevelOfName(v) < 0) return a + " takes easy, normal, hard or expert";
-      (a == "--team1" ? cfg.team1Level : cfg.team2Level) = LevelOfName(v);
-    } else if (a == "--hands") {
-      if (!value(v) || !ParseCount(v, n) || n < 1 || n > 10000000)
-        return "--hands needs a whole number from 1";
-      cfg.hands = static_cast<int>(n);
-    } else if (a == "--record") {
-      if (!value(v) || v.empty()) return "--record needs a file name";
-      cfg.record = v;
-    } else if (a == "--store") {
-      if (!value(v) || (v != "memory" && v != "sqlite")) return "--store takes memory or sqlite";
-      cfg.sqlite = v == "sqlite";
-      storeGiven = true;
-    } else if (a == "--resume") {
-      cfg.resume = true;
-    } else if (a == "--print") {
-      cfg.print = true;
-    } else if (a == "--step-frames") {
-      cfg.stepFrames = true;
-    } else if (a == "--stop-after-plays") {
-      if (!value(v) || !ParseCount(v, n) || n < 1) return "--stop-after-plays needs a count from 1";
-      cfg.stopAfterPlays = n;
-    } else if (a == "--verify") {
-      if (!value(v) || v.empty()) return "--verify needs a record file";
-      cfg.verify = v;
-    } else if (a == "--reference") {
-      if (!value(v) || v.empty()) return "--reference needs a record file";
-      cfg.reference = v;
-    } else {
-      return "unknown sim option '" + a + "'";
-    }
-  }
-  if (cfg.resume && storeGiven && !cfg.sqlite)
-    return "--resume reads the saved match: use --store sqlite";
-  if (cfg.resume) cfg.sqlite = true;
-  if (!cfg.reference.empty() && cfg.verify.empty()) return "--reference goes with --verify";
-  if (!cfg.duplicate && (cfg.team1Level >= 0 || cfg.team2Level >= 0 || cfg.hands > 0))
-    return "--team1, --team2 and --hands go with --duplicate";
-  if (cfg.duplicate && (cfg.team1Level < 0 || cfg.team2Level < 0))
-    return "--duplicate needs --team1 and --team2";
-  return {};
 }
 
 SimSession::SimSession(const SimConfig& cfg, PrefStores& stores) : cfg_(cfg) {

@@ -115,7 +115,6 @@ class TableScreen : public Component, public TablePresenter, public SingleInstan
   GameManager* table_ = nullptr;
   Node* hokmIcon_ = nullptr;
   SpriteRenderer* hokmIconSprite_ = nullptr;
-  bool loadHomeNow_ = false;
   // The lifted card and where it lay before.
   const Card* hinted_ = nullptr;
   Vec3 hintedFrom_{};

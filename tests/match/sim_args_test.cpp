@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <regex>
 #include <string>
 
 #include "app/sim_runner.h"
@@ -110,11 +109,22 @@ TEST(SimArgsTest, DuplicateHandsEndWithTheShareLine) {
   EXPECT_EQ(run("--team1 hard --team2 hard --hands 30 --seed 4"),
             "team 1 share of hand points: 50.0% (95% CI 50.0-50.0), 30 hands\n");
   const std::string mixed = run("--team1 hard --team2 easy --hands 30 --seed 4");
-  EXPECT_TRUE(std::regex_match(
-      mixed,
-      std::regex(
-          R"(team 1 share of hand points: \d+\.\d% \(95% CI -?\d+\.\d-\d+\.\d\), 30 hands\n)")))
+  // The share and its interval with one decimal each.
+  double share = 0, low = 0, high = 0;
+  int hands = 0;
+  char tail = 0;
+  ASSERT_EQ(
+      std::sscanf(mixed.c_str(), "team 1 share of hand points: %lf%% (95%% CI %lf-%lf), %d hands%c",
+                  &share, &low, &high, &hands, &tail),
+      5)
       << mixed;
+  EXPECT_EQ(hands, 30);
+  EXPECT_EQ(tail, '\n');
+  EXPECT_LE(low, share);
+  EXPECT_LE(share, high);
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f%% (95%% CI %.1f-%.1f)", share, low, high);
+  EXPECT_NE(mixed.find(text), std::string::npos) << mixed;
   // A seed gives the same hands.
   EXPECT_EQ(mixed, run("--team1 hard --team2 easy --hands 30 --seed 4"));
 }

@@ -6,6 +6,7 @@
 #include "persistence/pref_keys.h"
 #include "platform/camera.h"
 #include "platform/motion.h"
+#include "platform/store_pages.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/widgets.h"
 #include "rules/card_view.h"
@@ -305,6 +306,9 @@ void MarkRated() {
 void TableScreen::RateOk() {
   Click();
   MarkRated();
+  // The store page of this app, through the same opener as the home screen's rate control.
+  const StorePages& store = StorePages::Shipped();
+  store.OpenDetails(store.packageId);
   FadeTo("Home");
 }
 

@@ -69,11 +69,7 @@ struct RawRows {
 
 class SqlitePrefs final : public PrefsBackend {
  public:
-  ~SqlitePrefs() override {
-    sqlite3_finalize(putPlain_);
-    sqlite3_finalize(putObscured_);
-    if (db_) sqlite3_close_v2(db_);
-  }
+  ~SqlitePrefs() override { Close(); }
 
   static std::unique_ptr<SqlitePrefs> Open(const std::string& dir, bool readOnly);
 
@@ -91,11 +87,17 @@ class SqlitePrefs final : public PrefsBackend {
   bool Exec(const char* sql) {
     return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
   }
+  // Runs a statement prepared once; true when it ran to its end.
+  static bool Run(sqlite3_stmt* st) {
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    return rc == SQLITE_DONE;
+  }
   OpenError Fail(int rc) { return {rc, sqlite3_errmsg(db_)}; }
   void Close() {
-    sqlite3_finalize(putPlain_);
-    sqlite3_finalize(putObscured_);
-    putPlain_ = putObscured_ = nullptr;
+    for (sqlite3_stmt* st : {putPlain_, putObscured_, begin_, commit_, rollback_})
+      sqlite3_finalize(st);
+    putPlain_ = putObscured_ = begin_ = commit_ = rollback_ = nullptr;
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
   }
@@ -105,6 +107,10 @@ class SqlitePrefs final : public PrefsBackend {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* putPlain_ = nullptr;
   sqlite3_stmt* putObscured_ = nullptr;
+  // Prepared once: through sqlite3_exec they were most of a commit's time.
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
   bool readOnly_ = false;
   std::optional<PrefsCipher> cipher_;
   std::set<std::string> unreadable_;
@@ -218,6 +224,10 @@ OpenError SqlitePrefs::OpenDb(const std::string& path, bool readOnly, RawRows& r
       return fail(rc);
     if ((rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO obscured(key, value) VALUES(?, ?)",
                                  -1, &putObscured_, nullptr)) != SQLITE_OK)
+      return fail(rc);
+    if ((rc = sqlite3_prepare_v2(db_, "BEGIN IMMEDIATE", -1, &begin_, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_prepare_v2(db_, "COMMIT", -1, &commit_, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_prepare_v2(db_, "ROLLBACK", -1, &rollback_, nullptr)) != SQLITE_OK)
       return fail(rc);
   }
   return {};
@@ -386,10 +396,10 @@ bool SqlitePrefs::Commit(std::span<const PrefChange> plain, std::span<const Pref
     lastError_ = sqlite3_errmsg(db_);
     sqlite3_reset(putPlain_);
     sqlite3_reset(putObscured_);
-    Exec("ROLLBACK");
+    if (sqlite3_get_autocommit(db_) == 0) Run(rollback_);
     return false;
   };
-  if (!Exec("BEGIN IMMEDIATE")) {
+  if (!Run(begin_)) {
     lastError_ = sqlite3_errmsg(db_);
     return false;
   }
@@ -414,7 +424,7 @@ bool SqlitePrefs::Commit(std::span<const PrefChange> plain, std::span<const Pref
     if (sqlite3_step(putObscured_) != SQLITE_DONE) return failed();
     sqlite3_reset(putObscured_);
   }
-  if (!Exec("COMMIT")) return failed();
+  if (!Run(commit_)) return failed();
   for (const PrefChange& c : obscured) unreadable_.erase(HashOf(c.key));
   return true;
 }

@@ -1,7 +1,9 @@
 // The SQLite backend of the preference stores: one file, table `prefs` for the plain store and
 // table `obscured` for the obscured one, in WAL mode so that a committed Save survives a kill.
+#include <fcntl.h>
 #include <sodium.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +18,11 @@
 namespace hokm {
 
 namespace fs = std::filesystem;
+
+// The log is copied into the database file at a hand's end once it holds this many pages, and
+// within a commit only once it holds the second number (no hand ending for that long).
+constexpr int kCheckpointPages = 1024;
+constexpr int kCheckpointPagesAnyway = 16384;
 
 namespace {
 
@@ -81,6 +88,7 @@ class SqlitePrefs final : public PrefsBackend {
     return out;
   }
   std::string LastError() const override { return lastError_; }
+  void Sync() override;
 
  private:
   OpenError OpenDb(const std::string& path, bool readOnly, RawRows& rows);
@@ -112,6 +120,8 @@ class SqlitePrefs final : public PrefsBackend {
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
   bool readOnly_ = false;
+  // Pages in the log since it was last copied into the file.
+  int walPages_ = 0;
   std::optional<PrefsCipher> cipher_;
   std::set<std::string> unreadable_;
   std::unordered_map<std::string, std::string> hashes_;
@@ -138,6 +148,17 @@ OpenError SqlitePrefs::OpenDb(const std::string& path, bool readOnly, RawRows& r
   if (!readOnly) {
     if ((rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
       return fail(rc);
+    // Checkpoints (and their syncs) come at a hand's end through Sync; the hook counts the
+    // log's pages and copies it only when it has grown very long between two hands.
+    sqlite3_wal_hook(
+        db_,
+        [](void* self, sqlite3* db, const char*, int pages) {
+          static_cast<SqlitePrefs*>(self)->walPages_ = pages;
+          if (pages >= kCheckpointPagesAnyway)
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+          return SQLITE_OK;
+        },
+        this);
     if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) !=
         SQLITE_OK)
       return fail(rc);
@@ -385,6 +406,25 @@ const std::string& SqlitePrefs::HashOf(std::string_view key) {
   auto it = hashes_.find(std::string(key));
   if (it == hashes_.end()) it = hashes_.emplace(std::string(key), cipher_->KeyHash(key)).first;
   return it->second;
+}
+
+void SqlitePrefs::Sync() {
+  if (!db_ || readOnly_) return;
+  // Committed steps are in the log; syncing it makes them survive a power loss. The log is
+  // copied into the file (a checkpoint, which syncs both) only once it has grown, so most hands
+  // cost one sync.
+  const char* wal = sqlite3_filename_wal(sqlite3_db_filename(db_, "main"));
+  const int fd = wal && walPages_ < kCheckpointPages ? ::open(wal, O_RDONLY | O_CLOEXEC) : -1;
+  if (fd < 0) {
+    int logged = 0, copied = 0;
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied) ==
+            SQLITE_OK &&
+        logged == copied)
+      walPages_ = 0;
+    return;
+  }
+  ::fsync(fd);
+  ::close(fd);
 }
 
 bool SqlitePrefs::Commit(std::span<const PrefChange> plain, std::span<const PrefChange> obscured) {

@@ -91,7 +91,6 @@ const char* Seat0Text(int seat0Level) {
 }
 
 std::string ParseSimArgs(const std::vector<std::string>& args, SimConfig& cfg) {
-  bool storeGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) -> bool {
@@ -132,7 +131,7 @@ std::string ParseSimArgs(const std::vector<std::string>& args, SimConfig& cfg) {
     } else if (a == "--store") {
       if (!value(v) || (v != "memory" && v != "sqlite")) return "--store takes memory or sqlite";
       cfg.sqlite = v == "sqlite";
-      storeGiven = true;
+      cfg.storeGiven = true;
     } else if (a == "--resume") {
       cfg.resume = true;
     } else if (a == "--print") {
@@ -152,7 +151,7 @@ std::string ParseSimArgs(const std::vector<std::string>& args, SimConfig& cfg) {
       return "unknown sim option '" + a + "'";
     }
   }
-  if (cfg.resume && storeGiven && !cfg.sqlite)
+  if (cfg.resume && cfg.storeGiven && !cfg.sqlite)
     return "--resume reads the saved match: use --store sqlite";
   if (cfg.resume) cfg.sqlite = true;
   if (!cfg.reference.empty() && cfg.verify.empty()) return "--reference goes with --verify";

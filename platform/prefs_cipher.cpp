@@ -20,6 +20,7 @@ constexpr char kKeyMagic[] = "hokmkey1";
 constexpr size_t kKeyMagicBytes = sizeof(kKeyMagic) - 1;
 constexpr size_t kKeyCheckBytes = 16;
 constexpr size_t kKeyFileBytes = kKeyMagicBytes + kInstallKeyBytes + kKeyCheckBytes;
+static_assert(kKeyFileBytes == kInstallKeyFileBytes);
 
 static_assert(crypto_kdf_KEYBYTES == kInstallKeyBytes);
 static_assert(crypto_aead_xchacha20poly1305_ietf_KEYBYTES == 32);

@@ -15,6 +15,8 @@ namespace hokm {
 
 inline constexpr size_t kInstallKeyBytes = 32;
 inline constexpr size_t kKeyHashBytes = 32;
+// A key file: a magic text, the key and a check of both.
+inline constexpr size_t kInstallKeyFileBytes = 8 + kInstallKeyBytes + 16;
 using InstallKey = std::array<unsigned char, kInstallKeyBytes>;
 
 class PrefsCipher {

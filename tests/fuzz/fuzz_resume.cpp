@@ -1,4 +1,4 @@
-// links: hokm_rules hokm_ai
+// links: hokm_ai
 // A whole resume from a mutated store: the stores (given as a dump) are opened as the game
 // opens them, the table resumes whatever they hold or refuses it and starts a new match, and
 // the hand then plays on with the table checked after every step. A crash, a failed check or a
@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "ai/ai.h"
 #include "fuzz_store.h"
 #include "persistence/core.h"
 #include "persistence/data_base_handler.h"
@@ -30,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace hokm;
   static const bool once = [] {
     GameManager::checkEveryStep = true;
+    InstallComputerPlayers();
     RegisterGameScene();
     return true;
   }();
@@ -56,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (++handsEnded == kHandsToPlay) break;
         gm->startAfterDast();
       } else if (gm->IsHokmPanelShown()) {
-        gm->HokmButton(gm->players[0].ai.chooseHokm(ud.isGameWithSaras), TrumpBy::Panel);
+        gm->HokmButton(gm->players[0].ai->chooseHokm(ud.isGameWithSaras), TrumpBy::Panel);
       } else if (gm->HumanMayAct()) {
         gm->RandomSelect(0);
       }

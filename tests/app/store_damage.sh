@@ -184,7 +184,9 @@ popd >/dev/null
 d=$(fresh twice)
 "$hokm" sim --data-dir "$d" --matches 100000 --seed 9 >"$work/first.out" 2>"$work/first.err" &
 bg=$!
-for _ in $(seq 100); do [ -s "$d/prefs.db-wal" ] && break; sleep 0.05; done
+# Its first write through means it holds the folder.
+for _ in $(seq 600); do [ -s "$d/prefs.db-wal" ] && break; sleep 0.05; done
+[ -s "$d/prefs.db-wal" ] || fail "the first process did not start writing within 30 s"
 run "second sim" "$hokm" sim --data-dir "$d" --matches 1
 expect "second sim" 1
 [[ $err == *"in use"* ]] || fail "second sim: $err"

@@ -589,6 +589,23 @@ TEST_F(PrefsSqliteTest, ASecondOpenOfAHeldFolderIsRefusedAndTheFirstGoesOn) {
   EXPECT_EQ(again->Obscured().GetInt("coincount"), 61);
 }
 
+TEST_F(PrefsSqliteTest, APathToOneOfTheStoresFilesIsKnownByAnyName) {
+  WriteSample();
+  fs::create_directory(dir_ / "sub");
+  fs::create_symlink(db_, dir_ / "link.jsonl");
+  fs::create_symlink(dir_ / "prefs.db-wal", dir_ / "dangling.jsonl");  // no WAL after a close
+  fs::create_symlink(dir_ / "link.jsonl", dir_ / "chain.jsonl");
+  fs::create_hard_link(key_, dir_ / "hard.jsonl");
+  const std::string d = dir_.string();
+  for (const std::string& p : {db_.string(), d + "/sub/../prefs.db", d + "//prefs.key",
+                               d + "/link.jsonl", d + "/dangling.jsonl", d + "/chain.jsonl",
+                               d + "/hard.jsonl", d + "/prefs.db-shm", d + "/prefs.lock"})
+    EXPECT_TRUE(IsPrefsFile(d, p)) << p;
+  for (const std::string& p :
+       {d + "/record.jsonl", d + "/prefs.db.damaged", d + "/sub/prefs.db", d + "/sub"})
+    EXPECT_FALSE(IsPrefsFile(d, p)) << p;
+}
+
 TEST_F(PrefsSqliteTest, ALookCreatesAndChangesNothing) {
   WriteSample();
   auto listing = [&] {

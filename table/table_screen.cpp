@@ -4,6 +4,7 @@
 #include "persistence/data_base_handler.h"
 #include "persistence/pref_keys.h"
 #include "platform/camera.h"
+#include "platform/store_pages.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/widgets.h"
 #include "rules/card_view.h"
@@ -271,6 +272,9 @@ void MarkRated() {
 void TableScreen::RateOk() {
   Click();
   MarkRated();
+  // The store page of this app, through the same opener as the home screen's rate control.
+  const StorePages& store = StorePages::Shipped();
+  store.OpenDetails(store.packageId);
   FadeTo("Home");
 }
 

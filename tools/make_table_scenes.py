@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the scene files of the table screen and the home placeholder:
-assets/scenes/Boot.json (the objects that live for the whole run), assets/scenes/GameTable.json
-(laid over Game.json: camera, table background, seat badges, header, panels, dialogs) and
-assets/scenes/Home.json. Run from the repository root after changing the layout here:
+"""Writes the scene files of the table screen: assets/scenes/Boot.json (the objects that live for
+the whole run) and assets/scenes/GameTable.json (laid over Game.json: camera, table background,
+seat badges, header, panels, dialogs); the pre-game panel is drawn here for the home scene, which
+tools/make_home_scene.py writes. Run from the repository root after changing the layout here:
 
     python3 tools/make_table_scenes.py
 
@@ -553,38 +553,6 @@ def setup_panel():
     ], active=False)
 
 
-def home_scene():
-    c = "HomeCanvas"
-    canvas = node(c, [{"type": "Canvas"}], [
-        node("Background", [image("#FFFFFF", "art/tables/0.png", **FULL)]),
-        node("Shade", [image("#00000060", **FULL)]),
-        # The game's name in Farsi, in both languages.
-        node("Title", [text_comp("حکم", 200, GOLD, "NotoSansArabic-Bold", rtl=True,
-                                 pos=(0, 560), size=(1000, 300))]),
-        label("Subtitle", "بازی حکم", "Hokm", 64, INK, bold=True, pos=(0, 370),
-              size=(1000, 110)),
-        node("Cards", [image("#FFFFFF", "art/cards/faces/0/preview.png", pos=(0, 80),
-                             size=(360, 504))]),
-        button("Play", [call("GsettingCntrl.Show", c + "/Setup")], "بازی جدید", "New match",
-               pos=(0, -330), size=(600, 150), font_size=56),
-        button("Resume", [call("HomeScreen.ResumeGame", "Services")], "ادامه بازی",
-               "Resume match", pos=(0, -510), size=(600, 140), color="#2F5F9A",
-               font_size=52),
-        button("Language", [call("HomeScreen.ToggleLanguage", "Services")], pos=(0, -760),
-               size=(380, 100), color="#00000070", children=[
-                   node("Label", [text_comp("فارسی  |  English", 40, INK,
-                                            "NotoSansArabic-Regular", rtl=True, **FULL)])]),
-        setup_panel(),
-        toast(-200),
-        fade(),
-    ])
-    return {"nodes": [
-        canvas,
-        node("Services", services(c)["components"] + [
-            {"type": "HomeScreen", "btnresume": c + "/Resume", "setupPanel": c + "/Setup"}]),
-    ]}
-
-
 def write(name, doc):
     path = os.path.join(SCENES, name)
     with open(path, "w", encoding="utf-8") as f:
@@ -596,7 +564,6 @@ def main():
     scene = table_scene()
     write("Boot.json", boot_scene())
     write("GameTable.json", scene)
-    write("Home.json", home_scene())
 
 
 if __name__ == "__main__":

@@ -69,6 +69,7 @@ int RunGame(const Options& options) {
   Random::InitState(options.seed.value_or(
       static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())));
   std::unique_ptr<PrefStores> stores = PrefStores::Open(DataDir(options));
+  if (!stores) return 1;  // another process has the folder; it has been said
   StoreSettings(options, *stores);
   // The store facade is made over these stores by the first home scene and lives for the run.
   DataBaseHolder::UseStores(stores.get());

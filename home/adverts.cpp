@@ -1,5 +1,6 @@
 #include "home/adverts.h"
 
+#include "home/main_menu.h"
 #include "table/advert_gateway.h"
 
 namespace hokm {
@@ -27,6 +28,12 @@ void RegisterNativeAdvertViews(const std::vector<Node*>& views) {
 UpdatePrompt CurrentUpdatePrompt() {
   const AdvertGateway& ads = AdvertGateway::Get();
   return {ads.downloadLink, ads.minVer, ads.isForceUpdate};
+}
+
+void ConnectUpdatePrompt() {
+  AdvertGateway::SetUpdatePrompt([] {
+    if (MainMenu* menu = MainMenu::Instance()) menu->forceUpdate();
+  });
 }
 
 }  // namespace hokm

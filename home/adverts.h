@@ -28,5 +28,8 @@ struct UpdatePrompt {
   bool isForceUpdate = false;
 };
 UpdatePrompt CurrentUpdatePrompt();
+// Lets the advert gateway open the update prompt of the home screen, when one is present, as
+// the remote configuration arrives.
+void ConnectUpdatePrompt();
 
 }  // namespace hokm

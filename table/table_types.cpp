@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <vector>
 
 #include "persistence/core.h"
 #include "platform/assets.h"
@@ -292,6 +293,23 @@ std::string TableScreenSceneFile() {
   return AssetDir() + "/scenes/GameTable.json";
 }
 
+namespace {
+std::map<std::string, std::vector<std::string>>& LaidIn() {
+  static std::map<std::string, std::vector<std::string>> files;
+  return files;
+}
+void LayExtras(Engine& e, const std::string& scene) {
+  for (const std::string& f : LaidIn()[scene]) LoadInto(e, f);
+}
+}  // namespace
+
+void LayIntoScene(const std::string& scene, const std::string& file) {
+  std::vector<std::string>& files = LaidIn()[scene];
+  for (const std::string& f : files)
+    if (f == file) return;
+  files.push_back(file);
+}
+
 void RegisterTableScenes() {
   RegisterTableScreenTypes();
   // The objects that live for the whole run come with the first scene, whichever it is.
@@ -302,10 +320,12 @@ void RegisterTableScenes() {
     boot(e);
     LoadInto(e, GameSceneFile());
     LoadInto(e, TableScreenSceneFile());
+    LayExtras(e, "Game");
   });
   Engine::Get().RegisterScene("Home", [boot](Engine& e) {
     boot(e);
     LoadInto(e, AssetDir() + "/scenes/Home.json");
+    LayExtras(e, "Home");
   });
 }
 

@@ -26,7 +26,7 @@
 #include "platform/ui/widgets.h"
 #include "rules/card_view.h"
 #include "rules/game_manager.h"
-#include "services/advert_stand_in.h"
+#include "table/advert_gateway.h"
 #include "table/run_holders.h"
 #include "table/table_screen.h"
 #include "table/table_types.h"
@@ -34,6 +34,21 @@
 #include "table/ui_dump.h"
 
 namespace hokm::testing {
+
+// An advert gateway whose rewarded videos are granted at once; it counts what was asked of it.
+class StandInAdverts : public AdvertGateway {
+ public:
+  void ShowBanner() override { ++banners; }
+  void showBannerBottom() override { ++banners; }
+  void ShowInterstitial() override { ++interstitials; }
+  void ShowRewarded() override {
+    ++rewarded;
+    onReward.Raise();
+  }
+  int banners = 0;
+  int interstitials = 0;
+  int rewarded = 0;
+};
 
 class TableFixture : public ::testing::Test {
  protected:

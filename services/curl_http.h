@@ -1,0 +1,28 @@
+#pragma once
+// HTTP GET with libcurl, each request on a worker thread of its own. Only https, certificates and
+// host names checked, redirects followed only to https and only a few times, a time limit for the
+// whole request and a limit on the body's size.
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/http.h"
+
+namespace hokm {
+
+class CurlHttpClient : public HttpClient {
+ public:
+  CurlHttpClient();
+  // Waits for the requests still running (each ends within its time limit).
+  ~CurlHttpClient() override;
+  void Get(const std::string& url, const HttpLimits& limits, Done done) override;
+
+  // The request itself, on the calling thread.
+  static HttpResponse Fetch(const std::string& url, const HttpLimits& limits);
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace hokm

@@ -1,0 +1,336 @@
+#include "services/desktop_adverts.h"
+
+#include "persistence/data_base_handler.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/widgets.h"
+#include "table/localized_text.h"
+
+namespace hokm {
+
+namespace {
+
+constexpr int kConsentAllowed = 1;
+constexpr int kConsentRefused = 2;
+
+int StoredConsent() {
+  DataBaseHandler* db = DataBaseHandler::Instance();
+  return db ? db->Prefs().GetInt(DesktopAdvertService::kConsentKey, 0) : 0;
+}
+
+Node* Child(Node* panel, const char* path) {
+  return panel ? panel->Find(path) : nullptr;
+}
+
+// ------------------------------------------------------------------ the advert objects
+
+class HouseBanner : public BannerView {
+ public:
+  HouseBanner(DesktopAdvertService& service, BannerPosition position)
+      : service_(service), position_(position) {}
+  void Load(const AdExtras&, std::function<void()> onLoaded) override {
+    const AdvertLoadRule& rule = service_.settings().banner;
+    if (rule.fail) return;
+    auto loaded = loaded_;
+    After(rule.delaySeconds, [this, loaded, onLoaded] {
+      if (!*loaded) return;
+      Place();
+      Show();
+      if (onLoaded) onLoaded();
+    });
+  }
+  void Show() override {
+    if (Node* b = Strip()) b->SetActive(true);
+  }
+  void Hide() override {
+    if (Node* b = Strip()) b->SetActive(false);
+  }
+  void SetPosition(BannerPosition position) override {
+    position_ = position;
+    Place();
+  }
+  void Destroy() override {
+    *loaded_ = false;
+    Hide();
+  }
+
+ private:
+  static Node* Strip() {
+    HouseAdvertScreen* s = HouseAdvertScreen::Instance();
+    return s ? s->banner.Get(&s->node()) : nullptr;
+  }
+  void Place() {
+    Node* b = Strip();
+    RectTransform* r = b ? b->GetComponent<RectTransform>() : nullptr;
+    if (r == nullptr) return;
+    const bool top = position_ == BannerPosition::Top || position_ == BannerPosition::TopLeft ||
+                     position_ == BannerPosition::TopRight;
+    const float y = top ? 1.0f : 0.0f;
+    r->anchorMin = {0, y};
+    r->anchorMax = {1, y};
+    r->pivot = {0.5f, y};
+    r->setAnchoredPosition({0, 0});
+  }
+  static void After(double seconds, std::function<void()> then) {
+    HouseAdvertScreen* s = HouseAdvertScreen::Instance();
+    if (s == nullptr) return;
+    s->StartRoutine([](double wait, std::function<void()> fn) -> Routine {
+      co_await WaitForSecondsRealtime{wait};
+      fn();
+    }(seconds, std::move(then)));
+  }
+
+  DesktopAdvertService& service_;
+  BannerPosition position_;
+  std::shared_ptr<bool> loaded_ = std::make_shared<bool>(true);
+};
+
+class HouseInterstitial : public InterstitialAdvert {
+ public:
+  explicit HouseInterstitial(double seconds) : seconds_(seconds) {}
+  bool CanShowAd() const override { return !shown_ && HouseAdvertScreen::Instance() != nullptr; }
+  void Show(std::function<void()> onClosed) override {
+    HouseAdvertScreen* s = HouseAdvertScreen::Instance();
+    if (s == nullptr || shown_) return;
+    shown_ = true;
+    s->ShowPanel(false, seconds_, {}, std::move(onClosed));
+  }
+  void Destroy() override { shown_ = true; }
+  std::string ResponseInfo() const override { return "house advert: the shop"; }
+
+ private:
+  double seconds_;
+  bool shown_ = false;
+};
+
+class HouseRewarded : public RewardedAdvert {
+ public:
+  explicit HouseRewarded(double seconds) : seconds_(seconds) {}
+  bool CanShowAd() const override { return !shown_ && HouseAdvertScreen::Instance() != nullptr; }
+  void Show(std::function<void()> onReward) override {
+    HouseAdvertScreen* s = HouseAdvertScreen::Instance();
+    if (s == nullptr || shown_) return;
+    shown_ = true;
+    s->ShowPanel(true, seconds_, std::move(onReward), {});
+  }
+  void Destroy() override { shown_ = true; }
+  std::string ResponseInfo() const override { return "house advert: the wheel"; }
+
+ private:
+  double seconds_;
+  bool shown_ = false;
+};
+
+class HouseNative : public NativeAd {
+ public:
+  explicit HouseNative(bool english) : english_(english) {}
+  std::string headline() const override {
+    return english_ ? "Spin the wheel every day" : "هر روز گردونه را بچرخانید";
+  }
+  std::string advertiser() const override { return english_ ? "Hokm" : "حکم"; }
+  std::string callToAction() const override { return english_ ? "Play" : "بازی"; }
+  std::string iconTexture() const override { return "art/adverts/icon.png"; }
+  std::string adChoicesTexture() const override { return "art/adverts/adchoices.png"; }
+  void RegisterViews(const std::vector<Node*>& views) override { registered_ = views.size(); }
+
+ private:
+  bool english_;
+  size_t registered_ = 0;
+};
+
+}  // namespace
+
+// ------------------------------------------------------------------ the screen
+
+void HouseAdvertScreen::Awake() {
+  if (!ClaimInstance(this, node())) return;
+  Engine::Get().DontDestroyOnLoad(node());
+}
+
+Node* HouseAdvertScreen::Panel(bool video) {
+  return (video ? rewarded : interstitial).Get(&node());
+}
+
+void HouseAdvertScreen::ShowPanel(bool video, double seconds, std::function<void()> onDone,
+                                  std::function<void()> onClosed) {
+  Node* panel = Panel(video);
+  if (panel == nullptr) return;
+  const int i = video ? 1 : 0;
+  onDone_[i] = std::move(onDone);
+  onClosed_[i] = std::move(onClosed);
+  panel->SetActive(true);
+  if (Node* earned = Child(panel, "Earned")) earned->SetActive(false);
+  if (Node* close = Child(panel, "Close")) close->SetActive(video);
+  if (Node* count = Child(panel, "Countdown")) count->SetActive(true);
+  counting_[i] = true;
+  StartRoutine(Countdown(video, seconds));
+}
+
+Routine HouseAdvertScreen::Countdown(bool video, double seconds) {
+  const int i = video ? 1 : 0;
+  Node* panel = Panel(video);
+  Text* text = nullptr;
+  if (Node* t = Child(panel, "Countdown/Text")) text = t->GetComponent<Text>();
+  double left = seconds;
+  while (left > 0 && counting_[i]) {
+    if (text) text->SetText(std::to_string(static_cast<int>(left + 0.999)));
+    const double step = left < 1 ? left : 1;
+    co_await WaitForSecondsRealtime{step};
+    left -= step;
+  }
+  // Closed early: nothing is paid.
+  if (!counting_[i]) co_return;
+  counting_[i] = false;
+  if (Node* count = Child(panel, "Countdown")) count->SetActive(false);
+  if (Node* close = Child(panel, "Close")) close->SetActive(true);
+  if (video)
+    if (Node* earned = Child(panel, "Earned")) earned->SetActive(true);
+  if (auto done = std::move(onDone_[i])) done();
+}
+
+std::string HouseAdvertScreen::countdownText(bool video) {
+  Node* t = Child(Panel(video), "Countdown/Text");
+  Text* text = t ? t->GetComponent<Text>() : nullptr;
+  return text ? text->text() : std::string();
+}
+
+bool HouseAdvertScreen::panelShown(bool video) {
+  Node* p = Panel(video);
+  return p && p->activeSelf();
+}
+
+void HouseAdvertScreen::ClosePanel(bool video) {
+  Node* panel = Panel(video);
+  if (panel == nullptr || !panel->activeSelf()) return;
+  const int i = video ? 1 : 0;
+  // An interstitial can only be closed once its countdown is over.
+  if (!video && counting_[i]) return;
+  counting_[i] = false;
+  onDone_[i] = nullptr;
+  panel->SetActive(false);
+  if (auto closed = std::move(onClosed_[i])) closed();
+}
+
+void HouseAdvertScreen::CloseInterstitial() {
+  ClosePanel(false);
+}
+
+void HouseAdvertScreen::CloseRewarded() {
+  ClosePanel(true);
+}
+
+void HouseAdvertScreen::ShowConsent(std::function<void(bool)> answered) {
+  consentAnswered_ = std::move(answered);
+  if (Node* c = consent.Get(&node())) c->SetActive(true);
+}
+
+void HouseAdvertScreen::AnswerConsent(bool allowed) {
+  if (Node* c = consent.Get(&node())) c->SetActive(false);
+  if (auto answered = std::move(consentAnswered_)) answered(allowed);
+}
+
+// ------------------------------------------------------------------ the service
+
+DesktopAdvertService::DesktopAdvertService(DesktopAdvertSettings settings)
+    : settings_(std::move(settings)) {}
+
+DesktopAdvertService::~DesktopAdvertService() {
+  for (std::thread& t : threads_)
+    if (t.joinable()) t.join();
+}
+
+bool DesktopAdvertService::After(const AdvertLoadRule& rule, std::function<void()> then) {
+  HouseAdvertScreen* s = HouseAdvertScreen::Instance();
+  if (s == nullptr) return false;
+  s->StartRoutine([](double wait, std::function<void()> fn) -> Routine {
+    co_await WaitForSecondsRealtime{wait};
+    fn();
+  }(rule.delaySeconds, std::move(then)));
+  return true;
+}
+
+void DesktopAdvertService::RequestConsentInfoUpdate(std::function<void(MaybeError)> done) {
+  if (settings_.consent == DesktopAdvertSettings::Consent::Error)
+    done(std::string("consent information update failed: no consent service"));
+  else
+    done(std::nullopt);
+}
+
+void DesktopAdvertService::LoadAndShowConsentFormIfRequired(
+    std::function<void(MaybeError)> dismissed) {
+  HouseAdvertScreen* s = HouseAdvertScreen::Instance();
+  if (settings_.consent != DesktopAdvertSettings::Consent::Ask || StoredConsent() != 0 ||
+      s == nullptr) {
+    dismissed(std::nullopt);
+    return;
+  }
+  s->ShowConsent([dismissed](bool allowed) {
+    if (DataBaseHandler* db = DataBaseHandler::Instance()) {
+      db->Prefs().SetInt(kConsentKey, allowed ? kConsentAllowed : kConsentRefused);
+      db->Prefs().Save();
+    }
+    dismissed(std::nullopt);
+  });
+}
+
+bool DesktopAdvertService::CanRequestAds() const {
+  switch (settings_.consent) {
+    case DesktopAdvertSettings::Consent::Granted:
+      return true;
+    case DesktopAdvertSettings::Consent::Refused:
+    case DesktopAdvertSettings::Consent::Error:
+      return false;
+    case DesktopAdvertSettings::Consent::Ask:
+      return StoredConsent() == kConsentAllowed;
+  }
+  return false;
+}
+
+void DesktopAdvertService::Initialize(std::function<void()> done) {
+  // The service reports readiness from a thread of its own, as a phone's does.
+  threads_.emplace_back([done = std::move(done)] { done(); });
+}
+
+std::unique_ptr<BannerView> DesktopAdvertService::CreateBanner(const std::string&,
+                                                               BannerPosition position) {
+  return std::make_unique<HouseBanner>(*this, position);
+}
+
+void DesktopAdvertService::LoadInterstitial(const std::string&, Loaded<InterstitialAdvert> done) {
+  const AdvertLoadRule& rule = settings_.interstitial;
+  const double seconds = settings_.interstitialSeconds;
+  if (!After(rule, [rule, seconds, done] {
+        if (rule.fail)
+          done(nullptr, std::string("No fill."));
+        else
+          done(std::make_unique<HouseInterstitial>(seconds), std::nullopt);
+      }))
+    done(nullptr, std::string("no advert screen"));
+}
+
+void DesktopAdvertService::LoadRewarded(const std::string&, Loaded<RewardedAdvert> done) {
+  const AdvertLoadRule& rule = settings_.rewarded;
+  const double seconds = settings_.videoSeconds;
+  if (!After(rule, [rule, seconds, done] {
+        if (rule.fail)
+          done(nullptr, std::string("Network error."));
+        else
+          done(std::make_unique<HouseRewarded>(seconds), std::nullopt);
+      }))
+    done(nullptr, std::string("no advert screen"));
+}
+
+void DesktopAdvertService::LoadNative(const std::string&,
+                                      std::function<void(std::shared_ptr<NativeAd>)> loaded) {
+  const AdvertLoadRule& rule = settings_.native;
+  if (rule.fail) return;
+  After(rule, [loaded] { loaded(std::make_shared<HouseNative>(IsEnglish())); });
+}
+
+void DesktopAdvertService::CheckCrashReporting(std::function<void(CrashReportingStatus)> done) {
+  const bool ok = settings_.crashReportingAvailable;
+  threads_.emplace_back([done = std::move(done), ok] {
+    done(ok ? CrashReportingStatus::Available : CrashReportingStatus::UnavailableOther);
+  });
+}
+
+}  // namespace hokm

@@ -1,6 +1,7 @@
 #include "services/admob_ads.h"
 
 #include <cstdio>
+#include <mutex>
 
 #include "persistence/data_base_handler.h"
 #include "services/remote_config.h"
@@ -16,7 +17,14 @@ std::function<void(const std::string&)>& LogSink() {
   return sink;
 }
 
+std::mutex& LogMutex() {
+  static std::mutex m;
+  return m;
+}
+
+// The crash-reporting check logs from a worker thread.
 void Log(const std::string& line) {
+  std::lock_guard<std::mutex> lock(LogMutex());
   if (LogSink())
     LogSink()(line);
   else
@@ -35,6 +43,7 @@ bool FormatOn(const std::string& id) {
 }  // namespace
 
 void AdmobAds::SetLog(std::function<void(const std::string&)> log) {
+  std::lock_guard<std::mutex> lock(LogMutex());
   LogSink() = std::move(log);
 }
 

@@ -233,10 +233,7 @@ void HouseAdvertScreen::AnswerConsent(bool allowed) {
 DesktopAdvertService::DesktopAdvertService(DesktopAdvertSettings settings)
     : settings_(std::move(settings)) {}
 
-DesktopAdvertService::~DesktopAdvertService() {
-  for (std::thread& t : threads_)
-    if (t.joinable()) t.join();
-}
+DesktopAdvertService::~DesktopAdvertService() = default;
 
 bool DesktopAdvertService::After(const AdvertLoadRule& rule, std::function<void()> then) {
   HouseAdvertScreen* s = HouseAdvertScreen::Instance();
@@ -286,8 +283,9 @@ bool DesktopAdvertService::CanRequestAds() const {
 }
 
 void DesktopAdvertService::Initialize(std::function<void()> done) {
-  // The service reports readiness from a thread of its own, as a phone's does.
-  threads_.emplace_back([done = std::move(done)] { done(); });
+  // The service reports readiness from a thread of its own, as a phone's does; it is awaited
+  // here so that the hand-over to the main thread happens in a known frame.
+  std::thread([done = std::move(done)] { done(); }).join();
 }
 
 std::unique_ptr<BannerView> DesktopAdvertService::CreateBanner(const std::string&,
@@ -328,9 +326,9 @@ void DesktopAdvertService::LoadNative(const std::string&,
 
 void DesktopAdvertService::CheckCrashReporting(std::function<void(CrashReportingStatus)> done) {
   const bool ok = settings_.crashReportingAvailable;
-  threads_.emplace_back([done = std::move(done), ok] {
+  std::thread([done = std::move(done), ok] {
     done(ok ? CrashReportingStatus::Available : CrashReportingStatus::UnavailableOther);
-  });
+  }).join();
 }
 
 }  // namespace hokm

@@ -95,7 +95,6 @@ class DesktopAdvertService : public AdvertService {
 
   DesktopAdvertSettings settings_;
   ChildDirectedTag tag_ = ChildDirectedTag::Unspecified;
-  std::vector<std::thread> threads_;
 };
 
 }  // namespace hokm

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/ui/rect_transform.h"
+#include "rules/game_manager.h"
 #include "tests/services/services_fixture.h"
 
 namespace hokm::testing {
@@ -286,6 +287,29 @@ TEST_F(Gateway, TheBannerMovesOnlyOnceLoaded) {
   gateway().showBannerTop();
   const std::vector<BannerPosition> moves = {BannerPosition::Bottom, BannerPosition::Top};
   EXPECT_EQ(ads_->bannerMoves, moves);
+}
+
+TEST_F(Gateway, TheTableMakesRoomForTheBannerOnceItHasLoaded) {
+  for (const bool loaded : {false, true}) {
+    SetUp();
+    ads_->canRequest = loaded;
+    http_->answers = {FakeHttp::Ok(Document("1", false))};
+    LoadHome();
+    RunFor(1);
+    ASSERT_EQ(gateway().bannerloaded, loaded);
+    Engine::Get().LoadScene("Game");
+    HeadlessLoop::StepFrames(3);
+    GameManager* table = GameManager::Instance();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->alreadypos, loaded);
+    if (loaded) {
+      const Vec3 hand = table->firstPlayerHandPositionForHokm[0]->position();
+      const Vec3 panel = table->resultDownPanel->position();
+      EXPECT_NEAR(panel.x, hand.x, 1e-4);
+      EXPECT_NEAR(panel.y, hand.y, 1e-4);
+    }
+    TearDown();
+  }
 }
 
 }  // namespace

@@ -23,6 +23,11 @@ size_t Write(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
+int Progress(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* flag = static_cast<const std::atomic<bool>*>(stop);
+  return flag && flag->load() ? 1 : 0;
+}
+
 }  // namespace
 
 CurlHttpClient::CurlHttpClient() {
@@ -30,6 +35,7 @@ CurlHttpClient::CurlHttpClient() {
 }
 
 CurlHttpClient::~CurlHttpClient() {
+  stopping_ = true;
   std::vector<std::thread> workers;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -42,10 +48,12 @@ CurlHttpClient::~CurlHttpClient() {
 
 void CurlHttpClient::Get(const std::string& url, const HttpLimits& limits, Done done) {
   std::lock_guard<std::mutex> lock(mutex_);
-  workers_.emplace_back([url, limits, done = std::move(done)] { done(Fetch(url, limits)); });
+  workers_.emplace_back(
+      [this, url, limits, done = std::move(done)] { done(Fetch(url, limits, &stopping_)); });
 }
 
-HttpResponse CurlHttpClient::Fetch(const std::string& url, const HttpLimits& limits) {
+HttpResponse CurlHttpClient::Fetch(const std::string& url, const HttpLimits& limits,
+                                   const std::atomic<bool>* stop) {
   HttpResponse r;
   CURL* curl = curl_easy_init();
   if (curl == nullptr) {
@@ -72,6 +80,9 @@ HttpResponse CurlHttpClient::Fetch(const std::string& url, const HttpLimits& lim
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Write);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(stop));
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   const CURLcode code = curl_easy_perform(curl);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
   curl_easy_cleanup(curl);

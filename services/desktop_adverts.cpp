@@ -86,37 +86,39 @@ class HouseBanner : public BannerView {
 
 class HouseInterstitial : public InterstitialAdvert {
  public:
-  explicit HouseInterstitial(double seconds) : seconds_(seconds) {}
+  HouseInterstitial(double seconds, bool autoClose) : seconds_(seconds), autoClose_(autoClose) {}
   bool CanShowAd() const override { return !shown_ && HouseAdvertScreen::Instance() != nullptr; }
   void Show(std::function<void()> onClosed) override {
     HouseAdvertScreen* s = HouseAdvertScreen::Instance();
     if (s == nullptr || shown_) return;
     shown_ = true;
-    s->ShowPanel(false, seconds_, {}, std::move(onClosed));
+    s->ShowPanel(false, seconds_, autoClose_, {}, std::move(onClosed));
   }
   void Destroy() override { shown_ = true; }
   std::string ResponseInfo() const override { return "house advert: the shop"; }
 
  private:
   double seconds_;
+  bool autoClose_;
   bool shown_ = false;
 };
 
 class HouseRewarded : public RewardedAdvert {
  public:
-  explicit HouseRewarded(double seconds) : seconds_(seconds) {}
+  HouseRewarded(double seconds, bool autoClose) : seconds_(seconds), autoClose_(autoClose) {}
   bool CanShowAd() const override { return !shown_ && HouseAdvertScreen::Instance() != nullptr; }
   void Show(std::function<void()> onReward) override {
     HouseAdvertScreen* s = HouseAdvertScreen::Instance();
     if (s == nullptr || shown_) return;
     shown_ = true;
-    s->ShowPanel(true, seconds_, std::move(onReward), {});
+    s->ShowPanel(true, seconds_, autoClose_, std::move(onReward), {});
   }
   void Destroy() override { shown_ = true; }
   std::string ResponseInfo() const override { return "house advert: the wheel"; }
 
  private:
   double seconds_;
+  bool autoClose_;
   bool shown_ = false;
 };
 
@@ -150,8 +152,8 @@ Node* HouseAdvertScreen::Panel(bool video) {
   return (video ? rewarded : interstitial).Get(&node());
 }
 
-void HouseAdvertScreen::ShowPanel(bool video, double seconds, std::function<void()> onDone,
-                                  std::function<void()> onClosed) {
+void HouseAdvertScreen::ShowPanel(bool video, double seconds, bool autoClose,
+                                  std::function<void()> onDone, std::function<void()> onClosed) {
   Node* panel = Panel(video);
   if (panel == nullptr) return;
   const int i = video ? 1 : 0;
@@ -162,10 +164,10 @@ void HouseAdvertScreen::ShowPanel(bool video, double seconds, std::function<void
   if (Node* close = Child(panel, "Close")) close->SetActive(video);
   if (Node* count = Child(panel, "Countdown")) count->SetActive(true);
   counting_[i] = true;
-  StartRoutine(Countdown(video, seconds));
+  StartRoutine(Countdown(video, seconds, autoClose));
 }
 
-Routine HouseAdvertScreen::Countdown(bool video, double seconds) {
+Routine HouseAdvertScreen::Countdown(bool video, double seconds, bool autoClose) {
   const int i = video ? 1 : 0;
   Node* panel = Panel(video);
   Text* text = nullptr;
@@ -185,6 +187,7 @@ Routine HouseAdvertScreen::Countdown(bool video, double seconds) {
   if (video)
     if (Node* earned = Child(panel, "Earned")) earned->SetActive(true);
   if (auto done = std::move(onDone_[i])) done();
+  if (autoClose) ClosePanel(video);
 }
 
 std::string HouseAdvertScreen::countdownText(bool video) {
@@ -282,7 +285,14 @@ bool DesktopAdvertService::CanRequestAds() const {
   return false;
 }
 
+MaybeError DesktopAdvertService::Refusal() const {
+  if (!CanRequestAds()) return std::string("adverts may not be requested");
+  if (!initialized_) return std::string("the advertising service is not initialised");
+  return std::nullopt;
+}
+
 void DesktopAdvertService::Initialize(std::function<void()> done) {
+  initialized_ = true;
   // The service reports readiness from a thread of its own, as a phone's does; it is awaited
   // here so that the hand-over to the main thread happens in a known frame.
   std::thread([done = std::move(done)] { done(); }).join();
@@ -294,25 +304,29 @@ std::unique_ptr<BannerView> DesktopAdvertService::CreateBanner(const std::string
 }
 
 void DesktopAdvertService::LoadInterstitial(const std::string&, Loaded<InterstitialAdvert> done) {
+  if (MaybeError no = Refusal()) return done(nullptr, no);
   const AdvertLoadRule& rule = settings_.interstitial;
   const double seconds = settings_.interstitialSeconds;
-  if (!After(rule, [rule, seconds, done] {
+  const bool autoClose = settings_.autoClose;
+  if (!After(rule, [rule, seconds, autoClose, done] {
         if (rule.fail)
           done(nullptr, std::string("No fill."));
         else
-          done(std::make_unique<HouseInterstitial>(seconds), std::nullopt);
+          done(std::make_unique<HouseInterstitial>(seconds, autoClose), std::nullopt);
       }))
     done(nullptr, std::string("no advert screen"));
 }
 
 void DesktopAdvertService::LoadRewarded(const std::string&, Loaded<RewardedAdvert> done) {
+  if (MaybeError no = Refusal()) return done(nullptr, no);
   const AdvertLoadRule& rule = settings_.rewarded;
   const double seconds = settings_.videoSeconds;
-  if (!After(rule, [rule, seconds, done] {
+  const bool autoClose = settings_.autoClose;
+  if (!After(rule, [rule, seconds, autoClose, done] {
         if (rule.fail)
           done(nullptr, std::string("Network error."));
         else
-          done(std::make_unique<HouseRewarded>(seconds), std::nullopt);
+          done(std::make_unique<HouseRewarded>(seconds, autoClose), std::nullopt);
       }))
     done(nullptr, std::string("no advert screen"));
 }
@@ -320,7 +334,7 @@ void DesktopAdvertService::LoadRewarded(const std::string&, Loaded<RewardedAdver
 void DesktopAdvertService::LoadNative(const std::string&,
                                       std::function<void(std::shared_ptr<NativeAd>)> loaded) {
   const AdvertLoadRule& rule = settings_.native;
-  if (rule.fail) return;
+  if (rule.fail || Refusal()) return;
   After(rule, [loaded] { loaded(std::make_shared<HouseNative>(IsEnglish())); });
 }
 

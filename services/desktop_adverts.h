@@ -32,6 +32,8 @@ struct DesktopAdvertSettings {
   double videoSeconds = 5;         // a rewarded video's countdown
   double interstitialSeconds = 3;  // until an interstitial may be closed
   bool crashReportingAvailable = true;
+  // A panel closes itself when its countdown completes (scripted runs).
+  bool autoClose = false;
 };
 
 // The service's screen, from the home scene's advert part: the banner, the two full-screen
@@ -42,7 +44,7 @@ class HouseAdvertScreen : public Component, public SingleInstance<HouseAdvertScr
 
   // Full-screen panels. `onDone` runs when the countdown completes, `onClosed` when the user
   // closes the panel (allowed at once for a video, after the countdown for an interstitial).
-  void ShowPanel(bool video, double seconds, std::function<void()> onDone,
+  void ShowPanel(bool video, double seconds, bool autoClose, std::function<void()> onDone,
                  std::function<void()> onClosed);
   void CloseInterstitial();
   void CloseRewarded();
@@ -60,7 +62,7 @@ class HouseAdvertScreen : public Component, public SingleInstance<HouseAdvertScr
   Node* Panel(bool video);
   void ClosePanel(bool video);
   void AnswerConsent(bool allowed);
-  Routine Countdown(bool video, double seconds);
+  Routine Countdown(bool video, double seconds, bool autoClose);
 
   std::function<void()> onDone_[2], onClosed_[2];
   bool counting_[2] = {false, false};
@@ -93,7 +95,11 @@ class DesktopAdvertService : public AdvertService {
   // Runs `then` after the rule's delay (real time) on the screen; false when there is no screen.
   bool After(const AdvertLoadRule& rule, std::function<void()> then);
 
+  // Why a load fails before it is tried: no consent, or the service not started.
+  MaybeError Refusal() const;
+
   DesktopAdvertSettings settings_;
+  bool initialized_ = false;
   ChildDirectedTag tag_ = ChildDirectedTag::Unspecified;
 };
 

@@ -156,6 +156,9 @@ bool ApplyAdvertWords(const std::string& words, DesktopAdvertSettings& out, std:
       ok = ParseConsent(value, s.consent);
     } else if (key == "video") {
       ok = ParseSeconds(value, s.videoSeconds);
+    } else if (key == "close") {
+      ok = value == "auto" || value == "user";
+      s.autoClose = value == "auto";
     } else if (key == "interstitial-wait") {
       ok = ParseSeconds(value, s.interstitialSeconds);
     } else if (AdvertLoadRule* r = RuleOf(s, key)) {

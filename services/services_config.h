@@ -27,7 +27,8 @@ bool LoadServicesConfig(const std::string& path, ServicesConfig& out, std::strin
 
 // A run's advert words, comma-separated: consent=ask|granted|refused|error;
 // banner|interstitial|rewarded|native=ok|fail|delay:SECONDS; video=SECONDS;
-// interstitial-wait=SECONDS. False with a reason for a word it does not know.
+// interstitial-wait=SECONDS; close=auto|user (a panel closes itself when its countdown
+// completes). False with a reason for a word it does not know.
 bool ApplyAdvertWords(const std::string& words, DesktopAdvertSettings& out, std::string& error);
 
 // An endpoint address is used only when it is https, with a host, without spaces or control

@@ -142,15 +142,26 @@ TEST_F(HttpsFetch, PlainHttpIsNeverAsked) {
 TEST_F(HttpsFetch, TheAnswerArrivesOnAWorkerThread) {
   std::promise<std::thread::id> where;
   auto arrived = where.get_future();
+  CurlHttpClient client;
+  client.Get(At(trusted_, "/good"), limits_, [&where](HttpResponse r) {
+    EXPECT_TRUE(r.ok) << r.error;
+    where.set_value(std::this_thread::get_id());
+  });
+  ASSERT_EQ(arrived.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  EXPECT_NE(arrived.get(), std::this_thread::get_id());
+}
+
+TEST_F(HttpsFetch, AClientThatGoesEndsItsRequestsAsAFailure) {
+  HttpResponse answer;
+  answer.ok = true;
   {
     CurlHttpClient client;
-    client.Get(At(trusted_, "/good"), limits_, [&where](HttpResponse r) {
-      EXPECT_TRUE(r.ok) << r.error;
-      where.set_value(std::this_thread::get_id());
-    });
-  }  // the client waits for its request
-  ASSERT_EQ(arrived.wait_for(std::chrono::seconds(0)), std::future_status::ready);
-  EXPECT_NE(arrived.get(), std::this_thread::get_id());
+    HttpLimits patient = limits_;
+    patient.timeoutSeconds = 30;
+    client.Get(At(trusted_, "/slow"), patient, [&answer](HttpResponse r) { answer = r; });
+  }
+  EXPECT_FALSE(answer.ok);
+  EXPECT_TRUE(answer.body.empty());
 }
 
 }  // namespace

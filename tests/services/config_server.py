@@ -4,7 +4,7 @@ until killed.
 
     config_server.py CERT KEY
 
-/good a valid document; /wrong-types members of the wrong type; /big 10 MB; /slow answers after
+/good a valid document (version 3, not forced); /forced the same, forced; /wrong-types members of the wrong type; /big 10 MB; /slow answers after
 5 s; /error HTTP 500; /to-http a redirect to plain http; /to-https a redirect to /good."""
 import http.server
 import ssl
@@ -15,6 +15,7 @@ GOOD = (b'{"Ad_unit_ID_Banner": "srv-banner", "Ad_unit_ID_Interstitial": "srv-in
         b'"Ad_unit_ID_Rewarded_Video": "srv-reward", "Ad_unit_ID_Native": "srv-native", '
         b'"Download_Link": "https://example.test/hokm.apk", "Version_For_Update": "3", '
         b'"Force_Update": false}')
+FORCED = GOOD.replace(b'"Force_Update": false', b'"Force_Update": true')
 WRONG = b'{"Ad_unit_ID_Banner": 12, "Version_For_Update": [3]}'
 
 
@@ -34,6 +35,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         port = self.server.server_address[1]
         if self.path == "/good":
             self.answer(200, GOOD)
+        elif self.path == "/forced":
+            self.answer(200, FORCED)
         elif self.path == "/wrong-types":
             self.answer(200, WRONG)
         elif self.path == "/big":

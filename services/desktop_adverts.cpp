@@ -3,7 +3,6 @@
 #include "persistence/data_base_handler.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
-#include "table/localized_text.h"
 
 namespace hokm {
 
@@ -122,20 +121,18 @@ class HouseRewarded : public RewardedAdvert {
   bool shown_ = false;
 };
 
+// The exit dialog shows an advert's texts as they come, left to right, as an outside advertiser's
+// would be; ours is in English in both languages.
 class HouseNative : public NativeAd {
  public:
-  explicit HouseNative(bool english) : english_(english) {}
-  std::string headline() const override {
-    return english_ ? "Spin the wheel every day" : "هر روز گردونه را بچرخانید";
-  }
-  std::string advertiser() const override { return english_ ? "Hokm" : "حکم"; }
-  std::string callToAction() const override { return english_ ? "Play" : "بازی"; }
+  std::string headline() const override { return "Free coins every day"; }
+  std::string advertiser() const override { return "Hokm"; }
+  std::string callToAction() const override { return "Play"; }
   std::string iconTexture() const override { return "art/adverts/icon.png"; }
   std::string adChoicesTexture() const override { return "art/adverts/adchoices.png"; }
   void RegisterViews(const std::vector<Node*>& views) override { registered_ = views.size(); }
 
  private:
-  bool english_;
   size_t registered_ = 0;
 };
 
@@ -335,7 +332,7 @@ void DesktopAdvertService::LoadNative(const std::string&,
                                       std::function<void(std::shared_ptr<NativeAd>)> loaded) {
   const AdvertLoadRule& rule = settings_.native;
   if (rule.fail || Refusal()) return;
-  After(rule, [loaded] { loaded(std::make_shared<HouseNative>(IsEnglish())); });
+  After(rule, [loaded] { loaded(std::make_shared<HouseNative>()); });
 }
 
 void DesktopAdvertService::CheckCrashReporting(std::function<void(CrashReportingStatus)> done) {

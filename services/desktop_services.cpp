@@ -35,8 +35,8 @@ bool InstallDesktopServices(const DesktopServicesOptions& options, std::string& 
   std::string why;
   if (!LoadServicesConfig(ServicesConfig::ShippedPath(), config, why))
     std::fprintf(stderr, "hokm: %s; adverts use their defaults\n", why.c_str());
-  if (!options.advertWords.empty() && !ApplyAdvertWords(options.advertWords, config.adverts, error))
-    return false;
+  const std::string words = options.advertWords.empty() ? FromEnv("HOKM_ADS") : options.advertWords;
+  if (!words.empty() && !ApplyAdvertWords(words, config.adverts, error)) return false;
   std::string url = options.configUrl.empty() ? FromEnv("HOKM_CONFIG_URL") : options.configUrl;
   if (!url.empty()) {
     if (!IsConfigEndpoint(url)) {

@@ -72,8 +72,8 @@ def banner():
     return node("Banner", [image("#FFFFFF", "art/adverts/banner.png", raycast=True,
                                  amin=(0, 1), amax=(1, 1), pivot=(0.5, 1), pos=(0, 0),
                                  size=(0, BANNER_H))], [
-        label("Text", "هر روز گردونه را بچرخانید!", "Spin the wheel every day!", 48, INK,
-              bold=True, pos=(110, 0), size=(760, 150)),
+        label("Text", "هر روز گردونه را بچرخانید!", "Spin the wheel every day!", 44, INK,
+              bold=True, pos=(0, 0), size=(740, 150)),
     ], active=False)
 
 
@@ -128,8 +128,8 @@ def house_adverts():
 
 def version_canvas():
     return node("VersionCanvas", [{"type": "Canvas", "sortingOrder": 1}], [
-        node("Version", [text_comp("", 30, "#FFFFFFB0", "DejaVuSans", "LowerLeft",
-                                   amin=(0, 0), amax=(0, 0), pivot=(0, 0), pos=(24, 12),
+        node("Version", [text_comp("", 30, "#FFFFFFB0", "DejaVuSans", "UpperLeft",
+                                   amin=(0, 1), amax=(0, 1), pivot=(0, 1), pos=(30, -250),
                                    size=(300, 50)),
                          {"type": "VersionCtrl"}]),
     ])

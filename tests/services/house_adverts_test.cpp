@@ -123,7 +123,7 @@ TEST_F(HouseAdverts, ALateNativeAdvertGrowsTheOpenExitDialog) {
   RunFor(12);
   EXPECT_FLOAT_EQ(frame->sizeDelta.y, MsgboxExit::kAdvertHeight);
   EXPECT_EQ(Find("ExitDialog/Box/Fill/Advert/Headline").GetComponent<Text>()->text(),
-            "Spin the wheel every day");
+            "Free coins every day");
 }
 
 TEST_F(HouseAdverts, TheBannerStripShowsAtTheTopAndMovesToTheBottom) {

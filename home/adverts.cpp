@@ -1,6 +1,7 @@
 #include "home/adverts.h"
 
 #include "home/main_menu.h"
+#include "platform/device.h"
 #include "table/advert_gateway.h"
 
 namespace hokm {
@@ -28,6 +29,13 @@ void RegisterNativeAdvertViews(const std::vector<Node*>& views) {
 UpdatePrompt CurrentUpdatePrompt() {
   const AdvertGateway& ads = AdvertGateway::Get();
   return {ads.downloadLink, ads.minVer, ads.isForceUpdate};
+}
+
+bool OpenDownloadLink() {
+  const std::string link = CurrentUpdatePrompt().downloadLink;
+  const std::string scheme = Device::SchemeOf(link);
+  if (scheme != "http" && scheme != "https") return false;
+  return Device::Get().OpenURL(link);
 }
 
 void ConnectUpdatePrompt() {

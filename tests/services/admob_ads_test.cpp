@@ -134,6 +134,27 @@ TEST_F(Gateway, TheVersionAsANumberOrAStringOpensThePromptWhenTheHomeScreenIsSho
   }
 }
 
+TEST_F(Gateway, TheDownloadLinkOpensOnlyAsAnHttpOrHttpsAddress) {
+  const std::pair<const char*, bool> links[] = {{"https://example.test/a.apk", true},
+                                                {"http://example.test/a.apk", true},
+                                                {"file:///etc/passwd", false},
+                                                {"market://details?id=x", false},
+                                                {"javascript:alert(1)", false}};
+  for (const auto& [link, opens] : links) {
+    SetUp();
+    std::string doc = Document("3", false);
+    const std::string usual = "https://example.test/hokm.apk";
+    doc.replace(doc.find(usual), usual.size(), link);
+    http_->answers = {FakeHttp::Ok(doc)};
+    LoadHome();
+    RunFor(1);
+    ASSERT_TRUE(PromptOpen()) << link;
+    Find("UpdateDialog/Box/Fill/Update").GetComponent<Button>()->Press();
+    EXPECT_EQ(device_->opened.size(), opens ? 1u : 0u) << link;
+    TearDown();
+  }
+}
+
 TEST_F(Gateway, ADocumentThatArrivesAtTheTableOpensThePromptOnTheNextReturnHome) {
   http_->answers = {FakeHttp::Ok(Document("3", false))};
   LoadHome();

@@ -10,6 +10,7 @@
 #include "platform/http.h"
 #include "platform/notifications.h"
 #include "platform/prefs_backend.h"
+#include "platform/scene_file.h"
 #include "platform/wall_clock.h"
 #include "services/curl_http.h"
 #include "services/daily_reminder.h"
@@ -63,7 +64,7 @@ bool InstallDesktopServices(const DesktopServicesOptions& options, std::string& 
       ScheduleDailyReminder(handler->Prefs(), *service, WallClock::Get().NowMs());
   });
   RegisterServicesTypes();
-  LayIntoScene("Home", HomeAdvertsSceneFile());
+  AddSceneFile("Home", HomeAdvertsSceneFile());
   return true;
 }
 

@@ -46,7 +46,7 @@ class AdvertGateway {
   std::string downloadLink;
   int minVer = 0;
   bool isForceUpdate = false;
-  Event onReward;
+  Event<> onReward;
 
   // The gateway in use: the installed one, else one that shows nothing.
   static AdvertGateway& Get();

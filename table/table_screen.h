@@ -107,7 +107,6 @@ class TableScreen : public Component, public TablePresenter, public SingleInstan
   GameManager* table_ = nullptr;
   Node* hokmIcon_ = nullptr;
   SpriteRenderer* hokmIconSprite_ = nullptr;
-  bool loadHomeNow_ = false;
 };
 
 // Registers the table screen's types and the operations its controls are bound to.

@@ -13,11 +13,9 @@ namespace hokm {
 void RegisterTableScreenTypes();
 
 // The scenes of the windowed game: "Game" is the table controller's scene file with the table
-// screen's file laid over it; "Home" is its own file.
+// screen's file laid over it; "Home" is its own file. Either brings the objects that live for
+// the whole run (assets/scenes/Boot.json) when they are not there yet.
 void RegisterTableScenes();
-// A scene file laid into the scene `scene` after its own files, by a layer above the table (the
-// advert gateway into "Home"); each load of that scene loads it again.
-void LayIntoScene(const std::string& scene, const std::string& file);
 std::string TableScreenSceneFile();
 
 }  // namespace hokm

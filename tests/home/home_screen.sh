@@ -10,7 +10,7 @@ set -uo pipefail
 hokm=$(realpath "$1")
 root=$(dirname "$(dirname "$(dirname "$(realpath "$0")")")")
 source "$root/tests/lib/xvfb.bash"
-xvfb_require xdotool xwd python3
+xvfb_require xdotool xwd
 
 out=$(dirname "$hokm")/screenshots/home
 mkdir -p "$out"
@@ -31,13 +31,17 @@ die() {
 xvfb_start 1200x2000 || die "no virtual X server"
 
 # The wheel's sector colours and the prize labels, from the art generator and the configuration.
-read -r -a outer_colours < <(cd "$root/tools" && PYTHONDONTWRITEBYTECODE=1 python3 -c \
-  'from art import wheel; print(" ".join(c[1:] for c in wheel.OUTER_COLOURS))')
-read -r -a inner_colours < <(cd "$root/tools" && PYTHONDONTWRITEBYTECODE=1 python3 -c \
-  'from art import wheel; print(" ".join(wheel.INNER_COLOURS[v][1:] for v in wheel.INNER_VALUES))')
-read -r -a labels < <(python3 -c 'import json, sys; print(" ".join(json.load(open(sys.argv[1]))["rewards"]))' \
-  "$root/assets/config/wheel.json")
+read -r -a outer_colours < <(grep '^OUTER_COLOURS' "$root/tools/art/wheel.py" |
+  grep -o '#[0-9A-Fa-f]\{6\}' | tr -d '#' | tr '\n' ' ')
+declare -A inner_colour
+while read -r value colour; do inner_colour[$value]=$colour; done < <(grep '^INNER_COLOURS' \
+  "$root/tools/art/wheel.py" | grep -o '"[0-9]*": "#[0-9A-Fa-f]\{6\}"' | tr -d '"#:')
+mapfile -t labels < <(tr -d '\n' <"$root/assets/config/wheel.json" |
+  grep -o '"rewards": *\[[^]]*\]' | grep -o '"[^"]*"' | sed 1d | tr -d '"')
+# The second wheel's fixed values, by sector.
 inner_values=(2 10 2 3 2 5 2 3)
+inner_colours=()
+for value in "${inner_values[@]}"; do inner_colours+=("${inner_colour[$value]:-}"); done
 [ ${#outer_colours[@]} = 8 ] && [ ${#labels[@]} = 8 ] || die "cannot read the wheel's colours and labels"
 
 # ---------------------------------------------------------------- reading the screen

@@ -23,6 +23,7 @@
 #include "platform/http.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/scene_file.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/widgets.h"
 #include "platform/wall_clock.h"
@@ -208,7 +209,7 @@ class ServicesFixture : public ::testing::Test {
     RegisterTableScenes();
     RegisterHomeTypes();
     RegisterServicesTypes();
-    LayIntoScene("Home", HomeAdvertsSceneFile());
+    AddSceneFile("Home", HomeAdvertsSceneFile());
     ConnectUpdatePrompt();
     AdmobAds::SetLog([this](const std::string& line) { log_.push_back(line); });
     Random::InitState(7);

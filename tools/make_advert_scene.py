@@ -101,7 +101,7 @@ def reminder():
                                    pivot=(0.5, 1), pos=(0, -20), size=(-60, 190))], [
         node("Icon", [image("#FFFFFF", "art/adverts/icon.png", pos=(-420, 0), size=(130, 130))]),
         node("Title", [text_comp("", 44, GOLD, "DejaVuSans-Bold", pos=(80, 40), size=(800, 70))]),
-        node("Text", [text_comp("", 34, INK, "DejaVuSans", pos=(80, -35), size=(800, 80))]),
+        node("Text", [text_comp("", 30, INK, "DejaVuSans", pos=(70, -35), size=(780, 80))]),
     ], active=False)
 
 

@@ -4,7 +4,7 @@
 # authority made for the run): the update prompt opens from the document, the banner strip
 # loads, a rewarded video watched to its end pays 20 coins and one closed early pays nothing,
 # the exit dialog grows to 717 with the native advert, the consent dialog is asked, and a forced
-# update has no cancel control. English at 540x960, Farsi at 1080x1920 and 540x960. Shots are
+# update has no cancel control. English and Farsi at 540x960 and 1080x1920. Shots are
 # kept in <build>/screenshots/adverts/.
 #   tests/services/adverts_screen.sh path/to/hokm
 set -uo pipefail
@@ -163,9 +163,16 @@ check "the Farsi exit dialog grows to 717" wait_for 10 ad exit 717
 sleep 0.8
 shot exit_native_fa
 end_game
-start_game fa 1080x1920 good "consent=ask,interstitial=fail"
+start_game en 1080x1920 good "consent=ask,interstitial=fail,native=delay:0.5"
 check "the consent answer is remembered" wait_for 20 ad update 1
 check "and the dialog not asked again" ad consent 0
+sleep 0.8
+shot update_prompt_en_large
+press $U/Cancel
+xdotool key --window "$win" Escape
+check "the exit dialog grows to 717 at 1080x1920 too" wait_for 10 ad exit 717
+sleep 0.8
+shot exit_native_en_large
 end_game
 
 # ---------------------------------------------------------------- a forced update, 540x960

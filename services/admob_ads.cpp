@@ -40,6 +40,15 @@ bool FormatOn(const std::string& id) {
   return id.size() > 1;
 }
 
+// Hands `action` to the main thread, to run there only while its owner lives; touches nothing of
+// the owner here, so it is safe from any thread and after the owner has gone.
+void PostToMain(std::weak_ptr<void> life, std::function<void()> action) {
+  if (AdvertService* s = AdvertService::Get())
+    s->RunOnMainThread([life = std::move(life), action = std::move(action)] {
+      if (!life.expired()) action();
+    });
+}
+
 }  // namespace
 
 void AdmobAds::SetLog(std::function<void(const std::string&)> log) {
@@ -52,12 +61,7 @@ AdvertService* AdmobAds::service() const {
 }
 
 std::function<void()> AdmobAds::OnMain(std::function<void()> action) {
-  return [this, life = Life(), action = std::move(action)] {
-    if (AdvertService* s = service())
-      s->RunOnMainThread([this, life, action] {
-        if (!life.expired() && Instance() == this) action();
-      });
-  };
+  return [life = Life(), action = std::move(action)] { PostToMain(life, action); };
 }
 
 // ------------------------------------------------------------------ creation and start
@@ -74,10 +78,7 @@ void AdmobAds::Start() {
   if (!claimed_ || s == nullptr) return;
   s->SetRequestConfiguration(_tagForChildDirectedTreatment);
   s->RequestConsentInfoUpdate([this, life = Life()](MaybeError error) {
-    if (AdvertService* svc = service())
-      svc->RunOnMainThread([this, life, error] {
-        if (!life.expired()) OnConsentInfo(error);
-      });
+    PostToMain(life, [this, error] { OnConsentInfo(error); });
   });
   // Nothing waits for the crash-reporting check; it only says whether it is ready.
   s->CheckCrashReporting([](CrashReportingStatus status) {
@@ -95,10 +96,7 @@ void AdmobAds::OnConsentInfo(const MaybeError& error) {
     return;
   }
   service()->LoadAndShowConsentFormIfRequired([this, life = Life()](MaybeError formError) {
-    if (AdvertService* svc = service())
-      svc->RunOnMainThread([this, life, formError] {
-        if (!life.expired()) OnConsentForm(formError);
-      });
+    PostToMain(life, [this, formError] { OnConsentForm(formError); });
   });
 }
 
@@ -203,7 +201,7 @@ void AdmobAds::RequestInterstitialAd() {
   service()->LoadInterstitial(
       InterstitialID, [this, life = Life()](std::unique_ptr<InterstitialAdvert> ad, MaybeError e) {
         auto held = std::make_shared<std::unique_ptr<InterstitialAdvert>>(std::move(ad));
-        OnMain([this, held, e] {
+        PostToMain(life, [this, held, e] {
           if (e || !*held) {
             Log("interstitial ad failed to load an ad with error : " + e.value_or("no advert"));
             ++intertry;
@@ -216,7 +214,7 @@ void AdmobAds::RequestInterstitialAd() {
           }
           Log("Interstitial ad loaded with response : " + (*held)->ResponseInfo());
           interstitial_ = std::move(*held);
-        })();
+        });
       });
 }
 
@@ -234,14 +232,14 @@ void AdmobAds::ShowInterstitial() {
 }
 
 void AdmobAds::RequestNativeAd() {
-  service()->LoadNative(idNative, [this](std::shared_ptr<NativeAd> ad) {
-    OnMain([this, ad] {
+  service()->LoadNative(idNative, [this, life = Life()](std::shared_ptr<NativeAd> ad) {
+    PostToMain(life, [this, ad] {
       if (!ad || nativeLoaded2) return;
       adNative = ad;
       nativeLoaded2 = true;
       nativeAdvert = {ad->iconTexture(), ad->adChoicesTexture(), ad->headline(), ad->advertiser(),
                       ad->callToAction()};
-    })();
+    });
   });
 }
 
@@ -264,23 +262,24 @@ void AdmobAds::RequestRewardAd() {
     rewarded_.reset();
   }
   Log("Loading the rewarded ad.");
-  s->LoadRewarded(RewardedID, [this](std::unique_ptr<RewardedAdvert> ad, MaybeError e) {
-    auto held = std::make_shared<std::unique_ptr<RewardedAdvert>>(std::move(ad));
-    OnMain([this, held, e] {
-      if (e || !*held) {
-        SetLoadingPanel(false);
-        if (ToastManager* t = ToastManager::Instance())
-          t->ShowToast(IsEnglish() ? adverttext::kNotReadyEn : adverttext::kNotReadyFa, 1,
-                       kToastSeconds);
-        Log("Rewarded ad failed to load an ad with error : " + e.value_or("no advert"));
-        return;
-      }
-      Log("Rewarded ad loaded with response : " + (*held)->ResponseInfo());
-      SetLoadingPanel(false);
-      rewarded_ = std::move(*held);
-      if (rewarded_->CanShowAd()) rewarded_->Show(OnMain([this] { onReward.Raise(); }));
-    })();
-  });
+  s->LoadRewarded(
+      RewardedID, [this, life = Life()](std::unique_ptr<RewardedAdvert> ad, MaybeError e) {
+        auto held = std::make_shared<std::unique_ptr<RewardedAdvert>>(std::move(ad));
+        PostToMain(life, [this, held, e] {
+          if (e || !*held) {
+            SetLoadingPanel(false);
+            if (ToastManager* t = ToastManager::Instance())
+              t->ShowToast(IsEnglish() ? adverttext::kNotReadyEn : adverttext::kNotReadyFa, 1,
+                           kToastSeconds);
+            Log("Rewarded ad failed to load an ad with error : " + e.value_or("no advert"));
+            return;
+          }
+          Log("Rewarded ad loaded with response : " + (*held)->ResponseInfo());
+          SetLoadingPanel(false);
+          rewarded_ = std::move(*held);
+          if (rewarded_->CanShowAd()) rewarded_->Show(OnMain([this] { onReward.Raise(); }));
+        });
+      });
 }
 
 // ------------------------------------------------------------------ banner

@@ -26,6 +26,7 @@ class HouseBanner : public BannerView {
  public:
   HouseBanner(DesktopAdvertService& service, BannerPosition position)
       : service_(service), position_(position) {}
+  ~HouseBanner() override { *loaded_ = false; }
   void Load(const AdExtras&, std::function<void()> onLoaded) override {
     const AdvertLoadRule& rule = service_.settings().banner;
     if (rule.fail) return;

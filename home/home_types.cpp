@@ -7,6 +7,7 @@
 #include "home/fortune_wheel.h"
 #include "home/home_dump.h"
 #include "home/main_menu.h"
+#include "home/shop_types.h"
 #include "platform/scene_file.h"
 #include "platform/ui/bindings.h"
 #include "platform/ui/ui_types.h"
@@ -116,6 +117,7 @@ void RegisterOperations() {
 void RegisterHomeTypes() {
   RegisterTypes();
   RegisterOperations();
+  RegisterShopTypes();
   static const bool described = [] {
     UiDump::AddSection(DescribeHome);
     return true;

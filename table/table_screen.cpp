@@ -55,6 +55,11 @@ void SetActiveIfChanged(Node* n, bool on) {
 
 void TableScreen::Awake() {
   if (!ClaimInstance(this, node())) return;
+  // Seat 0's name is the one name of the table that has both languages.
+  if (Core* core = Core::Instance())
+    core->onChangeLang.Add(*this, [this] {
+      if (const Core* c = Core::Instance()) ShowSeatName(0, c->uname.For(IsEnglish()));
+    });
   table_ = GameManager::Instance();
   if (table_ == nullptr) return;
   table_->SetPresenter(this);

@@ -16,6 +16,7 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import make_shop_scenes as shop_scenes  # noqa: E402
 import make_table_scenes as T  # noqa: E402
 from make_table_scenes import (BUTTON, BUTTON_ALT, BUTTON_DIM, FULL, GOLD, INK, PANEL_INK,  # noqa: E402
                                button, call, fade, image, label, mirrored, node, plain, rect,
@@ -51,14 +52,14 @@ def top_bar():
     ])
     avatar = node("Avatar", [image("#F2C230", "@circle", raycast=True, pos=(-440, y),
                                    size=(150, 150)),
-                             {"type": "Button", "onClick": [call("MainMenu.ComingSoon")]}], [
+                             {"type": "Button", "onClick": [call("avatarCtrl.show")]}], [
         node("Picture", [image("#FFFFFF", "art/avatars/0.png", size=(136, 136))]),
     ])
     lang = button("Language", [call("MainMenu.ToggleLanguage")], pos=(200, y), size=(210, 84),
                   color="#00000080", children=[
                       node("Label", [text_comp("فا | EN", 36, INK, "NotoSansArabic-Regular",
                                                rtl=True, **FULL)])])
-    settings = round_button("Settings", "settings", [call("MainMenu.ComingSoon")], "تنظیمات",
+    settings = round_button("Settings", "settings", [call("settingCtrl.show")], "تنظیمات",
                             "Settings", (440, y), size=120, color="#00000080", caption=False)
     return [mirrored(avatar), mirrored(balance), mirrored(lang), settings]
 
@@ -83,9 +84,9 @@ def icon_row():
     specs = [
         ("Wheel", "wheel", [call("MainMenu.checktime")], "گردونه", "Wheel", "#B8862B"),
         ("FreeCoins", "video", [call("MainMenu.onVideoRewardClick")], "۲۰ سکه", "20 coins", BLUE),
-        ("CardFaces", "faces", [call("MainMenu.ComingSoon")], "کارت‌ها", "Cards", BUTTON),
-        ("CardBacks", "backs", [call("MainMenu.ComingSoon")], "پشت کارت", "Backs", BUTTON),
-        ("Tables", "tables", [call("MainMenu.ComingSoon")], "میزها", "Tables", BUTTON),
+        ("CardFaces", "faces", [call("cardsCtrl.show", args=[True])], "کارت‌ها", "Cards", BUTTON),
+        ("CardBacks", "backs", [call("cardsCtrl.show", args=[False])], "پشت کارت", "Backs", BUTTON),
+        ("Tables", "tables", [call("backCtrl.show")], "میزها", "Tables", BUTTON),
     ]
     out = []
     for i, (name, icon, calls, fa, en, colour) in enumerate(specs):
@@ -297,6 +298,7 @@ def home_scene():
         *bottom_row(),
         setup_panel(),
         wheel_dialog(),
+        *shop_scenes.screens(C),
         free_coin_dialog(),
         update_dialog(),
         exit_dialog(),

@@ -84,12 +84,20 @@ def text_comp(text="", fs=40, color=INK, font="DejaVuSans", align="MiddleCenter"
     return c
 
 
+MIRRORED_ALIGN = {"UpperLeft": "UpperRight", "MiddleLeft": "MiddleRight",
+                  "LowerLeft": "LowerRight", "UpperRight": "UpperLeft",
+                  "MiddleRight": "MiddleLeft", "LowerRight": "LowerLeft"}
+
+
 def label(name, fa, en, fs=40, color=INK, bold=False, align="MiddleCenter", mirror=False,
           active=True, **r):
-    """A text in both languages; English until the language setting is read."""
-    return node(name, [text_comp(en, fs, color, "DejaVuSans-Bold" if bold else "DejaVuSans",
-                                 align, **r),
-                       {"type": "LocalizedText", "fa": fa, "en": en, "bold": bold,
+    """A text in both languages (LangSwitcher): laid out in Farsi, right to left, with its
+    English form; `align` is the English alignment, mirrored for Farsi when `mirror`."""
+    fa_align = MIRRORED_ALIGN.get(align, align) if mirror else align
+    farsi = "NotoSansArabic-Bold" if bold else "NotoSansArabic-Regular"
+    latin = "DejaVuSans-Bold" if bold else "DejaVuSans"
+    return node(name, [text_comp(fa, fs, color, farsi, fa_align, rtl=True, **r),
+                       {"type": "LangSwitcher", "engText": en, "engFont": latin,
                         "mirror": mirror}], active=active)
 
 
@@ -241,6 +249,7 @@ def seat_badge(seat):
 
 
 def header():
+    import make_shop_scenes as shop_scenes  # it builds on the helpers above
     h = "TableCanvas/Header"
     return node("Header", [
         image("#0B1A12D0", amin=(0, 1), amax=(1, 1), pivot=(0.5, 1), size=(0, 130)),
@@ -276,6 +285,7 @@ def header():
              [node("Coin", [image("#FFFFFF", "art/icons/coin.png", pos=(-28, 0),
                                   size=(64, 64))]),
               plain("Amount", "+20", 30, GOLD, True, pos=(30, 0), size=(70, 60))]),
+        shop_scenes.table_settings_button(),
     ])
 
 
@@ -439,6 +449,7 @@ def table_dialogs():
 
 
 def table_scene():
+    import make_shop_scenes as shop_scenes  # it builds on the helpers above
     c = "TableCanvas"
     bg_h = WORLD_WIDTH * CANVAS_H / CANVAS_W
     screen = {
@@ -463,6 +474,8 @@ def table_scene():
         "videoButton": c + "/Header/Video",
         "videoLosePanel": c + "/VideoLosePanel",
         "yorturnTxt": c + "/YourTurn",
+        "btnsetting": c + "/Header/Settings",
+        "msgboxfreeCoin": c + "/FreeCoinDialog",
         "noPic": "NoPic",
         "cardslot": "CardSlot",
     }
@@ -483,6 +496,7 @@ def table_scene():
         game_over_panel(),
         history_panel(),
         *table_dialogs(),
+        *shop_scenes.table_parts(),
         toast(-170),
         fade(),
     ])

@@ -91,7 +91,7 @@ void MainMenu::forceUpdate() {
 }
 
 void MainMenu::downloadGame() {
-  Device::Get().OpenURL(CurrentUpdatePrompt().downloadLink);
+  OpenDownloadLink();
 }
 
 // ------------------------------------------------------------------ leaving

@@ -225,6 +225,12 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
+  if (!alreadypos && presenter_->BannerLoaded()) {
+    if (resultDownPanel && firstPlayerHandPositionForHokm[0])
+      resultDownPanel->setPosition(firstPlayerHandPositionForHokm[0]->position());
+    if (player1CardPositionsParent && firstPlayerHandPositionForHokm[0]) PlaceHandParent(0);
+    alreadypos = true;
+  }
   for (int i = 0; i < kSeatCount; ++i)
     presenter_->ShowTurnBadge(i, i == currentPlayerNumber && isGameStarted);
   presenter_->ShowYourTurnLabel(currentPlayerNumber == 0 && isGameStarted && isOurTurn &&

@@ -52,6 +52,9 @@ class TablePresenter {
   virtual void PlayShoveSound() {}
   virtual void PlayPlaceSound() {}
   virtual void PlayHokmSound() {}
+
+  // The advert banner has loaded (the table then makes room for it).
+  virtual bool BannerLoaded() const { return false; }
 };
 
 }  // namespace hokm

@@ -362,6 +362,10 @@ void TableScreen::onVideoRewardClick() {
   ads.ShowRewarded();
 }
 
+bool TableScreen::BannerLoaded() const {
+  return AdvertGateway::Get().bannerloaded;
+}
+
 void TableScreen::onreward() {
   if (ToastManager* t = ToastManager::Instance()) {
     if (IsEnglish())

@@ -62,6 +62,7 @@ class TableScreen : public Component, public TablePresenter, public SingleInstan
   void ShowSeatName(int seat, const std::string& name) override;
   void ShowSeatAvatar(int seat, int avatar) override;
   void ShowYourTurnLabel(bool on) override;
+  bool BannerLoaded() const override;
   void ShowHeaderScore(int team, const std::string& text) override;
   void ShowHeaderLength(const std::string& text) override;
   void PlayParticleAtCrown(int seat) override;

@@ -16,6 +16,7 @@
 #include "platform/scene_file.h"
 #include "rules/card_view.h"
 #include "rules/saved_position.h"
+#include "rules/trick_places.h"
 
 namespace hokm {
 
@@ -526,6 +527,7 @@ Routine GameManager::IStartGame() {
   isGameFinished = false;
   team1Score = 0;
   team2Score = 0;
+  presenter_->ShowTrickCounts(0, 0);
   writer_.SetScore(0, 0);
   writer_.SetDealing(true);
   writer_.SetWithSaras(withSaras);
@@ -698,6 +700,7 @@ Routine GameManager::PlaceCard(Card* card, bool fromrandom) {
   nextPlayBy_ = PlayBy::Human;
 
   presenter_->StopSeatTimers();
+  presenter_->ShowCardPlayed(seat);
   TakeToField(*card);
   CardView& v = ViewOf(*card);
   MoveUnder(v.node(), fieldParent);
@@ -803,6 +806,7 @@ Routine GameManager::GoToNextPlayer() {
 
 Routine GameManager::CalculateTurn() {
   const int winner = TrickWinner();
+  presenter_->ShowTrickWinner(winner, fieldCards);
   const bool team1 = winner == 0 || winner == 2;
   if (team1)
     ++team1Score;
@@ -814,6 +818,7 @@ Routine GameManager::CalculateTurn() {
   if (recordSink) recordSink->OnTrick(winner, team1Score, team2Score);
 
   co_await FieldCardToPlayer(players[team1 ? 0 : 1]);
+  presenter_->ShowTrickCounts(team1Score, team2Score);
 
   if (team1Score >= kTricksPerHandWin || team2Score >= kTricksPerHandWin) {
     isGameFinished = true;
@@ -825,6 +830,16 @@ Routine GameManager::CalculateTurn() {
       team1GameScore += points;
     else
       team2GameScore += points;
+    HandResult result;
+    result.winnerTeam = team1Won ? 0 : 1;
+    result.tricks[0] = team1Score;
+    result.tricks[1] = team2Score;
+    result.points = points;
+    result.shutOut = loserTricks == 0;
+    result.hakemShutOut = loserTricks == 0 && hakemTeam1 != team1Won;
+    result.matchPoints[0] = team1GameScore;
+    result.matchPoints[1] = team2GameScore;
+    presenter_->ShowHandResult(result);
     presenter_->ShowHeaderScore(team1Won ? 0 : 1,
                                 std::to_string(team1Won ? team1GameScore : team2GameScore));
     presenter_->PlayParticleAtScore(team1Won ? 0 : 1);
@@ -865,6 +880,7 @@ Routine GameManager::FieldCardToPlayer(Player& p) {
   }
 
   Node* spot = GetResultPosition(p);
+  presenter_->ClearTrickWinner();
   for (CardView* v : trick) MoveUnder(v->node(), spot);
   presenter_->PlayShoveSound();
   moving = false;
@@ -991,7 +1007,9 @@ Routine GameManager::Resume() {
   for (Card* c : fieldCards) {
     CardView& v = ViewOf(*c);
     MoveUnder(v.node(), fieldParent);
-    Vec3 to = SectorPoint(currentPlayerNumber);
+    // Each card at its own seat's place: a trick stacked on one spot would hide its cards.
+    Vec3 to =
+        TrickPlacePoint(c->player ? c->player->id : currentPlayerNumber, MotionPosition(*centertr));
     to.z = MotionPosition(v.node()).z;
     co_await v.PlaceCardFromOtherPlayer(to, 1, 0);
   }
@@ -999,6 +1017,8 @@ Routine GameManager::Resume() {
   PlaceHandParent(0);
   SortHandCards();
   AfterStep();
+  presenter_->ShowTrickCounts(team1Score, team2Score);
+  presenter_->ShowRestoredPosition();
 
   if (recordSink) recordSink->OnResume(*this, false);
   if (currentPlayerNumber != 0) {

@@ -1,0 +1,30 @@
+#pragma once
+// Where each seat's card of a trick lies, around the table centre: the places the table shows a
+// trick at when it was not just played (a resumed trick, the last trick looked back at).
+#include <array>
+
+#include "platform/math.h"
+#include "rules/player.h"
+
+namespace hokm {
+
+struct TrickPlace {
+  float x0, x1, y0, y1;  // around the table centre, both ends inclusive
+  float CentreX() const { return (x0 + x1) / 2; }
+  float CentreY() const { return (y0 + y1) / 2; }
+};
+
+// Seats 1 to 3 lay their cards in these spans; the human's card comes to rest below the
+// centre, where a tapped or timed-out card lands.
+inline constexpr std::array<TrickPlace, kSeatCount> kTrickPlaces{{
+    {-0.3f, 0.3f, -1.0f, -0.4f},
+    {0.2f, 1.3f, -0.5f, 0.5f},
+    {-0.5f, 0.5f, 1.0f, 2.0f},
+    {-1.3f, -0.2f, -0.5f, 0.5f},
+}};
+
+// A point of `seat`'s place around `centre`, drawn with two uniform draws (x, then y), as every
+// point of a trick card is.
+Vec3 TrickPlacePoint(int seat, Vec3 centre);
+
+}  // namespace hokm

@@ -23,6 +23,7 @@ class ParticleBurst;
 class ProfileCntrl;
 class ResultCntrl;
 class SpriteRenderer;
+class TrickFollow;
 
 class TableScreen : public Component, public TablePresenter, public SingleInstance<TableScreen> {
  public:
@@ -70,6 +71,12 @@ class TableScreen : public Component, public TablePresenter, public SingleInstan
   void PlayShoveSound() override;
   void PlayPlaceSound() override;
   void PlayHokmSound() override;
+  void ShowCardPlayed(int seat) override;
+  void ShowTrickWinner(int winner, const std::vector<Card*>& trick) override;
+  void ClearTrickWinner() override;
+  void ShowTrickCounts(int team1, int team2) override;
+  void ShowHandResult(const HandResult& result) override;
+  void ShowRestoredPosition() override;
 
   // ---- leaving and side dialogs ----
   void GotoHome();
@@ -92,6 +99,8 @@ class TableScreen : public Component, public TablePresenter, public SingleInstan
   void onreward();
 
   GameManager* table() const { return table_; }
+  // The winner's lift, the last trick, the trick counts.
+  TrickFollow* follow() const { return follow_; }
 
   void Awake() override;
   void Update() override;
@@ -107,6 +116,9 @@ class TableScreen : public Component, public TablePresenter, public SingleInstan
   Node* hokmIcon_ = nullptr;
   SpriteRenderer* hokmIconSprite_ = nullptr;
   bool loadHomeNow_ = false;
+  TrickFollow* follow_ = nullptr;
+  HandResult handResult_;
+  bool hasHandResult_ = false;
 };
 
 // Registers the table screen's types and the operations its controls are bound to.

@@ -13,7 +13,9 @@
 #include "rules/card_view.h"
 #include "rules/game_manager.h"
 #include "table/card_sprite.h"
+#include "table/table_screen.h"
 #include "table/toast_manager.h"
+#include "table/trick_follow.h"
 
 namespace hokm {
 
@@ -104,12 +106,14 @@ std::string UiDump::Describe() const {
       << gm->team2Score << " points=" << gm->team1GameScore << ':' << gm->team2GameScore
       << " trick=" << gm->fieldCards.size() << " hand=" << gm->handNumber
       << " length=" << (core ? core->dastCount : 0) << '\n';
+  if (const TableScreen* screen = TableScreen::Instance(); screen && screen->follow())
+    out << screen->follow()->Describe();
   int i = 0;
   for (const Card* c : gm->players[0].cards) {
     const CardView& v = gm->ViewOf(*c);
     out << "card " << i++ << ' ' << static_cast<int>(c->type) << ' ' << c->number
-        << " legal=" << gm->CanPlaceCard(*c) << " faceUp=" << v.IsFaceUp()
-        << " moving=" << v.IsMoving() << " tap=";
+        << " legal=" << gm->CanPlaceCard(*c) << " dim=" << ShowsDimmed(*gm, *c)
+        << " faceUp=" << v.IsFaceUp() << " moving=" << v.IsMoving() << " tap=";
     Vec2 p;
     if (CardTapPoint(v.node(), p))
       out << Num(p.x) << ',' << Num(p.y) << '\n';

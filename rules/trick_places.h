@@ -15,9 +15,9 @@ struct TrickPlace {
 };
 
 // Seats 1 to 3 lay their cards in these spans; the human's card comes to rest below the
-// centre, where a tapped or timed-out card lands.
+// centre, towards where a timed-out card lands. No two seats' spans overlap.
 inline constexpr std::array<TrickPlace, kSeatCount> kTrickPlaces{{
-    {-0.3f, 0.3f, -1.0f, -0.4f},
+    {-0.3f, 0.3f, -1.1f, -0.55f},
     {0.2f, 1.3f, -0.5f, 0.5f},
     {-0.5f, 0.5f, 1.0f, 2.0f},
     {-1.3f, -0.2f, -0.5f, 0.5f},

@@ -17,7 +17,8 @@ namespace hokm {
 namespace {
 
 constexpr Color kGold{0.95f, 0.76f, 0.19f, 1};
-constexpr Color kShade{0, 0, 0, 0.45f};
+// Dark enough that the trick in progress, under it, does not mix with the one looked at.
+constexpr Color kShade{0.02f, 0.08f, 0.05f, 0.82f};
 constexpr Color kClear{1, 1, 1, 0};
 // The gold edge around a lifted or looked-back winner, world units beyond the card.
 constexpr float kEdge = 0.09f;
@@ -30,9 +31,10 @@ constexpr std::array<Vec2, kSeatCount> kLookBackPlaces{{
     {0, 1.3f},
     {-0.95f, 0.25f},
 }};
-// The look-back's shade and tap area around the table centre.
-constexpr Vec2 kShadeCentre{0, 0.25f};
-constexpr Vec2 kShadeSize{3.3f, 3.6f};
+// The look-back's shade and tap area around the table centre: over every card a trick in
+// progress can have, up to the top seat's hand.
+constexpr Vec2 kShadeCentre{0, 0.65f};
+constexpr Vec2 kShadeSize{3.8f, 5.0f};
 // A pile's tap area reaches this far beyond its first and last spots.
 constexpr float kPileMargin = 0.3f;
 constexpr float kPileTapHeight = 0.9f;

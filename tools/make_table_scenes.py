@@ -367,11 +367,12 @@ def result_panel():
             plain("Score", "0  -  0", 96, PANEL_INK, True, pos=(0, 175), size=(700, 130)),
             # The hand itself: its winner, its tricks, a shut-out, the points it gave.
             node("Rule", [image("#8C6A2E66", pos=(0, 95), size=(700, 4))]),
-            label("TricksCaption", "دست‌ها", "Tricks", 30, "#6B5A3A", pos=(-300, 35),
-                  size=(160, 60), mirror=True),
+            # Row captions stand on the reading side: left in English, right in Farsi.
+            mirrored(label("TricksCaption", "دست‌ها", "Tricks", 30, "#6B5A3A", pos=(-300, 35),
+                           size=(160, 60))),
             plain("Tricks", "0  -  0", 60, PANEL_INK, True, pos=(0, 35), size=(500, 90)),
-            label("GainedCaption", "امتیاز", "Points", 30, "#6B5A3A", pos=(-300, -50),
-                  size=(160, 60), mirror=True),
+            mirrored(label("GainedCaption", "امتیاز", "Points", 30, "#6B5A3A", pos=(-300, -50),
+                           size=(160, 60))),
             plain("Gained", "+0      +0", 46, "#6B5A3A", True, pos=(0, -50), size=(500, 80)),
             node("Winner", [text_comp("", 44, PANEL_INK, "DejaVuSans-Bold", pos=(0, -140),
                                       size=(760, 70))]),
@@ -520,7 +521,7 @@ def table_scene():
         pile_counts(),
         # Over the last trick while it is looked back at.
         label("LastTrickCaption", "دست قبل", "Last trick", 40, GOLD, bold=True, active=False,
-              pos=world_to_canvas(0, 2.7), size=(460, 70)),
+              pos=world_to_canvas(0, 2.85), size=(460, 70)),
         label("YourTurn", "نوبت شماست", "Your turn", 44, GOLD, bold=True, active=False,
               pos=world_to_canvas(0, -2.5), size=(460, 80)),
         header(),

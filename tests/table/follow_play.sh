@@ -3,10 +3,11 @@
 # played by taps until a trick has been won; a tap on that team's won pile shows the last trick
 # face up at the four seats' places (checked in the pixels there, and against the screen
 # description), a second tap puts it away, the header's control shows it again and the next
-# card laid puts it away. The match is left, resumed after a restart in Farsi with drag-to-play,
-# and the last trick is looked at again from the restored piles. The first hand's result panel
-# is kept as a shot. Shots go to <build>/screenshots/follow/ (a size other than 540x960 is
-# chosen with FOLLOW_SIZE=WxH, e.g. 1080x1920).
+# card laid puts it away; the trump countdown is let run once, and its toast names the suit. The
+# match is left, resumed after a restart in the other language with drag-to-play, and the last
+# trick is looked at again from the restored piles. Shots go to <build>/screenshots/follow/
+# (FOLLOW_SIZE=WxH picks another window size, e.g. 1080x1920; FOLLOW_FIRST_LANG=fa starts in
+# Farsi and resumes in English).
 #   tests/table/follow_play.sh path/to/hokm
 set -uo pipefail
 hokm=$(realpath "$1")
@@ -175,8 +176,19 @@ gold_at() {  # gold_at SHOT X Y
 
 # One step of the human's part: the trump panel, then a legal card by the given means.
 MODE=tap
+let_timer=1
 step() {
   acted=
+  if is trumpPanel 1 && [ $let_timer = 1 ]; then
+    # Once, the trump countdown chooses: a toast names the suit.
+    let_timer=0
+    check "the trump countdown chooses a suit" wait_for 9 is trumpPanel 0
+    check "a toast names the suit the countdown chose" wait_for 2 bash -c \
+      "grep -q '^toast .*[♥♠♦♣]' '$ui'"
+    shot timer_trump
+    acted=trump
+    return
+  fi
   if is trumpPanel 1; then
     local c
     for c in 0 1 2 3; do
@@ -231,7 +243,10 @@ look_back() {  # look_back SHOT-NAME
 
 # ---------------------------------------------------------------- a match by taps
 
-start_game --play-by tap --lang en --seed 7 --speed 1
+first=${FOLLOW_FIRST_LANG:-en}
+second=fa
+[ "$first" = fa ] && second=en
+start_game --play-by tap --lang "$first" --seed 7 --speed 1
 press HomeCanvas/Play
 wait_for 10 has_control HomeCanvas/Setup/Box/Fill/Start || die "the pre-game panel did not open"
 press HomeCanvas/Setup/Box/Fill/Start
@@ -262,7 +277,7 @@ until is result 1 || is gameOver 1; do
 done
 check "the last trick was looked at in the first hand" [ $looked = 1 ]
 sleep 1.2
-shot result_en
+shot "result_$first"
 press TableCanvas/ResultPanel/Box/Fill/Next
 check "a new hand has no last trick" wait_for 10 follows last -1
 
@@ -279,7 +294,7 @@ xdotool key --window "$win" Escape
 press TableCanvas/ExitPanel/Box/Fill/Leave
 wait_for 10 in_scene Home || die "leaving did not return home"
 check "the program ends on Escape at home" quit_game
-start_game --play-by drag --lang fa --speed 1
+start_game --play-by drag --lang "$second" --speed 1
 press HomeCanvas/Resume
 wait_for 10 in_scene Game || die "the resume did not open the table"
 check "the resumed table knows the last trick" wait_for 10 bash -c \
@@ -307,7 +322,7 @@ until is result 1 || is gameOver 1; do
   [ -n "$acted" ] || sleep 0.05
 done
 sleep 1.2
-shot result_fa
+shot "result_$second"
 
 if [ -s "$work/stderr.txt" ]; then
   echo "stderr of the game:"

@@ -1,0 +1,94 @@
+// The two-answer question built in code: it opens over everything, takes every touch, speaks
+// the user's language with its answers in the language's reading order, and runs the action of
+// the answer pressed, once.
+#include "table/confirm_dialog.h"
+
+#include "tests/table/table_fixture.h"
+
+namespace hokm::testing {
+namespace {
+
+class Confirm : public TableFixture {
+ protected:
+  Node& MakeCanvas() {
+    Node& c = Engine::Get().CreateRoot("QuestionCanvas");
+    c.AddComponent<Canvas>();
+    auto& under = c.AddChild("Under");
+    auto& rt = under.AddComponent<RectTransform>();
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {1, 1};
+    rt.sizeDelta = {0, 0};
+    under.AddComponent<Image>().raycastTarget = true;
+    under.AddComponent<Button>().onClick.Add(under, [this] { ++underTaps; });
+    return c;
+  }
+  static Vec2 Centre(Node& n) {
+    LayoutCanvases();
+    Vec3 c[4];
+    n.GetComponent<RectTransform>()->CanvasCorners(c);
+    return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+  }
+  int underTaps = 0;
+};
+
+TEST_F(Confirm, TheAnswerPressedRunsItsActionOnceAndNothingUnderneathIsTouched) {
+  Load("Home");
+  Node& canvas = MakeCanvas();
+  ConfirmDialog& d = ConfirmDialog::On(canvas);
+  EXPECT_EQ(&ConfirmDialog::On(canvas), &d);  // one per name
+  EXPECT_FALSE(d.isOpen());
+  Tap({60, 60});
+  ASSERT_EQ(underTaps, 1);  // what lies underneath takes a tap while nothing is asked
+  underTaps = 0;
+  int first = 0, second = 0;
+  for (int answer : {0, 1}) {
+    d.Ask(
+        NewMatchQuestion(), [&] { ++first; }, [&] { ++second; });
+    ASSERT_TRUE(d.isOpen());
+    Node& button = *d.node().Find(answer == 0 ? "Box/Fill/First" : "Box/Fill/Second");
+    // A tap beside the box reaches nothing underneath.
+    Tap({60, 60});
+    EXPECT_EQ(underTaps, 0);
+    EXPECT_TRUE(d.isOpen());
+    Tap(Centre(button));
+    EXPECT_FALSE(d.isOpen());
+  }
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 1);
+  // A closed dialog answers nothing more.
+  d.Answer(0);
+  EXPECT_EQ(first, 1);
+}
+
+TEST_F(Confirm, ItSpeaksTheUsersLanguageAndReadsItsAnswersInItsDirection) {
+  Load("Home");
+  Node& canvas = MakeCanvas();
+  ConfirmDialog& d = ConfirmDialog::On(canvas);
+  auto text = [&](const std::string& path) {
+    return d.node().Find("Box/Fill/" + path)->GetComponent<Text>();
+  };
+  auto x = [&](const char* b) {
+    return d.node()
+        .Find(std::string("Box/Fill/") + b)
+        ->GetComponent<RectTransform>()
+        ->anchoredPosition()
+        .x;
+  };
+  SetEnglish(true);
+  d.Ask(NewMatchQuestion(), {}, {});
+  EXPECT_EQ(text("Body")->text(), "Your unfinished match will be lost");
+  EXPECT_EQ(text("First/Label")->text(), "Continue");
+  EXPECT_EQ(text("Second/Label")->text(), "Start new");
+  EXPECT_FALSE(text("Body")->rightToLeft);
+  EXPECT_LT(x("First"), x("Second"));
+  d.Answer(1);
+  SetEnglish(false);
+  d.Ask(NewMatchQuestion(), {}, {});
+  EXPECT_EQ(text("Body")->text(), "بازی نیمه‌تمام شما از دست می‌رود");
+  EXPECT_EQ(text("First/Label")->text(), "ادامه بازی");
+  EXPECT_TRUE(text("Body")->rightToLeft);
+  EXPECT_GT(x("First"), x("Second"));
+}
+
+}  // namespace
+}  // namespace hokm::testing

@@ -258,15 +258,15 @@ def header():
              [plain("Glyph", "☰", 52, INK, True, **FULL)]),
         # The last trick, face up again (the table screen listens to this button).
         node("LastTrick", [image("#FFFFFF22", raycast=True, amin=(0, 0.5), amax=(0, 0.5),
-                                 pos=(290, 0), size=(90, 100)),
+                                 pos=(285, 0), size=(80, 100)),
                            {"type": "Button"}],
-             [node("Back", [image("#FFFFFF", "art/cards/backs/0.png", pos=(-9, 6),
-                                  size=(36, 50))]),
-              node("Front", [image("#FFFFFF", "art/cards/faces/0/0_12.png", pos=(9, -6),
-                                   size=(36, 50))])]),
+             [node("Back", [image("#FFFFFF", "art/cards/backs/0.png", pos=(-8, 6),
+                                  size=(34, 48))]),
+              node("Front", [image("#FFFFFF", "art/cards/faces/0/0_12.png", pos=(8, -6),
+                                   size=(34, 48))])]),
         node("Scores", [{"type": "RectTransform", "anchoredPosition": [10, 0],
                          "size": [460, 120]}], [
-            label("We", "ما", "We", 30, "#CFE8D8", pos=(-175, 18), size=(120, 50)),
+            label("We", "ما", "We", 30, "#CFE8D8", pos=(-175, 18), size=(100, 50)),
             plain("Mine", "0", 60, GOLD, True, pos=(-70, 0), size=(100, 90)),
             plain("Dash", "–", 48, INK, pos=(0, 0), size=(40, 90)),
             plain("Theirs", "0", 60, "#F2A08A", True, pos=(70, 0), size=(100, 90)),
@@ -276,9 +276,9 @@ def header():
             trick_count("TheirTricks", (180, -30)),
         ]),
         node("Length", [{"type": "RectTransform", "anchorMin": [1, 0.5], "anchorMax": [1, 0.5],
-                         "anchoredPosition": [-250, 0], "size": [170, 110]}], [
-            label("Caption", "دست‌ها", "Hands", 26, "#CFE8D8", pos=(0, 24), size=(170, 44)),
-            plain("Value", "7", 44, INK, True, pos=(0, -20), size=(170, 60)),
+                         "anchoredPosition": [-235, 0], "size": [140, 110]}], [
+            label("Caption", "دست‌ها", "Hands", 26, "#CFE8D8", pos=(0, 24), size=(140, 44)),
+            plain("Value", "7", 44, INK, True, pos=(0, -20), size=(140, 60)),
         ]),
         node("Video", [image("#FFFFFF22", raycast=True, amin=(1, 0.5), amax=(1, 0.5),
                              pos=(-80, 0), size=(130, 100)),
@@ -292,9 +292,9 @@ def header():
 
 def trick_count(name, pos):
     return node(name, [{"type": "RectTransform", "anchoredPosition": list(pos),
-                        "size": [110, 44]}], [
-        node("Card", [image("#FFFFFF", "art/cards/backs/0.png", pos=(-24, 0), size=(24, 34))]),
-        plain("Value", "0", 32, INK, True, pos=(16, 0), size=(56, 44)),
+                        "size": [80, 44]}], [
+        node("Card", [image("#FFFFFF", "art/cards/backs/0.png", pos=(-22, 0), size=(24, 34))]),
+        plain("Value", "0", 32, INK, True, pos=(14, 0), size=(44, 44)),
     ])
 
 

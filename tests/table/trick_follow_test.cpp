@@ -398,3 +398,67 @@ TEST_F(Follow, ATrumpChosenByTheCountdownIsNamedInAToastInTheUsersLanguage) {
 
 }  // namespace
 }  // namespace hokm::testing
+
+namespace hokm::testing {
+namespace {
+
+class FollowLayout : public Follow {
+ protected:
+  struct Box {
+    float x0, y0, x1, y1;
+  };
+  static Box BoxOf(Node& n) {
+    Vec3 c[4];
+    n.GetComponent<RectTransform>()->CanvasCorners(c);
+    return {std::min(c[0].x, c[2].x), std::min(c[0].y, c[2].y), std::max(c[0].x, c[2].x),
+            std::max(c[0].y, c[2].y)};
+  }
+  static bool Overlap(const Box& a, const Box& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+  }
+};
+
+TEST_F(FollowLayout, TheTrickCountsStandClearOfTheSeatBadgesAndOfThePiles) {
+  // The canvas is letterboxed into the design area, so this one layout holds at every size.
+  OpenTableAtHumanTurn();
+  Canvas("PileCounts/Team1").SetActive(true);
+  Canvas("PileCounts/Team2").SetActive(true);
+  for (int s = 0; s < 4; ++s) {
+    ProfileCntrl& badge = Badge(s);
+    badge.imgtaj.Get(&badge.node())->SetActive(true);
+    badge.imgnobat.Get(&badge.node())->SetActive(true);
+  }
+  LayoutCanvases();
+  const Camera& cam = *Camera::main();
+  for (const char* count : {"PileCounts/Team1", "PileCounts/Team2"}) {
+    const Box c = BoxOf(Canvas(count));
+    EXPECT_GE(c.x0, 0);
+    EXPECT_LE(c.x1, kDesignWidth);
+    for (int s = 0; s < 4; ++s)
+      for (auto& part : Badge(s).node().children())
+        if (part->activeSelf() && part->GetComponent<RectTransform>()) {
+          EXPECT_FALSE(Overlap(c, BoxOf(*part)))
+              << count << " over seat " << s << " " << part->name();
+        }
+    // Nor over a pile spot's card (0.4 x 0.56 world units).
+    for (const auto* spots : {&table().team1ResultPositions, &table().team2ResultPositions})
+      for (Node* spot : *spots) {
+        const Vec2 a = cam.WorldToScreenPoint(MotionPosition(*spot) + Vec3{-0.2f, -0.28f, 0});
+        const Vec2 b = cam.WorldToScreenPoint(MotionPosition(*spot) + Vec3{0.2f, 0.28f, 0});
+        EXPECT_FALSE(Overlap(c, {a.x, a.y, b.x, b.y})) << count << " over a pile";
+      }
+  }
+  // The header's counts and its new control stand clear of its other controls.
+  const Box mine = BoxOf(Canvas("Header/Scores/MyTricks")),
+            theirs = BoxOf(Canvas("Header/Scores/TheirTricks")),
+            control = BoxOf(Canvas("Header/LastTrick"));
+  for (const char* other :
+       {"Header/Back", "Header/History", "Header/Scores/Mine", "Header/Scores/Theirs",
+        "Header/Scores/We", "Header/Scores/They", "Header/Length", "Header/Video"})
+    for (const Box& b : {mine, theirs, control}) {
+      EXPECT_FALSE(Overlap(b, BoxOf(Canvas(other)))) << other;
+    }
+}
+
+}  // namespace
+}  // namespace hokm::testing

@@ -25,9 +25,8 @@ using Hand = std::vector<Card*>;
 // The index of the no-suit entry of per-suit arrays.
 constexpr int kNoSuit = SuitIndex(CardType::None);
 
-// Rank value of each natural number under the live table's variant, as `getNumber()` reads it.
-const int8_t* RankRow() {
-  const TrickContext* t = TrickContext::LiveContext();
+// Rank value of each natural number under the table's variant, as `getNumber()` reads it.
+const int8_t* RankRow(const TrickContext* t) {
   const GameType type = t != nullptr ? t->gameType : GameType::none;
   return detail::kRankValue[static_cast<size_t>(type)].data();
 }
@@ -41,8 +40,8 @@ constexpr int BitCount(uint64_t v) {
 }
 
 // The rank values a hand holds in one suit, one bit each.
-uint32_t RanksInSuit(const Hand& hand, CardType suit) {
-  const int8_t* row = RankRow();
+uint32_t RanksInSuit(const Hand& hand, CardType suit, const TrickContext* t) {
+  const int8_t* row = RankRow(t);
   uint32_t bits = 0;
   for (const Card* c : hand) bits |= static_cast<uint32_t>(c->type == suit) << row[c->number];
   return bits;
@@ -128,8 +127,7 @@ struct TrickRead {
   bool hasLead = false;
   const int8_t* row = nullptr;
 
-  TrickRead() : row(RankRow()) {
-    const TrickContext* t = TrickContext::LiveContext();
+  explicit TrickRead(const TrickContext* t) : row(RankRow(t)) {
     if (t == nullptr) return;
     trump = t->hokm;
     hasLead = !t->fieldCards.empty();
@@ -222,8 +220,7 @@ struct AI::View {
   // Hand index of each card held, by its place; read only where its bit is set.
   std::array<int8_t, kSuitCount * kViewBitsPerSuit> at;
 
-  explicit View(const Hand& hand) {
-    const TrickContext* t = TrickContext::LiveContext();
+  View(const Hand& hand, const TrickContext* t) {
     const GameType type = t != nullptr ? t->gameType : GameType::none;
     const uint8_t* place = kViewPlace[static_cast<size_t>(type)].data();
     // All four suits in one register, so that no card waits for the one before.
@@ -270,12 +267,12 @@ bool AI::HoldsMaster(const View& own, int suit) const {
 
 int AI::findweakestcard() const {
   if (player == nullptr || table == nullptr || player->cards.empty()) return -1;
-  return ThrowAway(View(player->cards), false);
+  return ThrowAway(View(player->cards, table), false);
 }
 
 int AI::findweakestcardstart() const {
   if (player == nullptr || table == nullptr || player->cards.empty()) return -1;
-  return ThrowAway(View(player->cards), true);
+  return ThrowAway(View(player->cards, table), true);
 }
 
 int AI::ThrowAway(const View& own, bool avoidOpponentVoids) const {
@@ -518,7 +515,7 @@ int AI::Follow(const View& own) const {
   const Player& nextOpponent = *opponents[0];
 
   // The table's cards by `bigger`, each rank value read once.
-  const TrickRead trick;
+  const TrickRead trick(table);
   std::array<int, kSeatCount - 1> rank{};
   for (int i = 0; i < position - 1; ++i) rank[i] = trick.RankOf(*field[i]);
   auto beats = [&](int a, int b) {
@@ -561,7 +558,8 @@ int AI::Follow(const View& own) const {
       if (!hard) return candidate;
       // Either opponent holds a card of the suit over the lead.
       const uint32_t over = ~0u << (leadRank + 1);
-      if (((RanksInSuit(opponents[0]->cards, led) | RanksInSuit(opponents[1]->cards, led)) &
+      if (((RanksInSuit(opponents[0]->cards, led, table) |
+            RanksInSuit(opponents[1]->cards, led, table)) &
            over) != 0) {
         return candidate;
       }
@@ -579,7 +577,7 @@ int AI::Follow(const View& own) const {
       if (candidateRank == masterRank && !nextOpponent.nadare[l]) return candidate;
       return weak;
     }
-    const int partnersTop = 31 - std::countl_zero(RanksInSuit(partner.cards, led));
+    const int partnersTop = 31 - std::countl_zero(RanksInSuit(partner.cards, led, table));
     if (partnersTop == masterRank) return weak;
     if (candidateRank >= partnersTop) return strong;
     return weak;
@@ -625,37 +623,37 @@ int AI::getNextCardToPlaceIndex() {
     default:
       return -1;
   }
-  const View own(player->cards);
+  const View own(player->cards, table);
   if (!leading) return Follow(own);
   return diff == AIDiff::Hard ? HardLead(own) : NormalLead(own);
 }
 
 void LinkSeats(std::array<Player, 4>& players) {
   for (int k = 0; k < kSeatCount; ++k) {
-    AI& ai = players[k].ai;
+    AI& ai = AIOf(players[k]);
     ai.player = &players[k];
     ai.opponents = {&players[(k + 1) % kSeatCount], &players[(k + 3) % kSeatCount]};
     ai.friend_ = &players[(k + 2) % kSeatCount];
   }
 }
 
-AIDiff LevelForSeat(int gameDifficulty, int seat) {
-  if (seat == 0) return AIDiff::Easy;
-  if (seat == 2) return AIDiff::Hard;
-  switch (gameDifficulty) {
-    case 0:
-      return AIDiff::Easy;
-    case 1:
-      return AIDiff::Normal;
-    default:
-      return AIDiff::Hard;
-  }
+AI& AIOf(Player& seat) {
+  return static_cast<AI&>(*seat.ai);
+}
+const AI& AIOf(const Player& seat) {
+  return static_cast<const AI&>(*seat.ai);
 }
 
-void ApplyDifficulty(std::array<Player, 4>& players, int gameDifficulty) {
-  for (int seat = 1; seat < kSeatCount; ++seat) {
-    players[seat].ai.diff = LevelForSeat(gameDifficulty, seat);
-  }
+void InstallComputerPlayers() {
+  SetSeatPlayerMaker([](TableState& table, Player& seat) -> std::unique_ptr<SeatPlayer> {
+    auto ai = std::make_unique<AI>();
+    const int k = seat.id;
+    ai->player = &seat;
+    ai->friend_ = &table.players[(k + 2) % kSeatCount];
+    ai->opponents = {&table.players[(k + 1) % kSeatCount], &table.players[(k + 3) % kSeatCount]};
+    ai->table = &table;
+    return ai;
+  });
 }
 
 }  // namespace hokm

@@ -5,31 +5,22 @@
 #include <array>
 
 #include "rules/card.h"
+#include "rules/seat_player.h"
 
 namespace hokm {
 
 class Player;
 class TableState;
 
-enum class AIDiff : int { Easy = 0, Normal = 1, Hard = 2 };
-
-// Choice codes of the hakem: 0..3 a trump suit, then the three no-trump variants.
-inline constexpr int kChoiceSaras = 4;
-inline constexpr int kChoiceNaras = 5;
-inline constexpr int kChoiceTaknaras = 6;
-
-class AI {
+class AI final : public SeatPlayer {
  public:
-  // Set by the seat that owns this record.
+  // The seat that holds this player.
   Player* player = nullptr;
   // The partner; `friend` is a reserved word.
   Player* friend_ = nullptr;
   // [0] plays right after this seat, [1] right before it.
   std::array<Player*, 2> opponents{};
-  AIDiff diff = AIDiff::Easy;
-  // Trump-drawing mode of the Hard lead.
-  bool hokmlazem = false;
-  // The table whose trick, trump and memory this player reads; set by the table.
+  // The table whose trick, trump and memory this player reads.
   TableState* table = nullptr;
 
   // Queries: an index into the named seat's hand (the own hand where none is named), or -1.
@@ -45,11 +36,11 @@ class AI {
   bool IsMaster(const Card& c) const;
 
   // The hakem's choice code from the first five cards of the hand, in dealing order.
-  int chooseHokm(bool isGameWithSaras) const;
+  int chooseHokm(bool isGameWithSaras) const override;
   // Index of the card to play now, by the seat's level.
-  int getNextCardToPlaceIndex();
+  int getNextCardToPlaceIndex() override;
   // The card played for the human when its turn timer runs out.
-  int GetRandomNextCard() const;
+  int GetRandomNextCard() const override;
 
  private:
   // The own hand read once per decision: the rank values held in each suit and where each card
@@ -70,11 +61,12 @@ class AI {
   void StoreHokmLazem(bool on);
 };
 
+// The computer player a seat holds (every seat of a table made after InstallComputerPlayers).
+AI& AIOf(Player& seat);
+const AI& AIOf(const Player& seat);
 // Links every seat's computer player to its seat, partner and opponents.
 void LinkSeats(std::array<Player, 4>& players);
-// Seat 2 always plays Hard; seats 1 and 3 play Easy, Normal or Hard by the difficulty setting.
-AIDiff LevelForSeat(int gameDifficulty, int seat);
-// Sets the levels of seats 1 to 3; the human seat keeps its level.
-void ApplyDifficulty(std::array<Player, 4>& players, int gameDifficulty);
+// Every table made from now on seats these computer players. Call before the first table.
+void InstallComputerPlayers();
 
 }  // namespace hokm

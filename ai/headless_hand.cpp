@@ -10,7 +10,7 @@ void HeadlessHand::Start(const HandSetup& setup) {
   table_.fieldCards.clear();
   table_.ResetCardMemory();
   LinkSeats(table_.players);
-  for (int seat = 0; seat < kSeatCount; ++seat) table_.players[seat].ai.diff = setup.levels[seat];
+  for (int seat = 0; seat < kSeatCount; ++seat) table_.players[seat].ai->diff = setup.levels[seat];
   seat0Auto_ = setup.seat0Auto;
   team1Score = 0;
   team2Score = 0;
@@ -18,8 +18,8 @@ void HeadlessHand::Start(const HandSetup& setup) {
 
   table_.ShuffelCards();
   const int hakem = ((setup.hakem % kSeatCount) + kSeatCount) % kSeatCount;
-  choice =
-      setup.choice >= 0 ? setup.choice : table_.players[hakem].ai.chooseHokm(setup.isGameWithSaras);
+  choice = setup.choice >= 0 ? setup.choice
+                             : table_.players[hakem].ai->chooseHokm(setup.isGameWithSaras);
   if (!table_.ApplyHokmChoice(choice)) {
     choice = 0;
     table_.ApplyHokmChoice(choice);
@@ -38,13 +38,13 @@ PlayRecord HeadlessHand::PlayNext() {
   Player& p = table_.players[seat];
   record.seat = seat;
   if (seat == 0 && seat0Auto_) {
-    record.card = table_.RandomSelect(0);
+    record.card = table_.PickRandomCard(0);
     // The played card's place; past the end when it was in no hand.
     int index = static_cast<int>(p.cards.size());
     for (int i = index - 1; i >= 0; --i) index = p.cards[i] == record.card ? i : index;
     record.index = index;
   } else {
-    record.index = p.ai.getNextCardToPlaceIndex();
+    record.index = p.ai->getNextCardToPlaceIndex();
     record.card = table_.LegalCardAt(seat, record.index);
   }
   if (record.card == nullptr) {

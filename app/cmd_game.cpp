@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/commands.h"
+#include "home/home_screen.h"
 #include "persistence/data_base_handler.h"
 #include "persistence/pref_keys.h"
 #include "platform/assets.h"
@@ -12,7 +13,7 @@
 #include "platform/random.h"
 #include "platform/scene_file.h"
 #include "platform/sdl/sdl_window.h"
-#include "table/home_screen.h"
+#include "table/run_holders.h"
 #include "table/table_types.h"
 #include "table/ui_dump.h"
 
@@ -66,6 +67,7 @@ void StoreSettings(const Options& options, PrefStores& stores) {
 int RunGame(const Options& options) {
   RegisterSceneFiles();
   RegisterTableScenes();
+  RegisterHomeTypes();
   std::string scene = options.scene.value_or("Home");
   if (!Engine::Get().HasScene(scene)) {
     std::fprintf(stderr, "hokm: no scene '%s' (looked for %s)\n", scene.c_str(),

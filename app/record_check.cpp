@@ -318,7 +318,10 @@ class Checker {
       if (card / kPerSuit != lead && holdsLead)
         Problem("seat " + std::to_string(seat) + " did not follow suit");
     }
-    if (seat == 0 ? (by != "auto" && by != "human") : by != "ai") Problem("a play by '" + by + "'");
+    // Seat 0 is played by input, by the timeout's choice or by a computer level; the others by
+    // their computer players only.
+    if (seat == 0 ? (by != "auto" && by != "human" && by != "ai") : by != "ai")
+      Problem("a play by '" + by + "'");
     hand.erase(it);
     s_.table.push_back({card, seat});
     s_.current = (seat + 1) % kSeats;

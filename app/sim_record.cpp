@@ -59,7 +59,7 @@ const char* ByText(TrumpBy by) {
 
 Json Levels(const GameManager& t) {
   Json a = Json::array();
-  for (const Player& p : t.players) a.push_back(static_cast<int>(p.ai.diff));
+  for (const Player& p : t.players) a.push_back(static_cast<int>(p.ai->diff));
   return a;
 }
 
@@ -141,7 +141,7 @@ void RecordWriter::OnMatchStart(const GameManager& t) {
   const UserData* ud = UserData::Instance();
   const int difficulty = ud ? ud->gameDifficulty : 0;
   Json levels = Json::array();
-  levels.push_back(static_cast<int>(t.players[0].ai.diff));
+  levels.push_back(static_cast<int>(t.players[0].ai->diff));
   for (int seat = 1; seat < kSeatCount; ++seat)
     levels.push_back(static_cast<int>(LevelForSeat(difficulty, seat)));
   const Core* core = Core::Instance();
@@ -287,7 +287,7 @@ void RecordWriter::OnResume(const GameManager& t, bool fromDeal) {
   memory["maxOfCards"] = t.maxOfCards;
   memory["typesGone"] = t.typesGone;
   memory["nadare"] = nadare;
-  memory["hokmlazem"] = t.players[0].ai.hokmlazem;
+  memory["hokmlazem"] = t.players[0].ai->hokmlazem;
   Json j;
   j["ev"] = "resume";
   j["match"] = match_;

@@ -54,7 +54,7 @@ class SimUser : public Component {
         StartRoutine(TrumpCountdown(core ? core->hokmselectforsat : 6));
       } else {
         const UserData* ud = UserData::Instance();
-        gm.HokmButton(gm.players[0].ai.chooseHokm(ud && ud->isGameWithSaras), TrumpBy::Panel);
+        gm.HokmButton(gm.players[0].ai->chooseHokm(ud && ud->isGameWithSaras), TrumpBy::Panel);
       }
       return;
     }
@@ -194,7 +194,7 @@ GameManager* SimSession::StartMatch(int m, bool resume) {
     return nullptr;
   }
   table_->recordSink = &record_;
-  if (cfg_.seat0Level >= 0) table_->players[0].ai.diff = static_cast<AIDiff>(cfg_.seat0Level);
+  if (cfg_.seat0Level >= 0) table_->players[0].ai->diff = static_cast<AIDiff>(cfg_.seat0Level);
   user_ = &table_->node().AddComponent<SimUser>(cfg_.seat0Level);
   matchStart_ = Time::realtimeSinceStartup();
   // The first frame starts the table.

@@ -13,6 +13,9 @@
 namespace hokm {
 namespace {
 
+// The tables measured here seat the computer players, as the program does.
+[[maybe_unused]] const bool kComputerPlayers = (InstallComputerPlayers(), true);
+
 // A table as the difficulty setting seats it, the human's cards by the timeout choice.
 void BM_HandByDifficulty(benchmark::State& state) {
   const int difficulty = static_cast<int>(state.range(0));
@@ -84,8 +87,8 @@ void BM_Decision(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
     TableState& t = *tables[i];
-    t.MakeLive();
-    benchmark::DoNotOptimize(t.players[static_cast<size_t>(seats[i])].ai.getNextCardToPlaceIndex());
+    benchmark::DoNotOptimize(
+        t.players[static_cast<size_t>(seats[i])].ai->getNextCardToPlaceIndex());
     if (++i == tables.size()) i = 0;
   }
   state.SetItemsProcessed(state.iterations());

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/ai.h"
 #include "app/sim_runner.h"
 #include "persistence/data_base_handler.h"
 #include "platform/prefs.h"
@@ -18,6 +19,9 @@
 #include "rules/table_state.h"
 
 namespace {
+
+// The tables measured here seat the computer players, as the program does.
+[[maybe_unused]] const bool kComputerPlayers = (hokm::InstallComputerPlayers(), true);
 
 using namespace hokm;
 

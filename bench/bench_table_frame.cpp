@@ -15,6 +15,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include "ai/ai.h"
+#include "home/home_screen.h"
 #include "persistence/pref_keys.h"
 #include "platform/assets.h"
 #include "platform/audio.h"
@@ -27,10 +29,15 @@
 #include "platform/ui/rect_transform.h"
 #include "rules/card_view.h"
 #include "rules/game_manager.h"
-#include "table/home_screen.h"
+#include "services/advert_stand_in.h"
+#include "table/run_holders.h"
 #include "table/table_types.h"
 
 namespace {
+
+// The tables measured here seat the computer players, as the program does.
+[[maybe_unused]] const bool kComputerPlayers =
+    (hokm::InstallComputerPlayers(), hokm::InstallStandInAdverts(), true);
 
 using namespace hokm;
 using Clock = std::chrono::steady_clock;
@@ -58,6 +65,7 @@ class TableWindow {
     DataBaseHolder::UseStores(stores_.get());
     Engine::Get().Reset();
     RegisterTableScenes();
+    RegisterHomeTypes();
     Random::InitState(1);
     Engine::Get().LoadScene("Game");
     GameManager* gm = GameManager::Instance();

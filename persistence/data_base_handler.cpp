@@ -8,8 +8,6 @@ namespace hokm {
 
 namespace pk = prefkeys;
 
-DataBaseHandler* DataBaseHandler::instance_ = nullptr;
-
 namespace {
 
 bool CatalogFlag(const std::vector<bool>& catalog, int index) {
@@ -19,12 +17,10 @@ bool CatalogFlag(const std::vector<bool>& catalog, int index) {
 }  // namespace
 
 DataBaseHandler::DataBaseHandler(PrefStores& stores) : stores_(stores) {
-  if (instance_ == nullptr) instance_ = this;
+  ClaimInstance(this);
 }
 
-DataBaseHandler::~DataBaseHandler() {
-  if (instance_ == this) instance_ = nullptr;
-}
+DataBaseHandler::~DataBaseHandler() = default;
 
 std::string DataBaseHandler::IndexedKey(const char* key, int index) {
   return key + std::to_string(index);

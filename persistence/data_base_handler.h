@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "persistence/saved_match.h"
+#include "platform/engine.h"
 #include "platform/prefs.h"
-#include "rules/sample_card.h"
 
 namespace hokm {
-
-class TableState;
 
 // The built-in ownership flag of every catalog entry (`isOpen`), by catalog index; the defaults
 // of the ownership getters.
@@ -23,16 +21,13 @@ struct CatalogDefaults {
   std::vector<bool> avatars;
 };
 
-class DataBaseHandler {
+class DataBaseHandler : public SingleInstance<DataBaseHandler> {
  public:
   // The first live handler becomes the instance; a later one, while it lives, is not used.
   explicit DataBaseHandler(PrefStores& stores);
   virtual ~DataBaseHandler();
   DataBaseHandler(const DataBaseHandler&) = delete;
   DataBaseHandler& operator=(const DataBaseHandler&) = delete;
-
-  // Null when no handler lives.
-  static DataBaseHandler* Instance() { return instance_; }
 
   void SetCatalogDefaults(CatalogDefaults defaults) { catalog_ = std::move(defaults); }
   const CatalogDefaults& catalogDefaults() const { return catalog_; }
@@ -85,12 +80,12 @@ class DataBaseHandler {
   void SetResumeOff();
   bool HasResume() const;
   // The hand of seat `id`, every card written with seat `id`.
-  void SetHandCards(const std::vector<Card*>& cards, int id);
+  void SetHandCards(const std::vector<StoredCard>& cards, int id);
   // Appends to the trick in progress; `isOwn` is not used.
-  void AddCardToField(bool isOwn, const Card& card);
+  void AddCardToField(bool isOwn, const StoredCard& card);
   void ResetFieldCards();
   // Appends to team 1's won pile when `isOwn`, else to team 2's.
-  void AddCardToWin(bool isOwn, const Card& card);
+  void AddCardToWin(bool isOwn, const StoredCard& card);
   // Both won piles emptied; the hands are left as they are.
   void ResetHandCards();
   void SetScore(int p1, int p2);
@@ -98,8 +93,8 @@ class DataBaseHandler {
   void SetResult(int p1, int p2);
   int GetResult(int pn) const;
   void SetHokm(int id);
-  // The stored suit when it is 1, 2 or 3; Del for 0, an absent entry or anything else.
-  CardType GetHokm() const;
+  // The stored suit when it is 1, 2 or 3; 0 for 0, an absent entry or anything else.
+  int GetHokm() const;
   void SetHokmPlayer(int id);
   int GetHokmPlayer() const;
   void SetCurrentPlayer(int id);
@@ -133,11 +128,11 @@ class DataBaseHandler {
   void SetHandNumber(int n);
   int GetHandNumber() const;
 
-  // Parses one card text (without its "*") into the handler's one sample card, with the seat
-  // taken from `table`; the same object is returned by every call.
-  SampleCard& GetSampleCard(std::string_view s, TableState& table);
-  // Rebuilds the hands, the trick in progress and the two won piles of `table` from the store.
-  void LoadData(TableState& table);
+  // Parses one card text (without its "*") into the handler's one sample card; the same object
+  // is returned by every call.
+  SampleCard& GetSampleCard(std::string_view s);
+  // Every entry of the saved match, each checked for presence and for its kind's range.
+  SavedMatch ReadSavedMatch() const;
 
  protected:
   // The key text of an indexed entry: the fixed text followed by the index in decimal.
@@ -146,13 +141,12 @@ class DataBaseHandler {
   void Save() { stores_.Save(); }
 
  private:
-  std::string HandText(const std::vector<Card*>& cards, int seat) const;
-  void AppendTo(const std::string& key, const Card& card);
+  std::string HandText(const std::vector<StoredCard>& cards, int seat) const;
+  void AppendTo(const std::string& key, const StoredCard& card);
 
   PrefStores& stores_;
   CatalogDefaults catalog_;
   SampleCard sample_;
-  static DataBaseHandler* instance_;
 };
 
 }  // namespace hokm

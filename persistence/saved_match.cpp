@@ -1,9 +1,10 @@
 #include "persistence/saved_match.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "persistence/data_base_handler.h"
-#include "rules/table_state.h"
 
 namespace hokm {
 
@@ -153,17 +154,16 @@ int PairDigit(std::string_view text, int pn) {
 
 namespace sk = savedkeys;
 
-std::string DataBaseHandler::HandText(const std::vector<Card*>& cards, int seat) const {
+std::string DataBaseHandler::HandText(const std::vector<StoredCard>& cards, int seat) const {
   std::string s;
   s.reserve(cards.size() * 9);
-  for (const Card* c : cards) AppendCardText(s, SuitIndex(c->type), seat, c->number);
+  for (const StoredCard& c : cards) AppendCardText(s, c.suit, seat, c.number);
   return s;
 }
 
-void DataBaseHandler::AppendTo(const std::string& key, const Card& card) {
+void DataBaseHandler::AppendTo(const std::string& key, const StoredCard& card) {
   std::string s = Obscured().GetString(key);
-  AppendCardText(s, SuitIndex(card.type), card.player != nullptr ? card.player->id : kLastSeat,
-                 card.number);
+  AppendCardText(s, card.suit, card.seat, card.number);
   Obscured().SetString(key, s);
   Save();
 }
@@ -180,13 +180,13 @@ bool DataBaseHandler::HasResume() const {
   return stores_.Obscured().GetInt(matchKeys.hasResumeString, 0) == 1;
 }
 
-void DataBaseHandler::SetHandCards(const std::vector<Card*>& cards, int id) {
+void DataBaseHandler::SetHandCards(const std::vector<StoredCard>& cards, int id) {
   if (id < 0 || id > kLastSeat) return;
   Obscured().SetString(matchKeys.playerHandCardsString[id], HandText(cards, id));
   Save();
 }
 
-void DataBaseHandler::AddCardToField(bool isOwn, const Card& card) {
+void DataBaseHandler::AddCardToField(bool isOwn, const StoredCard& card) {
   (void)isOwn;
   AppendTo(matchKeys.fieldCardString, card);
 }
@@ -196,7 +196,7 @@ void DataBaseHandler::ResetFieldCards() {
   Save();
 }
 
-void DataBaseHandler::AddCardToWin(bool isOwn, const Card& card) {
+void DataBaseHandler::AddCardToWin(bool isOwn, const StoredCard& card) {
   AppendTo(matchKeys.playerWinCardsString[isOwn ? 0 : 1], card);
 }
 
@@ -226,9 +226,9 @@ void DataBaseHandler::SetHokm(int id) {
   Obscured().SetInt(matchKeys.hokmString, id);
   Save();
 }
-CardType DataBaseHandler::GetHokm() const {
+int DataBaseHandler::GetHokm() const {
   const int v = stores_.Obscured().GetInt(matchKeys.hokmString, 0);
-  return v >= 1 && v <= 3 ? SuitOf(v) : CardType::Del;
+  return v >= 1 && v <= kLastSuit ? v : 0;
 }
 
 void DataBaseHandler::SetHokmPlayer(int id) {
@@ -349,40 +349,84 @@ int DataBaseHandler::GetHandNumber() const {
   return stores_.Obscured().GetInt(matchKeys.handNumberString, 0);
 }
 
-SampleCard& DataBaseHandler::GetSampleCard(std::string_view s, TableState& table) {
+SampleCard& DataBaseHandler::GetSampleCard(std::string_view s) {
   const StoredCard c = ParseCardText(s);
-  sample_.type = SuitOf(c.suit);
+  sample_.type = c.suit;
   sample_.number = c.number;
-  sample_.player = &table.players[c.seat];
+  sample_.player = c.seat;
   return sample_;
 }
 
-void DataBaseHandler::LoadData(TableState& table) {
-  std::vector<Card*> pool;
-  pool.reserve(kDeckSize);
-  for (Card& c : table.allCards) pool.push_back(&c);
+namespace {
 
-  // Each restored card leaves the pool, so a card named twice lands in the first list only.
-  auto restore = [&](const std::string& key, std::vector<Card*>* fixedTarget) {
-    const std::string text = Obscured().GetString(key);
-    ForEachPart(text, [&](std::string_view part) {
-      const SampleCard& s = GetSampleCard(part, table);
-      for (auto it = pool.begin(); it != pool.end(); ++it) {
-        Card* card = *it;
-        if (card->type != s.type || card->number != s.number) continue;
-        card->player = s.player;
-        (fixedTarget != nullptr ? *fixedTarget : s.player->cards).push_back(card);
-        pool.erase(it);
-        break;
-      }
-      return true;
-    });
+// No entry of the record holds this, so an absent or mistyped entry reads as it.
+constexpr int kAbsent = std::numeric_limits<int>::min();
+
+std::optional<int> InRange(int v, int lo, int hi) {
+  if (v == kAbsent || v < lo || v > hi) return std::nullopt;
+  return v;
+}
+
+std::optional<bool> Flag(int v) {
+  if (v != 0 && v != 1) return std::nullopt;
+  return v == 1;
+}
+
+}  // namespace
+
+SavedMatch DataBaseHandler::ReadSavedMatch() const {
+  const ObscuredPrefs& obs = stores_.Obscured();
+  constexpr int kMaxInt = std::numeric_limits<int>::max();
+  SavedMatch m;
+  // A value that is there but of no use is named, so the record can be refused for it even where
+  // its absence would be fine.
+  auto checked = [&](const std::string& key, auto value) {
+    if (!value && obs.HasKey(key)) m.damaged.push_back(key);
+    return value;
   };
+  auto integer = [&](const std::string& key, int lo, int hi) {
+    return checked(key, InRange(obs.GetInt(key, kAbsent), lo, hi));
+  };
+  auto flag = [&](const std::string& key) { return checked(key, Flag(obs.GetInt(key, kAbsent))); };
+  auto pair = [&](const std::string& key, std::array<std::optional<int>, 2>& out) {
+    const std::string text = obs.GetString(key);
+    for (int i = 0; i < 2; ++i)
+      out[i] = checked(key, text.size() == 2 ? InRange(PairDigit(text, i), 0, 9) : std::nullopt);
+  };
+  auto cards = [&](const std::string& key) {
+    std::vector<StoredCard> list;
+    std::optional<std::vector<StoredCard>> out;
+    if (obs.HasKey(key) && ParseCardListStrict(obs.GetString(key), list)) out = std::move(list);
+    return checked(key, std::move(out));
+  };
+
+  m.hakem = integer(matchKeys.hokmPlayerString, 0, kLastSeat);
+  m.seatToPlay = integer(matchKeys.currentPlayerString, 0, kLastSeat);
+  pair(matchKeys.scorePlayersString, m.tricks);
+  pair(matchKeys.resultString, m.points);
+  m.matchLength = integer(sk::kDastCount, 1, kMaxInt);
+  m.difficulty = integer(matchKeys.difString, 0, 2);
+  m.gameType = integer(matchKeys.gameTypeString, 0, 3);
+  m.hokm = integer(matchKeys.hokmString, 0, kLastSuit);
+  m.handNumber = integer(matchKeys.handNumberString, 0, kMaxInt);
+  m.withSaras = flag(matchKeys.withSarasString);
+  m.dealing = flag(matchKeys.dealingString);
+  m.hokmLazem = flag(sk::kHokmLazem);
+  for (int u = 0; u <= kLastSuit; ++u) {
+    m.maxOfCards[u] = integer(IndexedKey(sk::kMaxOfCards, u), -1, kTopNumber);
+    m.typesGone[u] = integer(IndexedKey(sk::kTypesGone, u), 0, kTopNumber + 1);
+    for (int seat = 0; seat <= kLastSeat; ++seat) m.nadare[u][seat] = flag(NadareKey(u, seat));
+  }
   for (int seat = 0; seat <= kLastSeat; ++seat)
-    restore(matchKeys.playerHandCardsString[seat], nullptr);
-  restore(matchKeys.fieldCardString, &table.fieldCards);
-  restore(matchKeys.playerWinCardsString[0], &table.players[0].rafte);
-  restore(matchKeys.playerWinCardsString[1], &table.players[1].rafte);
+    m.hands[seat] = cards(matchKeys.playerHandCardsString[seat]);
+  m.field = cards(matchKeys.fieldCardString);
+  for (int t = 0; t < 2; ++t) m.piles[t] = cards(matchKeys.playerWinCardsString[t]);
+  for (int seat = 1; seat <= kLastSeat; ++seat) {
+    const std::string key = IndexedKey(matchKeys.playerNameString.c_str(), seat);
+    if (obs.HasKey(key)) m.names[seat] = obs.GetString(key);
+    m.avatars[seat] = std::max(0, GetPlayerAvatar(seat));
+  }
+  return m;
 }
 
 }  // namespace hokm

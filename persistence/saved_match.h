@@ -4,6 +4,7 @@
 // lenient readers are the ones a resume has always used; the strict ones say whether a stored
 // text is well formed at all, so a damaged record can be refused instead of half restored.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,43 @@ struct StoredCard {
   int seat = 3;
   int number = 0;
   friend bool operator==(const StoredCard&, const StoredCard&) = default;
+};
+
+// A card as read back from a saved match, before the matching card object is found: suit index,
+// natural rank and seat number, as the lenient reader gives them.
+struct SampleCard {
+  int number = 0;
+  int type = 3;
+  int player = 3;
+};
+
+// The saved match decoded into plain values. An entry is empty when it is absent, failed to open
+// or holds no value of its kind (a seat or suit outside 0..3, a flag other than 0 and 1, a card
+// list that is not well formed, a negative count). Which entries a resume needs, and whether they
+// fit together, is the rules' question.
+struct SavedMatch {
+  std::optional<int> hakem;                  // seat 0..3
+  std::optional<int> seatToPlay;             // seat 0..3
+  std::array<std::optional<int>, 2> tricks;  // this hand's trick counts by team, 0..9
+  std::array<std::optional<int>, 2> points;  // the match points by team, 0..9
+  std::optional<int> matchLength;            // at least 1
+  std::optional<int> difficulty;             // 0..2
+  std::optional<int> gameType;               // GameType 0..3
+  std::optional<int> hokm;                   // trump suit 0..3
+  std::optional<int> handNumber;             // from 0
+  std::optional<bool> withSaras;
+  std::optional<bool> dealing;
+  std::optional<bool> hokmLazem;
+  std::array<std::optional<int>, 4> maxOfCards;              // by suit, -1..12
+  std::array<std::optional<int>, 4> typesGone;               // by suit, 0..13
+  std::array<std::array<std::optional<bool>, 4>, 4> nadare;  // [suit][seat]
+  std::array<std::optional<std::vector<StoredCard>>, 4> hands;
+  std::optional<std::vector<StoredCard>> field;
+  std::array<std::optional<std::vector<StoredCard>>, 2> piles;  // team 1, team 2
+  std::array<std::optional<std::string>, 4> names;              // seats 1..3
+  std::array<int, 4> avatars{};  // shown only; an absent one reads as 0
+  // Keys of the entries that are there but hold no value of their kind.
+  std::vector<std::string> damaged;
 };
 
 // The key names of the record's entries. They are configuration of the store facade; any

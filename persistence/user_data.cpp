@@ -4,15 +4,11 @@
 
 namespace hokm {
 
-UserData* UserData::instance_ = nullptr;
-
 UserData::UserData() {
-  if (instance_ == nullptr) instance_ = this;
+  ClaimInstance(this);
 }
 
-UserData::~UserData() {
-  if (instance_ == this) instance_ = nullptr;
-}
+UserData::~UserData() = default;
 
 void UserData::LoadNameLists() {
   allnames = ParseNameList(LoadTextResource("Names"));

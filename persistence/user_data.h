@@ -5,18 +5,17 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine.h"
+
 namespace hokm {
 
-class UserData {
+class UserData : public SingleInstance<UserData> {
  public:
   // The first live holder becomes the instance; a later one, while it lives, is not used.
   UserData();
   ~UserData();
   UserData(const UserData&) = delete;
   UserData& operator=(const UserData&) = delete;
-
-  // Null when no holder lives.
-  static UserData* Instance() { return instance_; }
 
   // Fills the four lists from the text resources "Names", "NamesMale", "Namesen", "NamesMaleen".
   void LoadNameLists();
@@ -31,9 +30,6 @@ class UserData {
   std::vector<std::string> allnamesMale;    // Farsi, male
   std::vector<std::string> allnamesen;      // English, female
   std::vector<std::string> allnamesMaleen;  // English, male
-
- private:
-  static UserData* instance_;
 };
 
 }  // namespace hokm

@@ -83,8 +83,9 @@ class Engine {
   std::vector<std::pair<std::weak_ptr<void>, Component*>> frameList_;
 };
 
-// A component of which only one may live; a later duplicate destroys its node at once (in
-// Awake) and leaves the first in place. Instance() is null once the instance is destroyed.
+// An object of which only one may live. A component claims it in Awake and a later duplicate
+// destroys its node at once; any other object claims it when constructed and a later duplicate
+// is simply not the instance. Instance() is null once the instance is destroyed.
 template <class T>
 class SingleInstance {
  public:
@@ -97,6 +98,13 @@ class SingleInstance {
       node.Destroy();
       return false;
     }
+    instance_ = self;
+    self_ = self;
+    return true;
+  }
+  // For an object that is no component: false (and the first one kept) when another lives.
+  bool ClaimInstance(T* self) {
+    if (instance_ && instance_ != self) return false;
     instance_ = self;
     self_ = self;
     return true;

@@ -1,6 +1,6 @@
 #pragma once
 // A card's rule data and the two readings every comparison rests on: its rank value under the
-// variant of the live table, and whether it beats another card in the trick in progress.
+// variant of its table, and whether it beats another card in the table's trick in progress.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -29,9 +29,8 @@ constexpr CardType SuitOf(int index) {
 class Card;
 class Player;
 
-// The part of the table that a card's rank value and comparison read. The table derives from it;
-// the most recently constructed table still alive is the live one. One table lives per scene, so
-// a global is what lets `getNumber()` stay argument-free and cheap.
+// The part of the table that a card's rank value and comparison read. The table derives from it
+// and every card and seat of the table points back at it.
 class TrickContext {
  public:
   // The trump suit; `None` before the choice and throughout a no-trump hand.
@@ -43,22 +42,9 @@ class TrickContext {
   TrickContext(const TrickContext&) = delete;
   TrickContext& operator=(const TrickContext&) = delete;
 
-  // The live table, or null when none exists (the home scene).
-  static const TrickContext* LiveContext() { return live_; }
-  // Makes this table the one cards read (when several exist, as in tests and benchmarks).
-  void MakeLive() { live_ = this; }
-
  protected:
-  TrickContext() {
-    fieldCards.reserve(4);
-    live_ = this;
-  }
-  ~TrickContext() {
-    if (live_ == this) live_ = nullptr;
-  }
-
- private:
-  static inline TrickContext* live_ = nullptr;
+  TrickContext() { fieldCards.reserve(4); }
+  ~TrickContext() = default;
 };
 
 namespace detail {
@@ -89,17 +75,18 @@ class Card {
   Player* player = nullptr;
   // False once the card has been played.
   bool isActive = true;
+  // The table the card belongs to; null for a card of no table.
+  const TrickContext* table = nullptr;
 
-  // Rank value under the live table's variant; the natural number with no table.
+  // Rank value under the variant of its table; the natural number with no table.
   int getNumber() const {
-    const TrickContext* t = TrickContext::LiveContext();
-    if (t == nullptr) return number;
-    return detail::kRankValue[static_cast<int>(t->gameType)][number];
+    if (table == nullptr) return number;
+    return detail::kRankValue[static_cast<int>(table->gameType)][number];
   }
 
-  // Whether this card beats `c` in the live table's trick in progress.
+  // Whether this card beats `c` in its table's trick in progress.
   bool bigger(const Card& c) const {
-    const TrickContext* t = TrickContext::LiveContext();
+    const TrickContext* t = table;
     const CardType trump = t != nullptr ? t->hokm : CardType::None;
     const bool mineTrump = type == trump;
     const bool theirsTrump = c.type == trump;

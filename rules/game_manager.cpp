@@ -136,7 +136,6 @@ void GameManager::Awake() {
   db_ = DataBaseHandler::Instance();
   writer_.Attach(db_);
   memoryStore = &writer_;
-  MakeLive();
   if (Core* core = Core::Instance()) {
     core->onBackChanged.RemoveAll();
     core->onBackChanged.Add(*this, [this] { onBackChanged(); });
@@ -315,7 +314,7 @@ Vec3 GameManager::SectorPoint(int seat) {
 }
 
 int GameManager::LevelOf(int seat) const {
-  return static_cast<int>(players[seat].ai.diff);
+  return static_cast<int>(players[seat].ai->diff);
 }
 
 // ---------------------------------------------------------------- panels
@@ -413,9 +412,10 @@ Routine GameManager::IStartGameFirst() {
 
   if (db_ != nullptr && db_->HasResume()) {
     std::string why;
-    const SavedPositionKind kind = ClassifySavedMatch(*db_, &why);
+    SavedMatch saved = db_->ReadSavedMatch();
+    const SavedPositionKind kind = ClassifySavedMatch(saved, &why);
     if (kind != SavedPositionKind::Broken) {
-      co_await Resume();
+      co_await Resume(std::move(saved), kind);
       co_return;
     }
     std::fprintf(stderr, "hokm: the saved match cannot be resumed (%s); a new match starts\n",
@@ -521,7 +521,6 @@ Routine GameManager::IStartGame() {
   writer_.ResetFieldCards();
   writer_.ResetHandCards();
   ResetCardMemory();
-  LinkSeats(players);
   ApplyDifficulty(players, difficulty);
   writer_.SetDifficulity(difficulty);
   isGameFinished = false;
@@ -558,7 +557,7 @@ Routine GameManager::IStartGame() {
   co_await DealPacket(0, kFirstPacketEnd);
 
   if (hokmPlayerNumber != 0) {
-    const int code = players[hokmPlayerNumber].ai.chooseHokm(withSaras);
+    const int code = players[hokmPlayerNumber].ai->chooseHokm(withSaras);
     nextTrumpBy_ = TrumpBy::AI;
     co_await SelectHokm(code, true);
     co_await WaitForSeconds{kHokmPoll};
@@ -582,13 +581,7 @@ Routine GameManager::IStartGame() {
   writer_.SetDealing(false);
   writer_.EndStep(StepKind::DealEnd);
   AfterStep();
-  if (hokmPlayerNumber != 0) {
-    isOurTurn = false;
-    StartRoutine(SampleAIAction());
-  } else {
-    isOurTurn = true;
-  }
-  isGameStarted = true;
+  StartTurn();
   handStarting_ = false;
   presenter_->ShowSettingsButton();
   co_await NextFrame{};
@@ -618,6 +611,10 @@ Routine GameManager::SelectHokmAnimation(int ct, float _t) {
 // ---------------------------------------------------------------- trick cycle
 
 bool GameManager::TapCard(Card& card) {
+  return Tap(card, PlayBy::Human);
+}
+
+bool GameManager::Tap(Card& card, PlayBy by) {
   if (!HumanMayAct() || !CanDrag(card) || !CanPlaceCard(card)) return false;
   CardView& v = ViewOf(card);
   dragCard = &card;
@@ -632,7 +629,7 @@ bool GameManager::TapCard(Card& card) {
   p.x = c.x;
   p.y = c.y;
   SetMotionPosition(v.node(), p);
-  nextPlayBy_ = PlayBy::Human;
+  nextPlayBy_ = by;
   StartRoutine(PlaceCard(&card, false));
   dragCard = nullptr;
   isInDragging = false;
@@ -645,8 +642,9 @@ bool GameManager::PlayHumanByLevel() {
   if (!HumanMayAct()) return false;
   // The choice may switch the seat's trump-drawing mode, which belongs to this play's step.
   writer_.BeginStep();
-  Card* c = LegalCardAt(0, players[0].ai.getNextCardToPlaceIndex());
-  if (c == nullptr || !TapCard(*c)) {
+  Card* c = LegalCardAt(0, players[0].ai->getNextCardToPlaceIndex());
+  // Decided by a computer level, so the record names it a computer's play.
+  if (c == nullptr || !Tap(*c, PlayBy::AI)) {
     writer_.DropStep();
     return false;
   }
@@ -657,7 +655,7 @@ void GameManager::RandomSelect(int index) {
   // The timeout plays only for the seat to play while its card may be laid.
   if (index != currentPlayerNumber || !isGameStarted || gameLock) return;
   if (index == 0 && !isOurTurn) return;
-  Card* c = TableState::RandomSelect(index);
+  Card* c = PickRandomCard(index);
   if (c == nullptr) return;
   nextPlayBy_ = PlayBy::Auto;
   StartRoutine(PlaceCard(c, true));
@@ -670,7 +668,7 @@ void GameManager::RandomSelect(int index) {
 Routine GameManager::SampleAIAction() {
   writer_.BeginStep();
   const int seat = currentPlayerNumber;
-  const int i = players[seat].ai.getNextCardToPlaceIndex();
+  const int i = players[seat].ai->getNextCardToPlaceIndex();
   Card* c = LegalCardAt(seat, i);
   if (c == nullptr) {
     writer_.DropStep();
@@ -694,7 +692,7 @@ Routine GameManager::PlaceCard(Card* card, bool fromrandom) {
     e.table = &fieldCards;
     e.by = fromrandom ? PlayBy::Auto : nextPlayBy_;
     e.level = LevelOf(seat);
-    e.hokmlazem = p.ai.hokmlazem;
+    e.hokmlazem = p.ai->hokmlazem;
     recordSink->OnPlay(e);
   }
   nextPlayBy_ = PlayBy::Human;
@@ -908,69 +906,61 @@ int GameManager::DastCount() const {
   return core ? core->dastCount : 3;
 }
 
-Routine GameManager::Resume() {
-  DataBaseHandler& db = *db_;
+void GameManager::StartTurn() {
+  if (currentPlayerNumber != 0) {
+    isOurTurn = false;
+    StartRoutine(SampleAIAction());
+  } else {
+    isOurTurn = true;
+  }
+  isGameStarted = true;
+}
+
+void GameManager::ShowSavedMatch(const SavedMatch& saved) {
   Core* core = Core::Instance();
   UserData* ud = UserData::Instance();
   for (int i = 1; i < kSeatCount; ++i) {
-    presenter_->ShowSeatName(i, db.GetPlayerName(i));
-    presenter_->ShowSeatAvatar(i, db.GetPlayerAvatar(i));
+    presenter_->ShowSeatName(i, saved.names[i].value_or(std::string()));
+    presenter_->ShowSeatAvatar(i, saved.avatars[i]);
   }
-  team1GameScore = db.GetResult(0);
-  team2GameScore = db.GetResult(1);
+  team1GameScore = saved.points[0].value_or(0);
+  team2GameScore = saved.points[1].value_or(0);
   ShowScores();
-  if (core) core->dastCount = db.GetDastCount();
+  if (core) core->dastCount = saved.matchLength.value_or(3);
   presenter_->ShowHeaderLength(std::to_string(DastCount()));
   if (ud) {
-    ud->gameDifficulty = db.GetDifficulity();
-    ud->isGameWithSaras = db.GetWithSaras();
+    ud->gameDifficulty = saved.difficulty.value_or(0);
+    ud->isGameWithSaras = saved.withSaras.value_or(false);
   }
-  hokmPlayerNumber = db.GetHokmPlayer();
+  hokmPlayerNumber = saved.hakem.value_or(0);
+}
 
-  const SavedPositionKind kind = ClassifySavedMatch(db, nullptr);
-  if (kind != SavedPositionKind::Position) {
-    // Interrupted while dealing (the hand starts again from its deal), or at a hand's end (the
-    // next hand starts).
-    handNumber = db.GetHandNumber() + (kind == SavedPositionKind::HandOver ? 1 : 0);
-    LinkSeats(players);
-    ApplyDifficulty(players, ud ? ud->gameDifficulty : 0);
-    if (recordSink) recordSink->OnResume(*this, true);
-    co_await IStartGame();
-    co_return;
-  }
-
-  db.LoadData(*this);
+void GameManager::RestoreCards(const SavedMatch& saved) {
+  LoadData(saved, *this);
   wonCards[0] = players[0].rafte;
   wonCards[1] = players[1].rafte;
-  handNumber = db.GetHandNumber();
+  handNumber = saved.handNumber.value_or(0);
   // Played cards stay played: none of them can be picked up again.
   for (Card* c : fieldCards) c->isActive = false;
   for (const auto& pile : wonCards)
     for (Card* c : pile) c->isActive = false;
+}
 
-  hokmImage->SetActive(false);
-  isGameStarted = true;
-  co_await WaitForSeconds{kResumeWait};
-
-  Place(*player1CardPositionsParent, *firstPlayerPlacePositionForHokm[0]);
-  handParentSeat_ = -1;
-  hokm = db.GetHokm();
-  const int storedType = db.GetGameType();
-  gameType = storedType >= 0 && storedType <= static_cast<int>(GameType::taknaras)
-                 ? static_cast<GameType>(storedType)
-                 : GameType::none;
+void GameManager::RestoreHandState(const SavedMatch& saved) {
+  hokm = SuitOf(saved.hokm.value_or(0));
+  gameType = static_cast<GameType>(saved.gameType.value_or(static_cast<int>(GameType::none)));
   if (IsVariant(gameType)) hokm = CardType::None;
   StartRoutine(SelectHokmAnimation(IconCode(gameType, hokm), 0));
   ShowHakem();
 
-  currentPlayerNumber = db.GetCurrentPlayer();
-  const int difficulty = db.GetDifficulity();
+  currentPlayerNumber = saved.seatToPlay.value_or(0);
   RestoreCardMemory();
-  LinkSeats(players);
-  ApplyDifficulty(players, difficulty);
-  team1Score = db.GetScore(0);
-  team2Score = db.GetScore(1);
+  ApplyDifficulty(players, saved.difficulty.value_or(0));
+  team1Score = saved.tricks[0].value_or(0);
+  team2Score = saved.tricks[1].value_or(0);
+}
 
+Routine GameManager::LayOutRestoredCards() {
   for (int p = 0; p < kSeatCount; ++p) {
     const int seat = (currentPlayerNumber + p) % kSeatCount;
     const std::vector<Card*>& hand = players[seat].cards;
@@ -1014,6 +1004,30 @@ Routine GameManager::Resume() {
     co_await v.PlaceCardFromOtherPlayer(to, 1, 0);
   }
   for (int seat = 0; seat < kSeatCount; ++seat) co_await CorrectHandsCardAfterPlace(seat, 0);
+}
+
+Routine GameManager::Resume(SavedMatch saved, SavedPositionKind kind) {
+  ShowSavedMatch(saved);
+  if (kind != SavedPositionKind::Position) {
+    // Interrupted while dealing (the hand starts again from its deal), or at a hand's end (the
+    // next hand starts).
+    UserData* ud = UserData::Instance();
+    handNumber = saved.handNumber.value_or(0) + (kind == SavedPositionKind::HandOver ? 1 : 0);
+    ApplyDifficulty(players, ud ? ud->gameDifficulty : 0);
+    if (recordSink) recordSink->OnResume(*this, true);
+    co_await IStartGame();
+    co_return;
+  }
+
+  RestoreCards(saved);
+  hokmImage->SetActive(false);
+  isGameStarted = true;
+  co_await WaitForSeconds{kResumeWait};
+
+  Place(*player1CardPositionsParent, *firstPlayerPlacePositionForHokm[0]);
+  handParentSeat_ = -1;
+  RestoreHandState(saved);
+  co_await LayOutRestoredCards();
   PlaceHandParent(0);
   SortHandCards();
   AfterStep();
@@ -1021,55 +1035,24 @@ Routine GameManager::Resume() {
   presenter_->ShowRestoredPosition();
 
   if (recordSink) recordSink->OnResume(*this, false);
-  if (currentPlayerNumber != 0) {
-    isOurTurn = false;
-    StartRoutine(SampleAIAction());
-  } else {
-    isOurTurn = true;
-  }
-  isGameStarted = true;
+  StartTurn();
 }
 
 // ---------------------------------------------------------------- checks
 
 bool GameManager::CheckTable(std::string* why) const {
-  auto fail = [&](std::string text) {
-    if (why) *why = std::move(text);
-    return false;
+  // A card no seat holds names no seat here, so the check sees it.
+  auto plain = [](const Card* c) {
+    return StoredCard{SuitIndex(c->type), c->player != nullptr ? c->player->id : -1, c->number};
   };
-  std::array<int, kDeckSize> seen{};
-  auto count = [&](const std::vector<Card*>& list) {
-    for (const Card* c : list) ++seen[c - allCards.data()];
-  };
-  size_t inHands = 0;
-  for (const Player& p : players) {
-    count(p.cards);
-    inHands += p.cards.size();
-    for (const Card* c : p.cards)
-      if (c->player != &p)
-        return fail("a card in seat " + std::to_string(p.id) + "'s hand names another seat");
-  }
-  count(fieldCards);
-  count(wonCards[0]);
-  count(wonCards[1]);
-  for (int i = 0; i < kDeckSize; ++i)
-    if (seen[i] != 1)
-      return fail("card " + std::to_string(i) + " is in " + std::to_string(seen[i]) + " places");
-  if (fieldCards.size() > static_cast<size_t>(kSeatCount))
-    return fail("more than four cards on the table");
-  if (wonCards[0].size() != static_cast<size_t>(kSeatCount * team1Score) ||
-      wonCards[1].size() != static_cast<size_t>(kSeatCount * team2Score))
-    return fail("won piles do not match the trick counts");
-  const size_t played = wonCards[0].size() + wonCards[1].size() + fieldCards.size();
-  if (inHands + played != static_cast<size_t>(kDeckSize)) return fail("cards missing");
-  for (const Player& p : players) {
-    size_t mine = static_cast<size_t>(team1Score + team2Score);
-    for (const Card* c : fieldCards) mine += c->player == &p ? 1 : 0;
-    if (p.cards.size() + mine != static_cast<size_t>(kCardsPerSuit))
-      return fail("seat " + std::to_string(p.id) + " holds " + std::to_string(p.cards.size()) +
-                  " cards");
-  }
-  return true;
+  PositionLists p;
+  for (int s = 0; s < kSeatCount; ++s)
+    for (const Card* c : players[s].cards) p.hands[s].push_back(plain(c));
+  for (const Card* c : fieldCards) p.field.push_back(plain(c));
+  for (int t = 0; t < 2; ++t)
+    for (const Card* c : wonCards[t]) p.piles[t].push_back(plain(c));
+  p.tricks = {team1Score, team2Score};
+  return CheckPosition(p, why);
 }
 
 void GameManager::AfterStep() {

@@ -15,6 +15,7 @@
 #include "platform/routine.h"
 #include "rules/match_record.h"
 #include "rules/match_writer.h"
+#include "rules/saved_position.h"
 #include "rules/table_presenter.h"
 #include "rules/table_state.h"
 
@@ -175,7 +176,16 @@ class GameManager : public Component, public TableState, public SingleInstance<G
   };
   // An anchor's world position and z rotation.
   Pose AnchorPose(const Node& anchor);
-  Routine Resume();
+  // The steps of a resume: what the record shows, its cards, the hand's trump, card memory and
+  // counts, and the cards laid out where they were.
+  Routine Resume(SavedMatch saved, SavedPositionKind kind);
+  void ShowSavedMatch(const SavedMatch& saved);
+  void RestoreCards(const SavedMatch& saved);
+  void RestoreHandState(const SavedMatch& saved);
+  Routine LayOutRestoredCards();
+  // The seat to play takes its turn: the computer's play starts, or the human may act.
+  void StartTurn();
+  bool Tap(Card& card, PlayBy by);
   Routine DealPacket(int first, int last);
   void SeatOpponents();
   void ShowScores();

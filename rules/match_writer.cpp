@@ -3,11 +3,17 @@
 #include <algorithm>
 
 #include "persistence/data_base_handler.h"
-#include "rules/card.h"
+#include "rules/player.h"
 
 namespace hokm {
 
 namespace sk = savedkeys;
+
+StoredCard ToStoredCard(const Card& card) {
+  // A card no seat holds is written as the last seat's, as the record has always had it.
+  return {SuitIndex(card.type), card.player != nullptr ? card.player->id : kSeatCount - 1,
+          card.number};
+}
 
 void MatchWriter::BeginStep() {
   if (inStep_) return;
@@ -46,20 +52,20 @@ void MatchWriter::Apply(const Write& w) {
       db.SetResumeOff();
       break;
     case Op::HandCards: {
-      std::vector<Card*> hand;
+      std::vector<StoredCard> hand;
       hand.reserve(w.count);
-      for (int i = 0; i < w.count; ++i) hand.push_back(const_cast<Card*>(w.cards[i]));
+      for (int i = 0; i < w.count; ++i) hand.push_back(ToStoredCard(*w.cards[i]));
       db.SetHandCards(hand, w.a);
       break;
     }
     case Op::FieldCard:
-      db.AddCardToField(w.a != 0, *w.cards[0]);
+      db.AddCardToField(w.a != 0, ToStoredCard(*w.cards[0]));
       break;
     case Op::ResetField:
       db.ResetFieldCards();
       break;
     case Op::WinCard:
-      db.AddCardToWin(w.a != 0, *w.cards[0]);
+      db.AddCardToWin(w.a != 0, ToStoredCard(*w.cards[0]));
       break;
     case Op::ResetWin:
       db.ResetHandCards();

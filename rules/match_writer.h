@@ -9,12 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "persistence/saved_match.h"
 #include "rules/card_memory_store.h"
 
 namespace hokm {
 
 class Card;
 class DataBaseHandler;
+
+// The record's plain form of a card: its suit, its holder (the last seat when none) and its rank.
+StoredCard ToStoredCard(const Card& card);
 
 enum class StepKind { MatchStart, HandStart, Trump, DealEnd, Play, Trick, MatchEnd };
 

@@ -37,19 +37,16 @@ TableState::TableState() {
   for (int i = 0; i < kDeckSize; ++i) {
     allCards[i].type = SuitOf(i / kCardsPerSuit);
     allCards[i].number = i % kCardsPerSuit;
+    allCards[i].table = this;
   }
   shuffeledCards.reserve(kDeckSize);
   for (int i = 0; i < kSeatCount; ++i) {
     players[i].id = i;
-    players[i].ai.table = this;
+    players[i].table = this;
   }
+  for (Player& p : players) p.ai = MakeSeatPlayer(*this, p);
   maxOfCards.fill(kTopRank);
   typesGone.fill(0);
-}
-
-TableState* TableState::Live() {
-  // Only tables derive from the context, so the live context is a table.
-  return static_cast<TableState*>(const_cast<TrickContext*>(LiveContext()));
 }
 
 void TableState::ShuffelCards() {
@@ -233,7 +230,7 @@ void TableState::ResetCardMemory() {
     if (memoryStore != nullptr) memoryStore->SetMaxOfCards(i, kTopRank);
     typesGone[i] = 0;
     if (memoryStore != nullptr) memoryStore->SetTypesGone(i, 0);
-    players[i].ai.hokmlazem = false;
+    players[i].ai->hokmlazem = false;
     if (memoryStore != nullptr) memoryStore->SetAIHokmLazem(false);
     for (int k = 0; k < kSuitCount; ++k) {
       players[i].nadare[k] = false;
@@ -248,7 +245,7 @@ void TableState::RestoreCardMemory() {
     // A damaged record must not carry a value no hand can have into the rules' arithmetic.
     maxOfCards[i] = std::clamp(memoryStore->GetMaxOfCards(i), -1, kTopRank);
     typesGone[i] = std::clamp(memoryStore->GetTypesGone(i), 0, kCardsPerSuit);
-    players[i].ai.hokmlazem = memoryStore->GetAIHokmLazem() != 0;
+    players[i].ai->hokmlazem = memoryStore->GetAIHokmLazem() != 0;
     for (int k = 0; k < kSuitCount; ++k) {
       players[i].nadare[k] = memoryStore->GetNadare(k, i) != 0;
     }

@@ -18,9 +18,6 @@ class TableState : public TrickContext {
   TableState();
   virtual ~TableState() = default;
 
-  // The live table, or null.
-  static TableState* Live();
-
   // The 52 cards, suit by suit, each suit from the two to the ace: the card of suit s and
   // number n is allCards[13 s + n].
   std::array<Card, kDeckSize> allCards;
@@ -69,8 +66,9 @@ class TableState : public TrickContext {
   // How often LegalCardAt had to replace the index it was given.
   int mendedPlays() const { return mendedPlays_; }
 
-  // The card the timeout plays for `index`'s seat, by its computer player's automatic choice.
-  inline Card* RandomSelect(int index);
+  // The card the timeout would play for `index`'s seat, by its computer player's automatic
+  // choice; it only picks (the table controller's RandomSelect plays).
+  inline Card* PickRandomCard(int index);
 
   // The rule part of a play: the card joins the trick, is no longer active and leaves its hand.
   void TakeToField(Card& card);
@@ -93,9 +91,9 @@ class TableState : public TrickContext {
   int mendedPlays_ = 0;
 };
 
-inline Card* TableState::RandomSelect(int index) {
+inline Card* TableState::PickRandomCard(int index) {
   if (index < 0 || index >= kSeatCount) return nullptr;
-  return LegalCardAt(index, players[index].ai.GetRandomNextCard());
+  return LegalCardAt(index, players[index].ai->GetRandomNextCard());
 }
 
 }  // namespace hokm

@@ -4,7 +4,7 @@ namespace hokm {
 
 namespace {
 std::unique_ptr<AdvertGateway>& Installed() {
-  static std::unique_ptr<AdvertGateway> g = std::make_unique<StandInAdverts>();
+  static std::unique_ptr<AdvertGateway> g = std::make_unique<AdvertGateway>();
   return g;
 }
 }  // namespace
@@ -14,7 +14,7 @@ AdvertGateway& AdvertGateway::Get() {
 }
 
 void AdvertGateway::Install(std::unique_ptr<AdvertGateway> gateway) {
-  Installed() = gateway ? std::move(gateway) : std::make_unique<StandInAdverts>();
+  Installed() = gateway ? std::move(gateway) : std::make_unique<AdvertGateway>();
 }
 
 }  // namespace hokm

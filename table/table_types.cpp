@@ -14,9 +14,9 @@
 #include "table/camera_fix.h"
 #include "table/card_sprite.h"
 #include "table/hand_input.h"
-#include "table/home_screen.h"
 #include "table/localized_text.h"
 #include "table/panels.h"
+#include "table/run_holders.h"
 #include "table/screen_types.h"
 #include "table/seat_badges.h"
 #include "table/table_screen.h"
@@ -196,12 +196,6 @@ void RegisterTypes() {
       r.Link("cardslot", s.cardslot);
     });
   });
-  RegisterComponentType("HomeScreen", [](Node& n, const json& j, const std::string&) {
-    return AddComponentFromFields<HomeScreen>(n, j, [](FieldReader& r, HomeScreen& h) {
-      r.Link("btnresume", h.btnresume);
-      r.Link("setupPanel", h.setupPanel);
-    });
-  });
   RegisterComponentType("DataBaseHolder", [](Node& n, const json&, const std::string&) {
     n.AddComponent<DataBaseHolder>();
     return std::string();
@@ -263,8 +257,6 @@ void RegisterOperations() {
   for (auto [name, fn] : setup) Action<GsettingCntrl>(std::string("GsettingCntrl.") + name, fn);
   Action<ResultCntrl>("ResultCntrl.Hide", &ResultCntrl::Hide);
   Action<GameoverCntrl>("GameoverCntrl.Hide", &GameoverCntrl::Hide);
-  Action<HomeScreen>("HomeScreen.ResumeGame", &HomeScreen::ResumeGame);
-  Action<HomeScreen>("HomeScreen.ToggleLanguage", &HomeScreen::ToggleLanguage);
 }
 
 // The scene file as text, read once.

@@ -12,7 +12,7 @@ TEST(Seating, PartnerAcrossAndOpponentsInPlayOrder) {
   LinkSeats(t.players);
   const int expected[4][3] = {{2, 1, 3}, {3, 2, 0}, {0, 3, 1}, {1, 0, 2}};
   for (int k = 0; k < 4; ++k) {
-    const AI& ai = t.players[static_cast<size_t>(k)].ai;
+    const AI& ai = AIOf(t.players[static_cast<size_t>(k)]);
     EXPECT_EQ(ai.player, &t.players[static_cast<size_t>(k)]);
     EXPECT_EQ(ai.friend_->id, expected[k][0]);
     EXPECT_EQ(ai.opponents[0]->id, expected[k][1]) << "plays right after seat " << k;
@@ -34,20 +34,29 @@ TEST(Seating, LevelsByDifficulty) {
                         {-1, D::Hard, D::Hard, D::Hard}};
   for (const Case& c : cases) {
     TableState t;
-    t.players[0].ai.diff = D::Normal;
+    t.players[0].ai->diff = D::Normal;
     ApplyDifficulty(t.players, c.difficulty);
-    EXPECT_EQ(t.players[0].ai.diff, D::Normal) << "the human seat's level is never set";
-    EXPECT_EQ(t.players[1].ai.diff, c.seat1) << c.difficulty;
-    EXPECT_EQ(t.players[2].ai.diff, c.seat2) << c.difficulty;
-    EXPECT_EQ(t.players[3].ai.diff, c.seat3) << c.difficulty;
+    EXPECT_EQ(t.players[0].ai->diff, D::Normal) << "the human seat's level is never set";
+    EXPECT_EQ(t.players[1].ai->diff, c.seat1) << c.difficulty;
+    EXPECT_EQ(t.players[2].ai->diff, c.seat2) << c.difficulty;
+    EXPECT_EQ(t.players[3].ai->diff, c.seat3) << c.difficulty;
   }
-  EXPECT_EQ(TableState().players[0].ai.diff, D::Easy);
+  EXPECT_EQ(TableState().players[0].ai->diff, D::Easy);
 }
 
 TEST(Seating, AnUnlinkedPlayerChoosesNothing) {
   TableState t;
   t.players[1].cards.push_back(&t.allCards[0]);
-  EXPECT_EQ(t.players[1].ai.getNextCardToPlaceIndex(), -1);
+  AI loose;  // no table's seat: it reads no partner, opponents or trick
+  loose.player = &t.players[1];
+  EXPECT_EQ(loose.getNextCardToPlaceIndex(), -1);
+  EXPECT_EQ(loose.GetRandomNextCard(), -1);
+}
+
+TEST(Seating, EveryTableSeatsLinkedComputerPlayers) {
+  TableState t;
+  t.players[1].cards.push_back(&t.allCards[0]);
+  EXPECT_EQ(t.players[1].ai->getNextCardToPlaceIndex(), 0);
 }
 
 }  // namespace

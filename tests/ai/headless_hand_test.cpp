@@ -72,10 +72,10 @@ void PlayCheckedHand(TableState& table, const HandSetup& setup, Tally& tally) {
     if (autoPlay) {
       ++tally.autoPlays;
     } else {
-      ++tally.decisions[static_cast<size_t>(p.ai.diff)];
+      ++tally.decisions[static_cast<size_t>(p.ai->diff)];
     }
-    if (!drawing[static_cast<size_t>(seat)] && p.ai.hokmlazem) ++tally.drawingModeStarts;
-    drawing[static_cast<size_t>(seat)] = p.ai.hokmlazem;
+    if (!drawing[static_cast<size_t>(seat)] && p.ai->hokmlazem) ++tally.drawingModeStarts;
+    drawing[static_cast<size_t>(seat)] = p.ai->hokmlazem;
 
     ASSERT_EQ(r.seat, seat);
     ASSERT_NE(r.card, nullptr);

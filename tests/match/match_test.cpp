@@ -64,7 +64,8 @@ void Tally(const std::string& path, const MatchCase& c, Seen& seen) {
     } else if (ev == "match_end") {
       EXPECT_GE(points[0] + points[1], c.length);
     } else if (ev == "play" && j["seat"] == 0) {
-      EXPECT_EQ(j["by"], c.seat0 < 0 ? "auto" : "human");
+      // A computer level's decision is a computer's, not input.
+      EXPECT_EQ(j["by"], c.seat0 < 0 ? "auto" : "ai");
     }
   }
 }

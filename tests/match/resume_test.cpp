@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "match_fixture.h"
 #include "persistence/data_base_handler.h"
@@ -252,17 +253,64 @@ TEST_F(SavedRecordTest, ADamagedOrInconsistentRecordStartsANewMatchAndClearsTheM
   }
 }
 
-TEST_F(SavedRecordTest, ARecordWithoutTheNewEntriesReadsAsItAlwaysDid) {
-  const int storedTrump = std::get<int>(disk_->obscured.at(keys_.hokmString));
-  disk_->obscured.erase(keys_.gameTypeString);
-  disk_->obscured.erase(keys_.withSarasString);
-  disk_->obscured.erase(keys_.dealingString);
-  disk_->obscured.erase(keys_.handNumberString);
-  const nlohmann::json first = FirstLine();
-  ASSERT_EQ(first["ev"], "resume");
-  EXPECT_EQ(first["game_type"], static_cast<int>(GameType::none));
-  EXPECT_EQ(first["hokm"], storedTrump);
-  EXPECT_EQ(first["variants"], false);
+// Every entry the resume reads must be there and in range: a lost or out-of-range one would
+// resume into a position the match never reached (another trump, another variant, another level)
+// or overflow a count, so the record is refused like any other broken one.
+TEST_F(SavedRecordTest, ALostOrOutOfRangeEntryStartsANewMatch) {
+  using Damage = std::function<void(SavedRecordTest&)>;
+  auto lose = [](const std::string& key) {
+    return [key](SavedRecordTest& t) { ASSERT_EQ(t.disk_->obscured.erase(key), 1u) << key; };
+  };
+  auto set = [](const std::string& key, int value) {
+    return [key, value](SavedRecordTest& t) { t.disk_->obscured[key] = PrefValue(value); };
+  };
+  const std::pair<std::string, Damage> cases[] = {
+      {"lost variant", lose(keys_.gameTypeString)},
+      {"lost variant option", lose(keys_.withSarasString)},
+      {"lost dealing flag", lose(keys_.dealingString)},
+      {"lost hand number", lose(keys_.handNumberString)},
+      {"lost difficulty", lose(keys_.difString)},
+      {"lost trump", lose(keys_.hokmString)},
+      {"lost hakem", lose(keys_.hokmPlayerString)},
+      {"lost seat to play", lose(keys_.currentPlayerString)},
+      {"lost match length", lose("dastcount")},
+      {"lost card memory", lose("MaxOfCards1")},
+      {"lost void flag", lose("Nadare2:3")},
+      {"lost trump-drawing flag", lose("HokmLazem")},
+      {"lost name", lose(keys_.playerNameString + "2")},
+      {"trump -5", set(keys_.hokmString, -5)},
+      {"trump 4", set(keys_.hokmString, 4)},
+      {"variant 9", set(keys_.gameTypeString, 9)},
+      {"difficulty 3", set(keys_.difString, 3)},
+      {"dealing flag 2", set(keys_.dealingString, 2)},
+      {"hand number INT_MAX", set(keys_.handNumberString, std::numeric_limits<int>::max())},
+      {"hand number -1", set(keys_.handNumberString, -1)},
+      {"match length INT_MAX", set("dastcount", std::numeric_limits<int>::max())},
+      {"hakem 7", set(keys_.hokmPlayerString, 7)},
+      {"void flag 5", set("Nadare0:0", 5)},
+  };
+  for (const auto& [name, damage] : cases) {
+    SetUp();
+    damage(*this);
+    const nlohmann::json first = FirstLine();
+    EXPECT_EQ(first["ev"], "match") << name;
+    TearDown();
+  }
+}
+
+// A record left at a hand's end or during a deal reads the hand number too: at INT_MAX its next
+// hand would overflow.
+TEST_F(SavedRecordTest, AHandNumberAtTheLimitIsRefusedAtEveryKindOfRecord) {
+  for (const bool handOver : {false, true}) {
+    SetUp();
+    if (handOver)
+      Obs(keys_.scorePlayersString) = "70";
+    else
+      disk_->obscured[keys_.dealingString] = PrefValue(1);
+    disk_->obscured[keys_.handNumberString] = PrefValue(std::numeric_limits<int>::max());
+    EXPECT_EQ(FirstLine()["ev"], "match") << (handOver ? "at a hand's end" : "while dealing");
+    TearDown();
+  }
 }
 
 // The variant option and the hand's variant come back with the match.

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "persistence/data_base_handler.h"
-#include "rules/table_state.h"
 
 namespace hokm {
 namespace {
@@ -94,12 +95,10 @@ class SavedMatchTest : public ::testing::Test {
     auto it = disk_->obscured.find(key);
     return it == disk_->obscured.end() ? nullptr : &it->second;
   }
-  Card& At(int suit, int number) { return table_.allCards[suit * 13 + number]; }
 
   std::shared_ptr<MemoryPrefsDisk> disk_ = std::make_shared<MemoryPrefsDisk>();
   std::unique_ptr<PrefStores> stores_;
   DataBaseHandler db_;
-  TableState table_;
 };
 
 TEST_F(SavedMatchTest, AFreshStoreReadsEveryDefault) {
@@ -107,7 +106,7 @@ TEST_F(SavedMatchTest, AFreshStoreReadsEveryDefault) {
   EXPECT_EQ(db_.GetScore(0), 0);
   EXPECT_EQ(db_.GetScore(1), 0);
   EXPECT_EQ(db_.GetResult(0), 0);
-  EXPECT_EQ(db_.GetHokm(), CardType::Del);
+  EXPECT_EQ(db_.GetHokm(), 0);
   EXPECT_EQ(db_.GetHokmPlayer(), 0);
   EXPECT_EQ(db_.GetCurrentPlayer(), 0);
   EXPECT_EQ(db_.GetDifficulity(), 0);
@@ -124,9 +123,7 @@ TEST_F(SavedMatchTest, AFreshStoreReadsEveryDefault) {
 }
 
 TEST_F(SavedMatchTest, TheTrumpReadsAsDelUnlessASuitOtherThanDelIsStored) {
-  const std::pair<int, CardType> cases[] = {{0, CardType::Del},    {1, CardType::Pik},
-                                            {2, CardType::Khesht}, {3, CardType::Khaj},
-                                            {4, CardType::Del},    {-1, CardType::Del}};
+  const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}, {-1, 0}};
   for (auto [stored, read] : cases) {
     db_.SetHokm(stored);
     EXPECT_EQ(db_.GetHokm(), read) << stored;
@@ -163,12 +160,9 @@ TEST_F(SavedMatchTest, ABatchHoldsTheWritesOfAStepUntilItEnds) {
 }
 
 TEST_F(SavedMatchTest, HandsTrickAndPilesAreWrittenAsCardLists) {
-  Player& seat1 = table_.players[1];
-  Card& aceDel = At(0, 12);
-  Card& threeKhaj = At(3, 1);
-  aceDel.player = &seat1;
-  threeKhaj.player = &table_.players[3];
-  db_.SetHandCards({&aceDel, &threeKhaj}, 1);
+  const StoredCard aceDel{0, 1, 12};
+  const StoredCard threeKhaj{3, 3, 1};
+  db_.SetHandCards({aceDel, threeKhaj}, 1);
   // The hand's seat is written for every card, whoever held it.
   EXPECT_EQ(*OnDisk(db_.matchKeys.playerHandCardsString[1]),
             PrefValue(std::string("de/p1/12*ka/p1/1*")));
@@ -189,50 +183,70 @@ TEST_F(SavedMatchTest, HandsTrickAndPilesAreWrittenAsCardLists) {
   EXPECT_EQ(*OnDisk(db_.matchKeys.fieldCardString), PrefValue(std::string()));
 }
 
-TEST_F(SavedMatchTest, LoadDataRestoresEachListOntoItsTarget) {
-  ObscuredPrefs& obs = db_.Obscured();
-  obs.SetString(db_.matchKeys.playerHandCardsString[1], "de/p1/12*ka/p3/1*");
-  obs.SetString(db_.matchKeys.fieldCardString, "pi/p2/5*de/p3/0*");
-  obs.SetString(db_.matchKeys.playerWinCardsString[0], "ke/p0/3*");
-  obs.SetString(db_.matchKeys.playerWinCardsString[1], "ke/p1/4*");
-  db_.LoadData(table_);
-
-  // A hand card goes to the hand of the seat its text names.
-  ASSERT_EQ(table_.players[1].cards.size(), 1u);
-  EXPECT_EQ(table_.players[1].cards[0], &At(0, 12));
-  EXPECT_EQ(At(0, 12).player, &table_.players[1]);
-  ASSERT_EQ(table_.players[3].cards.size(), 1u);
-  EXPECT_EQ(table_.players[3].cards[0], &At(3, 1));
-  EXPECT_EQ(At(3, 1).player, &table_.players[3]);
-  // The trick keeps its play order, lead first.
-  ASSERT_EQ(table_.fieldCards.size(), 2u);
-  EXPECT_EQ(table_.fieldCards[0], &At(1, 5));
-  EXPECT_EQ(table_.fieldCards[0]->player, &table_.players[2]);
-  EXPECT_EQ(table_.fieldCards[1], &At(0, 0));
-  // Team 1's pile on seat 0, team 2's on seat 1.
-  ASSERT_EQ(table_.players[0].rafte.size(), 1u);
-  EXPECT_EQ(table_.players[0].rafte[0], &At(2, 3));
-  ASSERT_EQ(table_.players[1].rafte.size(), 1u);
-  EXPECT_EQ(table_.players[1].rafte[0], &At(2, 4));
-}
-
-TEST_F(SavedMatchTest, LoadDataRestoresACardNamedTwiceOnlyIntoTheFirstList) {
-  ObscuredPrefs& obs = db_.Obscured();
-  obs.SetString(db_.matchKeys.playerHandCardsString[0], "de/p0/7*");
-  obs.SetString(db_.matchKeys.fieldCardString, "de/p2/7*pi/p2/x*");
-  db_.LoadData(table_);
-  ASSERT_EQ(table_.players[0].cards.size(), 1u);
-  EXPECT_EQ(At(0, 7).player, &table_.players[0]);
-  EXPECT_TRUE(table_.fieldCards.empty());  // the repeat and the unreadable part are skipped
-}
-
 TEST_F(SavedMatchTest, GetSampleCardReusesOneObject) {
-  SampleCard& a = db_.GetSampleCard("ke/p2/9", table_);
-  SampleCard& b = db_.GetSampleCard("pi/p0/1", table_);
+  SampleCard& a = db_.GetSampleCard("ke/p2/9");
+  SampleCard& b = db_.GetSampleCard("pi/p0/1");
   EXPECT_EQ(&a, &b);
-  EXPECT_EQ(b.type, CardType::Pik);
+  EXPECT_EQ(b.type, 1);
   EXPECT_EQ(b.number, 1);
-  EXPECT_EQ(b.player, &table_.players[0]);
+  EXPECT_EQ(b.player, 0);
+}
+
+// Each entry of the decoded record is empty when absent and when it holds no value of its kind,
+// and a present but useless one is named as damaged.
+TEST_F(SavedMatchTest, TheDecodedRecordHoldsOnlyValuesInRange) {
+  EXPECT_FALSE(db_.ReadSavedMatch().hakem);
+  EXPECT_TRUE(db_.ReadSavedMatch().damaged.empty());
+  struct Case {
+    const char* key;
+    int value;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"hokm", 2, true},         {"hokm", -5, false},       {"hokm", 4, false},
+      {"hokmplayer", 3, true},   {"hokmplayer", 4, false},  {"currentplayer", -1, false},
+      {"difficulty", 2, true},   {"difficulty", 3, false},  {"gametype", 3, true},
+      {"gametype", 4, false},    {"gametype", -1, false},   {"dastnumber", 5, true},
+      {"dastnumber", -1, false}, {"dastcount", 0, false},   {"dealing", 2, false},
+      {"withsaras", 1, true},    {"MaxOfCards2", -1, true}, {"MaxOfCards2", 13, false},
+      {"TypesGone0", 13, true},  {"TypesGone0", 14, false}, {"Nadare1:2", 1, true},
+      {"Nadare1:2", 7, false},   {"HokmLazem", -1, false},
+  };
+  for (const Case& c : cases) {
+    db_.Obscured().SetInt(c.key, c.value);
+    const SavedMatch m = db_.ReadSavedMatch();
+    const std::string key = c.key;
+    const std::optional<int> hokm = m.hokm;
+    std::optional<int> read;
+    if (key == "hokm") read = m.hokm;
+    if (key == "hokmplayer") read = m.hakem;
+    if (key == "currentplayer") read = m.seatToPlay;
+    if (key == "difficulty") read = m.difficulty;
+    if (key == "gametype") read = m.gameType;
+    if (key == "dastnumber") read = m.handNumber;
+    if (key == "dastcount") read = m.matchLength;
+    if (key == "dealing" && m.dealing) read = *m.dealing;
+    if (key == "withsaras" && m.withSaras) read = *m.withSaras;
+    if (key == "MaxOfCards2") read = m.maxOfCards[2];
+    if (key == "TypesGone0") read = m.typesGone[0];
+    if (key == "Nadare1:2" && m.nadare[1][2]) read = *m.nadare[1][2];
+    if (key == "HokmLazem" && m.hokmLazem) read = *m.hokmLazem;
+    (void)hokm;
+    EXPECT_EQ(read.has_value(), c.kept) << c.key << " " << c.value;
+    if (c.kept) {
+      EXPECT_EQ(*read, c.value) << c.key;
+    }
+    EXPECT_EQ(std::count(m.damaged.begin(), m.damaged.end(), key), c.kept ? 0 : 1)
+        << c.key << " " << c.value;
+    db_.Obscured().SetInt(c.key, 0);
+  }
+  // A count pair needs two digits; a card list must be well formed.
+  db_.Obscured().SetString("scoreplayers", "7");
+  db_.Obscured().SetString("handcards2", "de/p2/13*");
+  const SavedMatch m = db_.ReadSavedMatch();
+  EXPECT_FALSE(m.tricks[0]);
+  EXPECT_FALSE(m.hands[2]);
+  EXPECT_FALSE(m.hands[1]) << "absent";
 }
 
 }  // namespace

@@ -128,14 +128,14 @@ TEST(CardMemoryReset, ClearsEverythingAndStoresItInOrder) {
   p.table.maxOfCards = {3, -1, 7, 12};
   p.table.typesGone = {5, 13, 2, 0};
   for (Player& seat : p.table.players) {
-    seat.ai.hokmlazem = true;
+    seat.ai->hokmlazem = true;
     seat.nadare.fill(true);
   }
   p.table.ResetCardMemory();
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(p.table.maxOfCards[static_cast<size_t>(i)], 12);
     EXPECT_EQ(p.table.typesGone[static_cast<size_t>(i)], 0);
-    EXPECT_FALSE(p.Seat(i).ai.hokmlazem);
+    EXPECT_FALSE(p.Seat(i).ai->hokmlazem);
     for (bool v : p.Seat(i).nadare) EXPECT_FALSE(v);
   }
   ASSERT_EQ(store.calls.size(), 4u * 7u);
@@ -158,7 +158,7 @@ TEST(CardMemoryRestore, ReadsBackWhatThePlaysWrote) {
   EXPECT_EQ(t.maxOfCards, (std::array<int, 4>{9, -1, 12, 4}));
   EXPECT_EQ(t.typesGone, (std::array<int, 4>{3, 13, 0, 8}));
   for (int seat = 0; seat < 4; ++seat) {
-    EXPECT_TRUE(t.players[static_cast<size_t>(seat)].ai.hokmlazem) << "one flag for all seats";
+    EXPECT_TRUE(t.players[static_cast<size_t>(seat)].ai->hokmlazem) << "one flag for all seats";
     for (int suit = 0; suit < 4; ++suit) {
       const bool expected = (seat == 3 && suit == 1) || (seat == 0 && suit == 2);
       EXPECT_EQ(t.players[static_cast<size_t>(seat)].nadare[static_cast<size_t>(suit)], expected);

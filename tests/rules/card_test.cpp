@@ -11,7 +11,8 @@ namespace {
 using testing::Position;
 
 TEST(CardRank, NaturalNumberWithNoTable) {
-  ASSERT_EQ(TableState::Live(), nullptr);
+  TableState other;
+  other.gameType = GameType::naras;  // a table the card does not belong to changes nothing
   Card c;
   for (int n = 0; n < kCardsPerSuit; ++n) {
     c.number = n;
@@ -19,7 +20,7 @@ TEST(CardRank, NaturalNumberWithNoTable) {
   }
 }
 
-TEST(CardRank, FollowsTheVariantOfTheLiveTable) {
+TEST(CardRank, FollowsTheVariantOfItsTable) {
   struct Case {
     GameType type;
     int number;
@@ -33,10 +34,11 @@ TEST(CardRank, FollowsTheVariantOfTheLiveTable) {
       {GameType::taknaras, 10, 1},
   };
   TableState table;
+  TableState later;  // the table made last has no say over the cards of another
   for (const Case& c : cases) {
     table.gameType = c.type;
-    Card card;
-    card.number = c.number;
+    later.gameType = GameType::naras;
+    const Card& card = table.allCards[static_cast<size_t>(c.number)];
     EXPECT_EQ(card.getNumber(), c.rank)
         << "variant " << static_cast<int>(c.type) << " number " << c.number;
   }
@@ -55,18 +57,6 @@ TEST(CardRank, EveryVariantRanksASuitFromZeroToTwelveWithoutTies) {
       seen[static_cast<size_t>(r)] = true;
     }
   }
-}
-
-TEST(CardRank, TheLastTableGoneLeavesNaturalRanks) {
-  Card c;
-  c.number = 0;
-  {
-    TableState table;
-    table.gameType = GameType::naras;
-    EXPECT_EQ(c.getNumber(), 12);
-  }
-  EXPECT_EQ(TableState::Live(), nullptr);
-  EXPECT_EQ(c.getNumber(), 0);
 }
 
 TEST(CardBigger, ComparesWithinTheTrickInProgress) {

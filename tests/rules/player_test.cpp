@@ -45,7 +45,8 @@ TEST(Player, MiborreNeedsATrumpAndAVoid) {
 }
 
 TEST(Player, MiborreIsFalseWithNoTable) {
-  ASSERT_EQ(TableState::Live(), nullptr);
+  TableState other;
+  other.hokm = CardType::Pik;
   Player seat;
   EXPECT_FALSE(seat.Miborre(CardType::Del));
 }

@@ -10,8 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "ai/ai.h"
 #include "rules/table_state.h"
+
+namespace hokm {
+class AI;
+}
 
 namespace hokm::testing {
 
@@ -64,7 +67,7 @@ class Position {
  public:
   TableState table;
 
-  Position() { LinkSeats(table.players); }
+  Position() = default;
 
   Card& C(std::string_view text) {
     const int i = CardIndex(text);
@@ -113,7 +116,7 @@ class Position {
   }
 
   Position& Level(int seat, AIDiff d) {
-    table.players[static_cast<size_t>(seat)].ai.diff = d;
+    table.players[static_cast<size_t>(seat)].ai->diff = d;
     return *this;
   }
   Position& Levels(AIDiff d) {
@@ -129,7 +132,8 @@ class Position {
     return *this;
   }
 
-  AI& Ai(int seat) { return table.players[static_cast<size_t>(seat)].ai; }
+  // The seat's computer player; defined with the computer players' tests, the layer above.
+  AI& Ai(int seat);
   Player& Seat(int seat) { return table.players[static_cast<size_t>(seat)]; }
 
   // The card at `index` of the seat's hand, as text; "-" for -1 and "?" for any other miss.
@@ -140,7 +144,7 @@ class Position {
     return CardText(*cards[static_cast<size_t>(index)]);
   }
   // The card the seat's computer player would play now.
-  std::string Choice(int seat) { return At(seat, Ai(seat).getNextCardToPlaceIndex()); }
+  std::string Choice(int seat) { return At(seat, Seat(seat).ai->getNextCardToPlaceIndex()); }
   std::string HandOf(int seat) { return HandText(Seat(seat).cards); }
 
  private:

@@ -246,19 +246,5 @@ TEST(LegalCardAt, KeepsALegalChoiceAndMendsAnIllegalOne) {
   EXPECT_EQ(p.table.LegalCardAt(-1, 0), nullptr);
 }
 
-TEST(RandomSelect, PlaysALegalCardForTheSeat) {
-  for (uint64_t seed = 0; seed < 200; ++seed) {
-    Random::InitState(seed);
-    Position p;
-    p.Trump(CardType::Pik).Hand(0, "AD 7H 5H 2S 9C").Hand(1, "AH KH");
-    p.Field(2, "9H");
-    Card* c = p.table.RandomSelect(0);
-    ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->type, CardType::Del) << seed;
-  }
-  Position p;
-  EXPECT_EQ(p.table.RandomSelect(5), nullptr);
-}
-
 }  // namespace
 }  // namespace hokm

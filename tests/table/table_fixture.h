@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "home/home_screen.h"
 #include "persistence/core.h"
 #include "persistence/data_base_handler.h"
 #include "persistence/pref_keys.h"
@@ -25,8 +26,8 @@
 #include "platform/ui/widgets.h"
 #include "rules/card_view.h"
 #include "rules/game_manager.h"
-#include "table/advert_gateway.h"
-#include "table/home_screen.h"
+#include "services/advert_stand_in.h"
+#include "table/run_holders.h"
 #include "table/table_screen.h"
 #include "table/table_types.h"
 #include "table/toast_manager.h"
@@ -55,6 +56,7 @@ class TableFixture : public ::testing::Test {
     SetEnglish(true);
     DataBaseHolder::UseStores(stores_.get());
     RegisterTableScenes();
+    RegisterHomeTypes();
     Random::InitState(seed);
   }
 

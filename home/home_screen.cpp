@@ -1,4 +1,4 @@
-#include "table/home_screen.h"
+#include "home/home_screen.h"
 
 #include "persistence/core.h"
 #include "persistence/data_base_handler.h"
@@ -14,27 +14,6 @@
 #include "table/sound_manager.h"
 
 namespace hokm {
-
-DataBaseHolder::DataBaseHolder() = default;
-DataBaseHolder::~DataBaseHolder() = default;
-UserDataHolder::UserDataHolder() = default;
-UserDataHolder::~UserDataHolder() = default;
-
-void DataBaseHolder::Awake() {
-  if (!ClaimInstance(this, node())) return;
-  Engine::Get().DontDestroyOnLoad(node());
-  if (stores_ != nullptr && DataBaseHandler::Instance() == nullptr)
-    db_ = std::make_unique<DataBaseHandler>(*stores_);
-}
-
-void UserDataHolder::Awake() {
-  if (!ClaimInstance(this, node())) return;
-  Engine::Get().DontDestroyOnLoad(node());
-  Time::setTargetFrameRate(kFrameRate);
-  Device::Get().SetScreenNeverSleep(true);
-  ud_ = std::make_unique<UserData>();
-  ud_->LoadNameLists();
-}
 
 void HomeScreen::Start() {
   const DataBaseHandler* db = DataBaseHandler::Instance();

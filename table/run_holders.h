@@ -1,12 +1,9 @@
 #pragma once
-// The home scene until its full screen is built: the objects that live for the whole run (the
-// store facade and the user data, beside the program-wide holder and the sound manager of the
-// scene file), the controls that start a new match through the pre-game panel, and the resume
-// control, shown only while a saved match can be resumed.
+// The objects that live for the whole run, made by the first scene (beside the program-wide
+// holder and the sound manager of the scene file): the store facade and the user data.
 #include <memory>
 
 #include "platform/engine.h"
-#include "platform/ui/bindings.h"
 
 namespace hokm {
 
@@ -44,24 +41,6 @@ class UserDataHolder : public Component, public SingleInstance<UserDataHolder> {
 
  private:
   std::unique_ptr<UserData> ud_;
-};
-
-class HomeScreen : public Component, public SingleInstance<HomeScreen> {
- public:
-  SceneLink<Node> btnresume;
-  // The pre-game panel: the back key closes it when it is open.
-  SceneLink<Node> setupPanel;
-
-  // The resume control is shown exactly when a saved match exists; decided once, here.
-  void Start() override;
-  // The back key closes the pre-game panel, or else leaves the program.
-  void Update() override;
-  void Awake() override { ClaimInstance(this, node()); }
-
-  void ResumeGame();
-  void resume();
-  // Switches between Farsi and English (until the settings screen offers it).
-  void ToggleLanguage();
 };
 
 }  // namespace hokm

@@ -1,0 +1,51 @@
+#pragma once
+// The computer player a seat holds, as the table sees it: its level, its trump-drawing flag and
+// the three decisions the table asks of it. The players themselves live above the rules; the
+// layer that builds tables installs a maker, and every table made afterwards seats its players.
+#include <array>
+#include <memory>
+
+namespace hokm {
+
+class Player;
+class TableState;
+
+enum class AIDiff : int { Easy = 0, Normal = 1, Hard = 2 };
+
+// Choice codes of the hakem: 0..3 a trump suit, then the three no-trump variants.
+inline constexpr int kChoiceSaras = 4;
+inline constexpr int kChoiceNaras = 5;
+inline constexpr int kChoiceTaknaras = 6;
+
+class SeatPlayer {
+ public:
+  virtual ~SeatPlayer() = default;
+  SeatPlayer(const SeatPlayer&) = delete;
+  SeatPlayer& operator=(const SeatPlayer&) = delete;
+
+  AIDiff diff = AIDiff::Easy;
+  // Trump-drawing mode of the Hard lead; part of the card memory.
+  bool hokmlazem = false;
+
+  // The hakem's choice code from the first five cards of the hand, in dealing order.
+  virtual int chooseHokm(bool isGameWithSaras) const = 0;
+  // Index of the card to play now, by the seat's level; -1 when there is none.
+  virtual int getNextCardToPlaceIndex() = 0;
+  // The card played for the human when its turn timer runs out; -1 when there is none.
+  virtual int GetRandomNextCard() const = 0;
+
+ protected:
+  SeatPlayer() = default;
+};
+
+// Makes the computer player of `seat` at `table` (whose seats all exist and are numbered).
+using SeatPlayerMaker = std::unique_ptr<SeatPlayer> (*)(TableState& table, Player& seat);
+// The maker of every table made from now on. Before one is installed, seats hold a player that
+// decides nothing (-1 for every card, suit 0 for the trump).
+void SetSeatPlayerMaker(SeatPlayerMaker maker);
+std::unique_ptr<SeatPlayer> MakeSeatPlayer(TableState& table, Player& seat);
+
+// Seat 2 always plays Hard; seats 1 and 3 play Easy, Normal or Hard by the difficulty setting.
+AIDiff LevelForSeat(int gameDifficulty, int seat);
+
+}  // namespace hokm

@@ -258,7 +258,6 @@ until is result 1 || is gameOver 1; do
   [ $SECONDS -lt $deadline ] || die "the first hand did not end in time"
   if [ $lifted = 0 ] && ! follows winner -1 && [ -n "$(follow winner)" ]; then
     shot winner_lifted
-    check "the trick's winner is marked while the trick is gathered" true
     lifted=1
   fi
   if [ $looked = 0 ] && is mayAct 1 && ! follows last -1; then
@@ -276,6 +275,7 @@ until is result 1 || is gameOver 1; do
   [ -n "$acted" ] || sleep 0.05
 done
 check "the last trick was looked at in the first hand" [ $looked = 1 ]
+check "a trick's winner was seen marked while its trick was gathered" [ $lifted = 1 ]
 sleep 1.2
 shot "result_$first"
 press TableCanvas/ResultPanel/Box/Fill/Next

@@ -126,4 +126,13 @@ bool HasSavedMatch(const DataBaseHandler* db) {
   return db != nullptr && db->HasResume();
 }
 
+void AskBeforeNewMatch(Node& canvas, std::function<void()> resume, std::function<void()> startNew) {
+  if (!HasSavedMatch(DataBaseHandler::Instance())) {
+    if (startNew) startNew();
+    return;
+  }
+  ConfirmDialog::On(canvas, "NewMatchQuestion")
+      .Ask(NewMatchQuestion(), std::move(resume), std::move(startNew));
+}
+
 }  // namespace hokm

@@ -39,5 +39,8 @@ class ConfirmDialog : public Component {
 ConfirmDialog::Texts NewMatchQuestion();
 // A saved match can be resumed.
 bool HasSavedMatch(const DataBaseHandler* db);
+// "New match": with a saved match it asks first on `canvas` (Continue runs `resume`, Start new
+// runs `startNew`); without one it runs `startNew` at once.
+void AskBeforeNewMatch(Node& canvas, std::function<void()> resume, std::function<void()> startNew);
 
 }  // namespace hokm

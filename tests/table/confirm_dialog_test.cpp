@@ -92,3 +92,34 @@ TEST_F(Confirm, ItSpeaksTheUsersLanguageAndReadsItsAnswersInItsDirection) {
 
 }  // namespace
 }  // namespace hokm::testing
+
+namespace hokm::testing {
+namespace {
+
+TEST_F(Confirm, ANewMatchAsksFirstOnlyWhileASavedMatchCanBeResumed) {
+  Load("Home");
+  Node& canvas = MakeCanvas();
+  int resumed = 0, started = 0;
+  auto ask = [&] {
+    AskBeforeNewMatch(
+        canvas, [&] { ++resumed; }, [&] { ++started; });
+  };
+  db().SetResumeOff();
+  ask();
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(canvas.Find("NewMatchQuestion"), nullptr);
+  db().SetResumeOn();
+  ask();
+  EXPECT_EQ(started, 1);
+  ConfirmDialog* d = canvas.Find("NewMatchQuestion")->GetComponent<ConfirmDialog>();
+  ASSERT_TRUE(d->isOpen());
+  d->Answer(0);
+  EXPECT_EQ(resumed, 1);
+  ask();
+  d->Answer(1);
+  EXPECT_EQ(started, 2);
+  EXPECT_EQ(resumed, 1);
+}
+
+}  // namespace
+}  // namespace hokm::testing

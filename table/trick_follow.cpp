@@ -65,8 +65,8 @@ bool DimIllegalCardsOn() {
 }
 
 bool ShowsDimmed(const GameManager& table, const Card& card) {
-  if (card.player != &table.players[0] || table.fieldCards.empty() || !table.HumanMayAct())
-    return false;
+  // Only cards still in the hand: seat 0's played and won cards keep their seat too.
+  if (!table.CanDrag(card) || table.fieldCards.empty() || !table.HumanMayAct()) return false;
   return !table.CanPlaceCard(card) && DimIllegalCardsOn();
 }
 

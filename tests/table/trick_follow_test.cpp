@@ -269,6 +269,11 @@ TEST_F(Follow, DimmedCardsAreExactlyTheIllegalOnesOnTheHumansTurnAndStillRefuseW
         EXPECT_EQ(dim, led && !table().CanPlaceCard(*c));
         EXPECT_EQ(NodeOf(*c).GetComponent<SpriteRenderer>()->color.r, dim ? 0.5f : 1.0f);
       }
+      // Nothing off the hand is dimmed: not the trick, not the won piles.
+      for (const auto& pile : table().wonCards)
+        for (Card* c : pile) EXPECT_FALSE(NodeOf(*c).GetComponent<CardSprite>()->dimmed());
+      for (Card* c : table().fieldCards)
+        EXPECT_FALSE(NodeOf(*c).GetComponent<CardSprite>()->dimmed());
       return false;
     }));
     // While the computer seats play, nothing is dimmed.

@@ -23,7 +23,10 @@ done
 size=${FOLLOW_SIZE:-540x960}
 W=${size%x*}
 H=${size#*x}
-out=$(dirname "$hokm")/screenshots/follow/$size
+first=${FOLLOW_FIRST_LANG:-en}
+second=fa
+[ "$first" = fa ] && second=en
+out=$(dirname "$hokm")/screenshots/follow/$size-$first
 mkdir -p "$out"
 rm -f "$out"/*.png
 work=$(mktemp -d)
@@ -243,9 +246,6 @@ look_back() {  # look_back SHOT-NAME
 
 # ---------------------------------------------------------------- a match by taps
 
-first=${FOLLOW_FIRST_LANG:-en}
-second=fa
-[ "$first" = fa ] && second=en
 start_game --play-by tap --lang "$first" --seed 7 --speed 1
 press HomeCanvas/Play
 wait_for 10 has_control HomeCanvas/Setup/Box/Fill/Start || die "the pre-game panel did not open"

@@ -51,6 +51,15 @@ void SetActiveIfChanged(Node* n, bool on) {
   if (n && n->activeSelf() != on) n->SetActive(on);
 }
 
+// Whether a text has letters of the Arabic script (U+0600 to U+06FF: lead bytes D8 to DB).
+bool InArabicScript(const std::string& s) {
+  for (const char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0xD8 && c <= 0xDB) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void TableScreen::Awake() {
@@ -133,7 +142,8 @@ void TableScreen::StopSeatTimers() {
 
 void TableScreen::ShowSeatName(int seat, const std::string& name) {
   if (ProfileCntrl* p = Profile(seat))
-    if (Text* t = p->txtname.Get(&p->node())) ShowInLanguage(*t, name, IsEnglish());
+    // In the name's own script: a match resumed after the language changed keeps its names.
+    if (Text* t = p->txtname.Get(&p->node())) ShowInLanguage(*t, name, !InArabicScript(name));
 }
 
 void TableScreen::ShowSeatAvatar(int seat, int avatar) {

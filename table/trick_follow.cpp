@@ -34,7 +34,7 @@ constexpr std::array<Vec2, kSeatCount> kLookBackPlaces{{
 // The look-back's shade and tap area around the table centre: over every card a trick in
 // progress can have, up to the top seat's hand.
 constexpr Vec2 kShadeCentre{0, 0.65f};
-constexpr Vec2 kShadeSize{3.8f, 5.0f};
+constexpr Vec2 kShadeSize{3.6f, 5.0f};
 // A pile's tap area reaches this far beyond its first and last spots.
 constexpr float kPileMargin = 0.3f;
 constexpr float kPileTapHeight = 0.9f;

@@ -467,3 +467,23 @@ TEST_F(FollowLayout, TheTrickCountsStandClearOfTheSeatBadgesAndOfThePiles) {
 
 }  // namespace
 }  // namespace hokm::testing
+
+namespace hokm::testing {
+namespace {
+
+TEST_F(Follow, ASeatsNameShowsInItsOwnScriptWhateverTheLanguage) {
+  // A match begun in one language and resumed in the other keeps its opponents' names.
+  Load("Game");
+  Text& name = *Badge(1).txtname.Get(&Badge(1).node());
+  for (bool english : {true, false}) {
+    SetEnglish(english);
+    screen().ShowSeatName(1, "گیسو");
+    EXPECT_TRUE(name.rightToLeft);
+    EXPECT_EQ(name.text(), "گیسو");
+    screen().ShowSeatName(1, "Luke");
+    EXPECT_FALSE(name.rightToLeft);
+  }
+}
+
+}  // namespace
+}  // namespace hokm::testing

@@ -10,7 +10,9 @@
 #include "platform/ui/widgets.h"
 #include "table/advert_gateway.h"
 #include "table/animated_close.h"
+#include "table/confirm_dialog.h"
 #include "table/fade_manager.h"
+#include "table/panels.h"
 #include "table/sound_manager.h"
 
 namespace hokm {
@@ -22,6 +24,12 @@ void HomeScreen::Start() {
 
 void HomeScreen::Update() {
   if (!PointerInput::Get().GetKeyUp(Key::Back)) return;
+  if (Node* setup = setupPanel.Get(&node()); setup && setup->parent())
+    if (Node* q = setup->parent()->Find(kNewMatchQuestion))
+      if (auto* d = q->GetComponent<ConfirmDialog>(); d && d->isOpen()) {
+        d->Dismiss();
+        return;
+      }
   if (Node* setup = setupPanel.Get(&node()); setup && setup->activeSelf()) {
     if (auto* slide = setup->GetComponent<AnimatedClose>())
       slide->Close();
@@ -30,6 +38,16 @@ void HomeScreen::Update() {
     return;
   }
   Device::Get().Quit();
+}
+
+void HomeScreen::NewMatch() {
+  Node* setup = setupPanel.Get(&node());
+  auto open = [setup] {
+    if (auto* panel = setup ? setup->GetComponent<GsettingCntrl>() : nullptr) panel->Show();
+  };
+  if (setup == nullptr || setup->parent() == nullptr) return open();
+  AskBeforeNewMatch(
+      *setup->parent(), [this] { ResumeGame(); }, open);
 }
 
 void HomeScreen::ResumeGame() {

@@ -14,12 +14,15 @@ class HomeScreen : public Component, public SingleInstance<HomeScreen> {
 
   // The resume control is shown exactly when a saved match exists; decided once, here.
   void Start() override;
-  // The back key closes the pre-game panel, or else leaves the program.
+  // The back key closes the new-match question or the pre-game panel, or else leaves the
+  // program.
   void Update() override;
   void Awake() override { ClaimInstance(this, node()); }
 
   void ResumeGame();
   void resume();
+  // "New match": asks first while a saved match can be resumed, then the pre-game panel.
+  void NewMatch();
   // Switches between Farsi and English (until the settings screen offers it).
   void ToggleLanguage();
 };

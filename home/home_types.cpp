@@ -27,6 +27,7 @@ void RegisterHomeTypes() {
     });
   });
   Action<HomeScreen>("HomeScreen.ResumeGame", &HomeScreen::ResumeGame);
+  Action<HomeScreen>("HomeScreen.NewMatch", &HomeScreen::NewMatch);
   Action<HomeScreen>("HomeScreen.ToggleLanguage", &HomeScreen::ToggleLanguage);
 }
 

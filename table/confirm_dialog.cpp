@@ -109,6 +109,11 @@ void ConfirmDialog::Answer(int which) {
   if (act) act();
 }
 
+void ConfirmDialog::Dismiss() {
+  node().SetActive(false);
+  actions_[0] = actions_[1] = nullptr;
+}
+
 ConfirmDialog::Texts NewMatchQuestion() {
   ConfirmDialog::Texts t;
   t.titleFa = "بازی جدید؟";
@@ -131,7 +136,7 @@ void AskBeforeNewMatch(Node& canvas, std::function<void()> resume, std::function
     if (startNew) startNew();
     return;
   }
-  ConfirmDialog::On(canvas, "NewMatchQuestion")
+  ConfirmDialog::On(canvas, kNewMatchQuestion)
       .Ask(NewMatchQuestion(), std::move(resume), std::move(startNew));
 }
 

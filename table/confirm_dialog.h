@@ -28,6 +28,8 @@ class ConfirmDialog : public Component {
   void Ask(const Texts& texts, std::function<void()> onFirst, std::function<void()> onSecond);
   // 0 the first button, 1 the second.
   void Answer(int which);
+  // Closed with no answer (the back key).
+  void Dismiss();
   bool isOpen() const { return node().activeSelf(); }
 
  private:
@@ -35,6 +37,8 @@ class ConfirmDialog : public Component {
   std::function<void()> actions_[2];
 };
 
+// The name of the new-match question's node under its canvas.
+inline constexpr const char* kNewMatchQuestion = "NewMatchQuestion";
 // "New match" while a saved match can be resumed: Continue (resumes) or Start new.
 ConfirmDialog::Texts NewMatchQuestion();
 // A saved match can be resumed.

@@ -615,7 +615,8 @@ def home_scene():
               size=(1000, 110)),
         node("Cards", [image("#FFFFFF", "art/cards/faces/0/preview.png", pos=(0, 80),
                              size=(360, 504))]),
-        button("Play", [call("GsettingCntrl.Show", c + "/Setup")], "بازی جدید", "New match",
+        # Asks first while a saved match would be lost, then opens the pre-game panel.
+        button("Play", [call("HomeScreen.NewMatch", "Services")], "بازی جدید", "New match",
                pos=(0, -330), size=(600, 150), font_size=56),
         button("Resume", [call("HomeScreen.ResumeGame", "Services")], "ادامه بازی",
                "Resume match", pos=(0, -510), size=(600, 140), color="#2F5F9A",

@@ -123,3 +123,57 @@ TEST_F(Confirm, ANewMatchAsksFirstOnlyWhileASavedMatchCanBeResumed) {
 
 }  // namespace
 }  // namespace hokm::testing
+
+namespace hokm::testing {
+namespace {
+
+TEST_F(Confirm, TheHomeScreensNewMatchAsksWhileAMatchIsSavedAndContinueResumesIt) {
+  // Nothing saved: the pre-game panel opens at once.
+  Load("Home");
+  Node* play0 = Engine::Get().FindRoot("HomeCanvas")->Find("Play");
+  play0->GetComponent<Button>()->Press();
+  EXPECT_TRUE(Engine::Get().FindRoot("HomeCanvas")->Find("Setup")->activeSelf());
+  EXPECT_EQ(Engine::Get().FindRoot("HomeCanvas")->Find(kNewMatchQuestion), nullptr);
+  // A match left at the human's turn, and its hand as values (the cards go with the scene).
+  OpenTableAtHumanTurn();
+  std::vector<std::pair<int, int>> hand;
+  for (const Card* c : table().players[0].cards) hand.push_back({SuitIndex(c->type), c->number});
+  Load("Home");
+  Node& home = *Engine::Get().FindRoot("HomeCanvas");
+  Node& setup = *home.Find("Setup");
+  auto play = [&] { home.Find("Play")->GetComponent<Button>()->Press(); };
+  auto back = [] {
+    PointerInput::Get().KeyDown(Key::Back);
+    PointerInput::Get().KeyUp(Key::Back);
+    Frames(1);
+    PointerInput::Get().EndFrame();
+  };
+  ASSERT_TRUE(db().HasResume());
+  play();
+  ConfirmDialog& q = *home.Find(kNewMatchQuestion)->GetComponent<ConfirmDialog>();
+  EXPECT_TRUE(q.isOpen());
+  EXPECT_FALSE(setup.activeSelf());
+  // The back key closes the question first; the program stays.
+  back();
+  EXPECT_FALSE(q.isOpen());
+  EXPECT_FALSE(Engine::Get().quitRequested());
+  // Start new: the pre-game panel, the saved match still there until the match starts.
+  play();
+  q.Answer(1);
+  EXPECT_TRUE(setup.activeSelf());
+  EXPECT_TRUE(db().HasResume());
+  setup.SetActive(false);
+  // Continue: the saved match is resumed.
+  play();
+  q.Answer(0);
+  ASSERT_TRUE(Until([] { return Engine::Get().activeScene() == "Game"; }, 10));
+  ASSERT_TRUE(Until([this] { return table().isGameStarted && table().HumanMayAct(); }, 30));
+  std::vector<std::pair<int, int>> now;
+  for (const Card* c : table().players[0].cards) now.push_back({SuitIndex(c->type), c->number});
+  std::sort(hand.begin(), hand.end());
+  std::sort(now.begin(), now.end());
+  EXPECT_EQ(now, hand);
+}
+
+}  // namespace
+}  // namespace hokm::testing

@@ -4,8 +4,8 @@
 # face up at the four seats' places (checked in the pixels there, and against the screen
 # description), a second tap puts it away, the header's control shows it again and the next
 # card laid puts it away; the trump countdown is let run once, and its toast names the suit. The
-# match is left, resumed after a restart in the other language with drag-to-play, and the last
-# trick is looked at again from the restored piles. Shots go to <build>/screenshots/follow/
+# match is left; after a restart in the other language "New match" asks first, Continue resumes
+# it with drag-to-play, and the last trick is looked at again from the restored piles. Shots go to <build>/screenshots/follow/
 # (FOLLOW_SIZE=WxH picks another window size, e.g. 1080x1920; FOLLOW_FIRST_LANG=fa starts in
 # Farsi and resumes in English).
 #   tests/table/follow_play.sh path/to/hokm
@@ -295,8 +295,14 @@ press TableCanvas/ExitPanel/Box/Fill/Leave
 wait_for 10 in_scene Home || die "leaving did not return home"
 check "the program ends on Escape at home" quit_game
 start_game --play-by drag --lang "$second" --speed 1
-press HomeCanvas/Resume
-wait_for 10 in_scene Game || die "the resume did not open the table"
+# "New match" with a match saved asks first; Continue resumes it.
+press HomeCanvas/Play
+check "a new match asks first while one is saved" \
+  wait_for 5 has_control HomeCanvas/NewMatchQuestion/Box/Fill/First
+sleep 0.3
+shot new_match_question
+press HomeCanvas/NewMatchQuestion/Box/Fill/First
+wait_for 10 in_scene Game || die "Continue did not open the table"
 check "the resumed table knows the last trick" wait_for 10 bash -c \
   "grep -q '^follow .*last=[0-3]' '$ui'"
 check "it is the trick seen before leaving" [ "$(last_cards)" = "$before_cards" ]

@@ -502,113 +502,146 @@ int AI::HardLead(const View& own) {
   return ThrowAway(own, true);
 }
 
-int AI::Follow(const View& own) const {
-  const std::vector<Card*>& field = table->fieldCards;
-  const int position = static_cast<int>(field.size()) + 1;
-  if (position > kSeatCount) return -1;
-  const Card& lead = *field[0];
-  const CardType led = lead.type;
-  const int l = SuitIndex(led);
-  const CardType trump = table->hokm;
-  const bool hard = diff == AIDiff::Hard;
-  const Player& partner = *friend_;
-  const Player& nextOpponent = *opponents[0];
-
-  // The table's cards by `bigger`, each rank value read once.
-  const TrickRead trick(table);
-  std::array<int, kSeatCount - 1> rank{};
-  for (int i = 0; i < position - 1; ++i) rank[i] = trick.RankOf(*field[i]);
-  auto beats = [&](int a, int b) {
-    return trick.Beats(field[a]->type, rank[a], field[b]->type, rank[b]);
-  };
+// The trick as the follower reads it, built once per decision: the table's cards by `bigger`, the
+// best of them, whether the partner holds the trick and how the lead stands in its suit.
+struct AI::TrickView {
+  TrickRead read;
+  int position = 0;  // the seat's place in the trick, 2 to 4
+  CardType led = CardType::None;
+  int l = kNoSuit;  // suit index of the lead
+  CardType trump = CardType::None;
+  bool hard = false;
   // The table's best card, as findStrongestFieldCard finds it.
-  int b = 0;
-  for (int i = 1; i < position - 1; ++i) b = beats(i, b) ? i : b;
-  const CardType bestSuit = field[b]->type;
-  const int bestRank = rank[b];
-
+  CardType bestSuit = CardType::None;
+  int bestRank = 0;
   bool partnerWinning = false;
-  if (position == 4) {
-    partnerWinning = beats(1, 0) && beats(1, 2);
-  } else if (position == 3) {
-    partnerWinning = beats(0, 1);
-  }
-  const int leadRank = rank[0];
-  const int masterRank = table->maxOfCards[l];
+  int leadRank = 0;
+  int masterRank = 0;
   // The lead cannot be beaten in its suit by anything still held.
-  const bool leadUnbeatable = leadRank > masterRank;
+  bool leadUnbeatable = false;
 
-  if (own.Holds(l)) {
-    const int weak = own.Weakest(l);
-    const int strong = own.Strongest(l);
-    const int weakRank = own.WeakestRank(l);
-    const int strongRank = own.StrongestRank(l);
-    const bool strongBeats = trick.Beats(led, strongRank, bestSuit, bestRank);
-    const int candidate = strongBeats ? strong : weak;
-    const int candidateRank = strongBeats ? strongRank : weakRank;
+  TrickView(const TableState& table, AIDiff diff) : read(&table) {
+    const std::vector<Card*>& field = table.fieldCards;
+    position = static_cast<int>(field.size()) + 1;
+    led = field[0]->type;
+    l = SuitIndex(led);
+    trump = table.hokm;
+    hard = diff == AIDiff::Hard;
+    std::array<int, kSeatCount - 1> rank{};
+    for (int i = 0; i < position - 1; ++i) rank[i] = read.RankOf(*field[i]);
+    auto beats = [&](int a, int b) {
+      return read.Beats(field[a]->type, rank[a], field[b]->type, rank[b]);
+    };
+    int b = 0;
+    for (int i = 1; i < position - 1; ++i) b = beats(i, b) ? i : b;
+    bestSuit = field[b]->type;
+    bestRank = rank[b];
     if (position == 4) {
-      if (hard && bestSuit != led) return weak;
-      if (partnerWinning) return weak;
-      // The cheapest card that beats best, else the weakest.
-      const int winner = own.CheapestAbove(l, trick.ToBeat(led, bestSuit, bestRank));
-      return winner >= 0 ? winner : weak;
+      partnerWinning = beats(1, 0) && beats(1, 2);
+    } else if (position == 3) {
+      partnerWinning = beats(0, 1);
     }
-    if (position == 3) {
-      if (partnerWinning && leadUnbeatable) return weak;
-      if (!hard) return candidate;
-      // Either opponent holds a card of the suit over the lead.
-      const uint32_t over = ~0u << (leadRank + 1);
-      if (((RanksInSuit(opponents[0]->cards, led, table) |
-            RanksInSuit(opponents[1]->cards, led, table)) &
-           over) != 0) {
-        return candidate;
-      }
-      return weak;
-    }
-    // Second position: the partner plays last.
-    const unsigned partnerSuits = SuitsHeld(partner.cards);
-    if ((partnerSuits & SuitBit(led)) == 0) {
-      if ((partnerSuits & SuitBit(trump)) == 0) return candidate;
-      if (hard && strongRank == masterRank) return strong;
-      if ((SuitsHeld(nextOpponent.cards) & SuitBit(led)) == 0) return candidate;
-      return weak;
-    }
-    if (hard) {
-      if (candidateRank == masterRank && !nextOpponent.nadare[l]) return candidate;
-      return weak;
-    }
-    const int partnersTop = 31 - std::countl_zero(RanksInSuit(partner.cards, led, table));
-    if (partnersTop == masterRank) return weak;
-    if (candidateRank >= partnersTop) return strong;
-    return weak;
+    leadRank = rank[0];
+    masterRank = table.maxOfCards[l];
+    leadUnbeatable = leadRank > masterRank;
   }
+  // Whether the seat's strongest card of the led suit beats the table's best card.
+  bool StrongWins(const View& own) const {
+    return read.Beats(led, own.StrongestRank(l), bestSuit, bestRank);
+  }
+  // That strongest card when it wins, else the weakest of the suit.
+  int Candidate(const View& own) const {
+    return StrongWins(own) ? own.Strongest(l) : own.Weakest(l);
+  }
+  int CandidateRank(const View& own) const {
+    return StrongWins(own) ? own.StrongestRank(l) : own.WeakestRank(l);
+  }
+};
 
-  // Void in the led suit.
-  if (led == trump) return ThrowAway(own, false);
+int AI::Follow(const View& own) const {
+  if (table->fieldCards.size() >= static_cast<size_t>(kSeatCount)) return -1;
+  const TrickView trick(*table, diff);
+  if (!own.Holds(trick.l)) return FollowVoid(own, trick);
+  switch (trick.position) {
+    case 2:
+      return FollowSecond(own, trick);
+    case 3:
+      return FollowThird(own, trick);
+    default:
+      return FollowFourth(own, trick);
+  }
+}
+
+// Second seat: the partner plays last.
+int AI::FollowSecond(const View& own, const TrickView& trick) const {
+  const int l = trick.l;
+  const Player& nextOpponent = *opponents[0];
+  const unsigned partnerSuits = SuitsHeld(friend_->cards);
+  if ((partnerSuits & SuitBit(trick.led)) == 0) {
+    if ((partnerSuits & SuitBit(trick.trump)) == 0) return trick.Candidate(own);
+    if (trick.hard && own.StrongestRank(l) == trick.masterRank) return own.Strongest(l);
+    if ((SuitsHeld(nextOpponent.cards) & SuitBit(trick.led)) == 0) return trick.Candidate(own);
+    return own.Weakest(l);
+  }
+  if (trick.hard) {
+    if (trick.CandidateRank(own) == trick.masterRank && !nextOpponent.nadare[l]) {
+      return trick.Candidate(own);
+    }
+    return own.Weakest(l);
+  }
+  const int partnersTop = 31 - std::countl_zero(RanksInSuit(friend_->cards, trick.led, table));
+  if (partnersTop == trick.masterRank) return own.Weakest(l);
+  if (trick.CandidateRank(own) >= partnersTop) return own.Strongest(l);
+  return own.Weakest(l);
+}
+
+// Third seat: the partner led.
+int AI::FollowThird(const View& own, const TrickView& trick) const {
+  const int weak = own.Weakest(trick.l);
+  if (trick.partnerWinning && trick.leadUnbeatable) return weak;
+  if (!trick.hard) return trick.Candidate(own);
+  // Either opponent holds a card of the suit over the lead.
+  const uint32_t over = ~0u << (trick.leadRank + 1);
+  const uint32_t theirs = RanksInSuit(opponents[0]->cards, trick.led, table) |
+                          RanksInSuit(opponents[1]->cards, trick.led, table);
+  return (theirs & over) != 0 ? trick.Candidate(own) : weak;
+}
+
+// Fourth seat: the last to play.
+int AI::FollowFourth(const View& own, const TrickView& trick) const {
+  const int weak = own.Weakest(trick.l);
+  if (trick.hard && trick.bestSuit != trick.led) return weak;
+  if (trick.partnerWinning) return weak;
+  // The cheapest card that beats best, else the weakest.
+  const int winner =
+      own.CheapestAbove(trick.l, trick.read.ToBeat(trick.led, trick.bestSuit, trick.bestRank));
+  return winner >= 0 ? winner : weak;
+}
+
+// Void in the led suit: ruff, or throw the cheapest card away.
+int AI::FollowVoid(const View& own, const TrickView& trick) const {
+  const CardType trump = trick.trump;
+  if (trick.led == trump) return ThrowAway(own, false);
   auto ruffOrThrow = [&] {
     // The cheapest trump that beats best, else the throw-away.
     const int ruff =
         trump != CardType::None
-            ? own.CheapestAbove(SuitIndex(trump), trick.ToBeat(trump, bestSuit, bestRank))
+            ? own.CheapestAbove(SuitIndex(trump),
+                                trick.read.ToBeat(trump, trick.bestSuit, trick.bestRank))
             : -1;
     return ruff >= 0 ? ruff : ThrowAway(own, false);
   };
-  if (position == 4 || (position == 3 && !hard)) {
-    return partnerWinning ? ThrowAway(own, false) : ruffOrThrow();
+  if (trick.position == 4 || (trick.position == 3 && !trick.hard)) {
+    return trick.partnerWinning ? ThrowAway(own, false) : ruffOrThrow();
   }
-  if (position == 3) {
-    if (!partnerWinning) return ruffOrThrow();
-    // Player::Miborre: the next seat holds a trump and none of the led suit.
-    const unsigned nextSuits = SuitsHeld(nextOpponent.cards);
-    const bool nextCanTrump = trick.trump != CardType::None &&
-                              (nextSuits & SuitBit(trick.trump)) != 0 &&
-                              (nextSuits & SuitBit(led)) == 0;
-    if (nextCanTrump) return ThrowAway(own, false);
-    if (leadUnbeatable) return ThrowAway(own, false);
-    const int weakestTrump = trump != CardType::None ? own.Weakest(SuitIndex(trump)) : -1;
-    return weakestTrump >= 0 ? weakestTrump : ThrowAway(own, false);
-  }
-  return ruffOrThrow();
+  if (trick.position == 2) return ruffOrThrow();
+  // Third seat, hard: over the partner's trick, a trump only where the next seat cannot overruff
+  // and the lead could still be beaten.
+  if (!trick.partnerWinning) return ruffOrThrow();
+  if (opponents[0]->Miborre(trick.led)) return ThrowAway(own, false);
+  if (trick.leadUnbeatable) return ThrowAway(own, false);
+  const int weakestTrump = trump != CardType::None ? own.Weakest(SuitIndex(trump)) : -1;
+  return weakestTrump >= 0 ? weakestTrump : ThrowAway(own, false);
 }
 
 int AI::getNextCardToPlaceIndex() {

@@ -57,7 +57,13 @@ class AI final : public SeatPlayer {
   int RuffSuitStep(const View& own, unsigned partnerSuits) const;
   int NormalLead(const View& own) const;
   int HardLead(const View& own);
+  // The trick as the follower reads it, built once per decision.
+  struct TrickView;
   int Follow(const View& own) const;
+  int FollowSecond(const View& own, const TrickView& trick) const;
+  int FollowThird(const View& own, const TrickView& trick) const;
+  int FollowFourth(const View& own, const TrickView& trick) const;
+  int FollowVoid(const View& own, const TrickView& trick) const;
   void StoreHokmLazem(bool on);
 };
 

@@ -2,9 +2,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
-
 #include "persistence/core.h"
 #include "persistence/data_base_handler.h"
 #include "persistence/user_data.h"
@@ -21,16 +18,6 @@ namespace {
 // A match that has not ended after this much virtual time is stuck.
 constexpr double kMatchTimeLimit = 24 * 3600.0;
 constexpr int kStopExitCode = 3;
-
-bool ParseCount(const std::string& text, long& out) {
-  if (text.empty() || text[0] == '-' || text[0] == '+') return false;
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(text.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0') return false;
-  out = v;
-  return true;
-}
 
 }  // namespace
 
@@ -88,75 +75,6 @@ const char* Seat0Text(int seat0Level) {
     default:
       return "auto";
   }
-}
-
-std::string ParseSimArgs(const std::vector<std::string>& args, SimConfig& cfg) {
-  bool storeGiven = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& out) -> bool {
-      if (i + 1 >= args.size()) return false;
-      out = args[++i];
-      return true;
-    };
-    std::string v;
-    long n = 0;
-    if (a == "--matches") {
-      if (!value(v) || !ParseCount(v, n) || n < 1 || n > 100000000)
-        return "--matches needs a whole number from 1";
-      cfg.matches = static_cast<int>(n);
-    } else if (a == "--difficulty") {
-      if (!value(v) || (v != "0" && v != "1" && v != "2")) return "--difficulty takes 0, 1 or 2";
-      cfg.difficulty = v[0] - '0';
-    } else if (a == "--length") {
-      if (!value(v) || (v != "3" && v != "5" && v != "7" && v != "9"))
-        return "--length takes 3, 5, 7 or 9";
-      cfg.length = v[0] - '0';
-    } else if (a == "--variants") {
-      cfg.variants = true;
-    } else if (a == "--seat0") {
-      if (!value(v)) return "--seat0 takes auto, easy, normal or hard";
-      if (v == "auto")
-        cfg.seat0Level = -1;
-      else if (v == "easy")
-        cfg.seat0Level = 0;
-      else if (v == "normal")
-        cfg.seat0Level = 1;
-      else if (v == "hard")
-        cfg.seat0Level = 2;
-      else
-        return "--seat0 takes auto, easy, normal or hard";
-    } else if (a == "--record") {
-      if (!value(v) || v.empty()) return "--record needs a file name";
-      cfg.record = v;
-    } else if (a == "--store") {
-      if (!value(v) || (v != "memory" && v != "sqlite")) return "--store takes memory or sqlite";
-      cfg.sqlite = v == "sqlite";
-      storeGiven = true;
-    } else if (a == "--resume") {
-      cfg.resume = true;
-    } else if (a == "--print") {
-      cfg.print = true;
-    } else if (a == "--step-frames") {
-      cfg.stepFrames = true;
-    } else if (a == "--stop-after-plays") {
-      if (!value(v) || !ParseCount(v, n) || n < 1) return "--stop-after-plays needs a count from 1";
-      cfg.stopAfterPlays = n;
-    } else if (a == "--verify") {
-      if (!value(v) || v.empty()) return "--verify needs a record file";
-      cfg.verify = v;
-    } else if (a == "--reference") {
-      if (!value(v) || v.empty()) return "--reference needs a record file";
-      cfg.reference = v;
-    } else {
-      return "unknown sim option '" + a + "'";
-    }
-  }
-  if (cfg.resume && storeGiven && !cfg.sqlite)
-    return "--resume reads the saved match: use --store sqlite";
-  if (cfg.resume) cfg.sqlite = true;
-  if (!cfg.reference.empty() && cfg.verify.empty()) return "--reference goes with --verify";
-  return {};
 }
 
 SimSession::SimSession(const SimConfig& cfg, PrefStores& stores) : cfg_(cfg) {

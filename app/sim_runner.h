@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "app/option_spec.h"
 #include "app/sim_record.h"
 
 namespace hokm {
@@ -37,6 +39,8 @@ struct SimConfig {
 
 // Reads the words after "sim"; an error text when one is not understood.
 std::string ParseSimArgs(const std::vector<std::string>& args, SimConfig& cfg);
+// The table it reads them by, for the usage.
+std::span<const OptionSpec<SimConfig>> SimOptionSpecs();
 const char* Seat0Text(int seat0Level);
 
 class DataBaseHandler;

@@ -15,6 +15,9 @@ TEST(Options, GlobalOptionsStandBeforeOrAfterTheSubcommand) {
     EXPECT_EQ(o.seed.value_or(0), 5u);
     EXPECT_EQ(o.args, (std::vector<std::string>{"--matches", "3"}));
   }
+  EXPECT_TRUE(ParseOptions({"prefs", "-h"}).help);
+  EXPECT_TRUE(ParseOptions({"sim", "--version"}).version);
+  EXPECT_TRUE(ParseOptions({"sim", "--stats"}).stats);
 }
 
 TEST(Options, BadArgumentsAreErrors) {
@@ -26,6 +29,9 @@ TEST(Options, BadArgumentsAreErrors) {
                                          {{"--seed"}, "missing value"},
                                          {{"--seed", "-3"}, "non-negative"},
                                          {{"--seed", "12x"}, "non-negative"},
+                                         {{"--seed", "+5"}, "non-negative"},
+                                         {{"--seed", " 5"}, "non-negative"},
+                                         {{"--seed", "18446744073709551616"}, "non-negative"},
                                          {{"--data-dir", ""}, "needs a folder"},
                                          {{"play"}, "unknown argument"}}) {
     Options o = ParseOptions(c.argv);
@@ -72,7 +78,7 @@ TEST(Options, BadWindowFlagsAreErrors) {
            {{"--size", "10x10"}, "WIDTHxHEIGHT"},
            {{"--size", "450x99999"}, "WIDTHxHEIGHT"},
            {{"--frames"}, "missing value"},
-           {{"--frames", "3", "sim"}, "for the game window"},
+           {{"--frames", "3", "sim"}, "--frames is for the game window"},
            {{"sim", "--frames", "3"}, ""}}) {  // after a subcommand: the subcommand's word
     Options o = ParseOptions(c.argv);
     if (c.errorPart.empty()) {
@@ -109,6 +115,25 @@ TEST(Options, WindowSettingsAreReadForTheFirstScene) {
                                          {{"--lang", "en", "prefs"}, "for the game window"}}) {
     Options bad = ParseOptions(c.argv);
     EXPECT_NE(bad.error.find(c.errorPart), std::string::npos) << c.argv[0] << ": " << bad.error;
+  }
+}
+
+}  // namespace hokm
+
+namespace hokm {
+
+TEST(Options, TheUsageShowsTheOptionsOfEveryPartButNotThoseOfTheChecks) {
+  const std::string usage = Usage();
+  for (const char* shown :
+       {"--data-dir DIR", "--seed S", "--help", "--size WxH", "--lang fa|en", "--speed 0|1|2|3",
+        "--matches N", "--seat0 auto|easy|normal|hard", "--store memory|sqlite", "--print"})
+    EXPECT_NE(usage.find(shown), std::string::npos) << shown;
+  for (const char* hidden : {"--stop-after-plays", "--verify", "--reference", "--step-frames"})
+    EXPECT_EQ(usage.find(hidden), std::string::npos) << hidden;
+  for (size_t at = 0, end; at < usage.size(); at = end + 1) {
+    end = usage.find('\n', at);
+    ASSERT_NE(end, std::string::npos) << "the usage ends with a newline";
+    EXPECT_LE(end - at, 100u) << usage.substr(at, end - at);
   }
 }
 

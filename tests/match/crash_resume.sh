@@ -5,13 +5,23 @@
 # match then plays to its end. The reference is the same seeds played through in memory: the
 # same seed gives the same record whatever the store.
 #   crash_resume.sh HOKM_BINARY      (CRASH_RUNS, CRASH_SEED to vary)
+# Each run takes a fresh seed and prints it; CRASH_SEED replays a run's seeds and stop points (the
+# moment of a SIGKILL still varies with the machine's speed).
 set -euo pipefail
 hokm=$1
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 runs=${CRASH_RUNS:-24}
 base=${CRASH_SEED:-$((RANDOM * 32768 + RANDOM))}
-echo "crash test: $runs runs from seed $base"
+# The stop points and kill delays follow the seed.
+RANDOM=$base
+replay="replay with CRASH_SEED=$base CRASH_RUNS=$runs"
+finish() {
+  local rc=$?
+  rm -rf "$work"
+  ((rc == 0)) || echo "crash test failed: $replay" >&2
+}
+trap finish EXIT
+echo "crash test: $runs runs from seed $base ($replay)"
 
 options=(
   "--difficulty 0 --length 3"

@@ -13,6 +13,21 @@ std::string Parse(std::vector<std::string> args, SimConfig& cfg) {
   return ParseSimArgs(args, cfg);
 }
 
+struct Outcome {
+  std::string out;  // stdout and stderr
+  int exitCode = -1;
+};
+
+Outcome RunHokm(const std::string& args) {
+  Outcome r;
+  FILE* p = popen((std::string(HOKM_BINARY) + " " + args + " 2>&1").c_str(), "r");
+  if (p == nullptr) return r;
+  char buf[256];
+  while (fgets(buf, sizeof buf, p)) r.out += buf;
+  r.exitCode = WEXITSTATUS(pclose(p));
+  return r;
+}
+
 TEST(SimArgsTest, ReadsEveryOption) {
   SimConfig cfg;
   ASSERT_EQ(Parse({"--matches", "12", "--difficulty", "2", "--length", "9", "--variants", "--seat0",
@@ -34,6 +49,36 @@ TEST(SimArgsTest, ReadsEveryOption) {
   // A resume reads the saved match, so it goes to the data folder's store.
   ASSERT_EQ(Parse({"--resume"}, cfg), "");
   EXPECT_TRUE(cfg.sqlite);
+  // The options of the checks.
+  ASSERT_EQ(Parse({"--step-frames", "--stop-after-plays", "40", "--verify", "a.jsonl",
+                   "--reference", "b.jsonl"},
+                  cfg),
+            "");
+  EXPECT_TRUE(cfg.stepFrames);
+  EXPECT_EQ(cfg.stopAfterPlays, 40);
+  EXPECT_EQ(cfg.verify, "a.jsonl");
+  EXPECT_EQ(cfg.reference, "b.jsonl");
+}
+
+TEST(SimArgsTest, EachWordOfAChoiceSetsItsValue) {
+  struct Case {
+    std::vector<std::string> args;
+    int SimConfig::*field;
+    int value;
+  };
+  for (const Case& c : std::vector<Case>{{{"--seat0", "auto"}, &SimConfig::seat0Level, -1},
+                                         {{"--seat0", "easy"}, &SimConfig::seat0Level, 0},
+                                         {{"--seat0", "hard"}, &SimConfig::seat0Level, 2},
+                                         {{"--difficulty", "0"}, &SimConfig::difficulty, 0},
+                                         {{"--length", "3"}, &SimConfig::length, 3},
+                                         {{"--length", "9"}, &SimConfig::length, 9}}) {
+    SimConfig cfg;
+    ASSERT_EQ(Parse(c.args, cfg), "") << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(cfg.*c.field, c.value) << c.args[0] << " " << c.args[1];
+  }
+  SimConfig cfg;
+  ASSERT_EQ(Parse({"--store", "memory"}, cfg), "");
+  EXPECT_FALSE(cfg.sqlite);
 }
 
 TEST(SimArgsTest, RefusesBadValuesWithOneLine) {
@@ -41,7 +86,11 @@ TEST(SimArgsTest, RefusesBadValuesWithOneLine) {
       {"--matches", "0"},
       {"--matches", "-3"},
       {"--matches", "many"},
+      {"--matches", "+3"},
+      {"--matches", " 3"},
+      {"--matches", "100000001"},
       {"--matches"},
+      {"--difficulty"},
       {"--difficulty", "3"},
       {"--length", "4"},
       {"--length", "7x"},
@@ -49,6 +98,7 @@ TEST(SimArgsTest, RefusesBadValuesWithOneLine) {
       {"--store", "cloud"},
       {"--record"},
       {"--stop-after-plays", "0"},
+      {"--verify", ""},
       {"--bogus"},
       {"--resume", "--store", "memory"},
       {"--reference", "a.jsonl"},
@@ -62,28 +112,14 @@ TEST(SimArgsTest, RefusesBadValuesWithOneLine) {
 }
 
 TEST(SimArgsTest, TheCommandLineRefusesBadValuesWithTheUsageAndExitCode2) {
-  const std::string cmd = std::string(HOKM_BINARY) + " sim --length 4 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  char buf[256];
-  while (fgets(buf, sizeof buf, p)) out += buf;
-  const int status = pclose(p);
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_NE(out.find("--length"), std::string::npos);
-  EXPECT_NE(out.find("usage"), std::string::npos);
+  const Outcome r = RunHokm("sim --length 4");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.out.find("--length"), std::string::npos);
+  EXPECT_NE(r.out.find("usage"), std::string::npos);
 }
 
 TEST(SimArgsTest, TheCommandPrintsASummaryAndTheDigestOfItsRecord) {
-  const std::string cmd = std::string(HOKM_BINARY) + " sim --matches 2 --seed 3 2>&1";
-  auto run = [&] {
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[256];
-    while (p && fgets(buf, sizeof buf, p)) out += buf;
-    if (p) pclose(p);
-    return out;
-  };
+  auto run = [] { return RunHokm("sim --matches 2 --seed 3").out; };
   const std::string out = run();
   const size_t at = out.find("digest ");
   ASSERT_NE(at, std::string::npos) << out;
@@ -92,6 +128,22 @@ TEST(SimArgsTest, TheCommandPrintsASummaryAndTheDigestOfItsRecord) {
   EXPECT_NE(out.find("2 matches"), std::string::npos);
   const std::string again = run();
   EXPECT_EQ(again.substr(again.find("digest ") + 7, 64), digest);
+}
+
+// The pinned record of play. Any change to dealing, rules, the computer players or the timing of
+// the table changes this digest: such a change must update it here, deliberately, in the commit
+// that changes play.
+TEST(PlayDigest, TwoHundredFixedMatchesPlayAsPinned) {
+  constexpr const char* kPinned =
+      "bd18c45ca5fb88dece96a979e421d35bebc9bff0ea4eaa48040029d4e4a89ff9";
+  const Outcome r = RunHokm("sim --matches 200 --seed 1");
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  const size_t at = r.out.find("digest ");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.substr(at + 7, 64), kPinned)
+      << "hokm sim --matches 200 --seed 1 plays differently. If the change of play is meant, "
+         "update the pinned digest in this test in the same commit; if not, find what changed "
+         "play.";
 }
 
 }  // namespace

@@ -4,63 +4,18 @@
 #   tests/screen/demo_screenshots.sh path/to/hokm
 set -uo pipefail
 hokm=$(realpath "$1")
-if ! command -v Xvfb >/dev/null; then
-  echo "skipped: Xvfb is not installed"
-  exit 0
-fi
-for tool in xdotool xwd convert compare; do
-  command -v $tool >/dev/null || { echo "missing tool: $tool"; exit 1; }
-done
+source "$(dirname "$(realpath "$0")")/../lib/xvfb.bash"
+xvfb_require xdotool xwd compare identify
 
 out=$(dirname "$hokm")/screenshots
 mkdir -p "$out"
 rm -f "$out"/*.png
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-passed=0
-failed=0
-check() {  # check NAME CONDITION-TEXT...: records a result
-  local name=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-    echo "ok: $name"
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $name"
-  fi
-}
 
 # The window: 450x800 pixels shows the 1080x1920 design area at 5/12 scale, no letterbox.
 W=450
 H=800
-px() { awk -v v="$1" 'BEGIN { printf "%d", v * 5 / 12 }'; }             # canvas units to pixels
-py() { awk -v v="$1" 'BEGIN { printf "%d", (1920 - v) * 5 / 12 }'; }    # canvas y (up) to pixel row
 
-# A free display, chosen by the server itself so parallel runs never collide.
-Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-if [ ! -s "$work/display" ]; then
-  echo "Xvfb did not start:"
-  cat "$work/xvfb.log"
-  exit 1
-fi
-export DISPLAY=:$(head -1 "$work/display")
-export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
-# For sanitizer builds: a system library's leak at exit is not ours.
-export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+xvfb_start || exit 1
 
 # Without a display the program says so in one line and exits 1.
 DISPLAY=:9999 "$hokm" --scene Demo --frames 1 --data-dir "$work/nodisplay" >"$work/nodisplay.out" 2>&1
@@ -79,36 +34,6 @@ if [ -z "$win" ]; then
   exit 1
 fi
 
-shot() {  # shot NAME: the window's pixels as PNG
-  xwd -id "$win" -silent | convert xwd:- -crop ${W}x${H}+0+0 +repage "$out/$1.png"
-}
-pixel() {  # pixel NAME X Y: the colour as RRGGBB
-  convert "$out/$1.png" -crop 1x1+"$2"+"$3" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | tr -d '#'
-}
-near() {  # near RRGGBB RRGGBB [TOLERANCE]: every channel within the tolerance
-  local a=$1 b=$2 t=${3:-8} i d
-  [ ${#a} -eq 6 ] && [ ${#b} -eq 6 ] || return 1
-  for i in 0 2 4; do
-    d=$((16#${a:$i:2} - 16#${b:$i:2}))
-    [ ${d#-} -le "$t" ] || return 1
-  done
-}
-click() {  # click CANVAS-X CANVAS-Y
-  xdotool mousemove --window "$win" "$(px "$1")" "$(py "$2")" click 1
-}
-brightness() {  # brightness RRGGBB: the sum of the channels
-  local c=$1
-  echo $((16#${c:0:2} + 16#${c:2:2} + 16#${c:4:2}))
-}
-# ink mask: the text's pixels that are nearer its colour than the background, trimmed.
-# mask NAME X Y W H CHANNEL INK-IS-BRIGHT
-mask() {
-  local flip=()
-  [ "$7" = yes ] || flip=(-negate)
-  convert "$out/$1.png" -crop "$4x$5+$2+$3" +repage -channel "$6" -separate +channel \
-    "${flip[@]}" -threshold 50% -trim +repage "$work/$8.png"
-}
-
 background=1E5A3C
 bg_x=$(px 48)
 bg_y=$(py 200)
@@ -121,7 +46,7 @@ fx=$(px 40)
 fy=$(py 1620)
 fw=$(($(px 1040) - fx))
 fh=$(($(py 1500) - fy))
-convert "$out/start.png" -crop "${fw}x${fh}+${fx}+${fy}" +repage -channel G -separate \
+"$magick" "$out/start.png" -crop "${fw}x${fh}+${fx}+${fy}" +repage -channel G -separate \
   -threshold 67% -trim info:- >"$work/farsi.info"
 read -r _ _ fgeom fpage _ <"$work/farsi.info"
 ink_w=${fgeom%x*}
@@ -130,7 +55,7 @@ check "Farsi text is drawn" [ "$ink_w" -gt 60 ]
 check "Farsi text stands at the right of its box" [ $((ink_left + ink_w)) -gt $((fw - 12)) ]
 
 # The toast: the same words stored already shaped in visual order, drawn as they are.
-click 210 560
+tap_at 210 560
 sleep 0.6
 shot toast
 toast_bg=F5F2E8
@@ -153,9 +78,9 @@ check "the shaped widget and the stored toast have the same extent" similar_size
 rmse() {
   compare -metric RMSE "$1" "$2" null: 2>&1 | sed 's/.*(\(.*\))/\1/'
 }
-convert "$work/farsimask.png" -resize "${tsize}!" -blur 0x1.5 "$work/farsisoft.png"
-convert "$work/toastmask.png" -blur 0x1.5 "$work/toastsoft.png"
-convert "$work/toastmask.png" -flop -blur 0x1.5 "$work/mirrorsoft.png"
+"$magick" "$work/farsimask.png" -resize "${tsize}!" -blur 0x1.5 "$work/farsisoft.png"
+"$magick" "$work/toastmask.png" -blur 0x1.5 "$work/toastsoft.png"
+"$magick" "$work/toastmask.png" -flop -blur 0x1.5 "$work/mirrorsoft.png"
 match=$(rmse "$work/farsisoft.png" "$work/toastsoft.png")
 mirror=$(rmse "$work/farsisoft.png" "$work/mirrorsoft.png")
 echo "shape difference: to the stored toast $match, to it mirrored $mirror"
@@ -165,13 +90,13 @@ check "the shaped widget matches the stored toast glyph for glyph" \
 # The panel slides up into place: its box's top edge, found down the middle column.
 box=E8DFC4
 top_edge() {  # top_edge NAME: first row of the box colour in the centre column, or 9999
-  convert "$out/$1.png" -crop 1x${H}+$((W / 2))+0 +repage -depth 8 txt:- |
+  "$magick" "$out/$1.png" -crop 1x${H}+$((W / 2))+0 +repage -depth 8 txt:- |
     awk -v c="#$box" 'index($0, c) { split($1, p, "[,:]"); print p[2]; found = 1; exit }
       END { if (!found) print 9999 }'
 }
 final_top=$(py $((960 + 300)))
 check "the panel is off before it is opened" [ "$(top_edge toast)" -eq 9999 ]
-click 540 560
+tap_at 540 560
 tops=()
 for i in $(seq 8); do
   shot "slide$i"
@@ -199,14 +124,14 @@ check "the panel slides up into place" moving
 check "the panel's background has faded in over the scene" \
   [ "$(brightness "$(pixel panel "$bg_x" "$bg_y")")" -lt $(($(brightness $background) / 2)) ]
 
-click 540 780  # the panel's close button
+tap_at 540 780  # the panel's close button
 sleep 1.2
 shot closed
 check "the panel is gone after closing" [ "$(top_edge closed)" -eq 9999 ]
 check "the scene shows through again" near "$(pixel closed "$bg_x" "$bg_y")" $background 0
 
 # A fade to the scene itself: dark on the way out and in, clear at the end.
-click 870 560
+tap_at 870 560
 darkest=9999
 for i in $(seq 10); do
   shot "fade$i"
@@ -231,11 +156,4 @@ game_pid=
 check "Escape quits cleanly" [ $code -eq 0 ]
 cat "$work/stats.txt"
 check "statistics are printed" grep -q '^cpu per frame ms: median' "$work/stats.txt"
-if [ -s "$work/stderr.txt" ]; then
-  echo "stderr of the game:"
-  cat "$work/stderr.txt"
-fi
-
-echo "screenshots in $out"
-echo "$passed passed, $failed failed"
-[ $failed -eq 0 ]
+summary

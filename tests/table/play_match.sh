@@ -9,46 +9,18 @@
 #   tests/table/play_match.sh path/to/hokm
 set -uo pipefail
 hokm=$(realpath "$1")
-if ! command -v Xvfb >/dev/null; then
-  echo "skipped: Xvfb is not installed"
-  exit 0
-fi
-magick=/usr/bin/convert  # ImageMagick's, not a stand-in of the same name
-for tool in xdotool xwd "$magick"; do
-  command -v "$tool" >/dev/null || { echo "missing tool: $tool"; exit 1; }
-done
+source "$(dirname "$(realpath "$0")")/../lib/xvfb.bash"
+xvfb_require xdotool xwd
 
 out=$(dirname "$hokm")/screenshots/table
 mkdir -p "$out"
 rm -f "$out"/*.png
-work=$(mktemp -d)
 data=$work/data
 ui=$work/ui.txt
-xvfb_pid=
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 # The whole run is bounded; every wait below is bounded too.
 deadline=$((SECONDS + 780))
 
-passed=0
-failed=0
-check() {  # check NAME COMMAND...: records a result
-  local name=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-    echo "ok: $name"
-  else
-    failed=$((failed + 1))
-    echo "FAILED: $name"
-  fi
-}
 die() {
   echo "FAILED: $*"
   [ -f "$ui" ] && { echo "--- screen:"; cat "$ui"; }
@@ -60,19 +32,7 @@ die() {
 # The window: 540x960 pixels shows the 1080x1920 design area at half scale, no letterbox.
 W=540
 H=960
-px() { awk -v v="$1" 'BEGIN { printf "%d", v / 2 }'; }           # canvas x to pixels
-py() { awk -v v="$1" 'BEGIN { printf "%d", (1920 - v) / 2 }'; }  # canvas y (up) to pixel row
-
-Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || die "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -1 "$work/display")
-export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
-export LSAN_OPTIONS="suppressions=$(dirname "$(dirname "$(realpath "$0")")")/screen/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+xvfb_start || die "no virtual X server"
 
 # ---------------------------------------------------------------- reading the screen
 
@@ -105,10 +65,6 @@ wait_for() {  # wait_for SECONDS COMMAND...: until the command holds
 # ---------------------------------------------------------------- acting on it
 
 win=
-shot() { xwd -id "$win" -silent | "$magick" xwd:- -crop ${W}x${H}+0+0 +repage "$out/$1.png"; }
-tap_at() {  # tap_at CANVAS-X CANVAS-Y
-  xdotool mousemove --window "$win" "$(px "$1")" "$(py "$2")" click 1
-}
 settled() {  # settled CONTROL: it can be pressed and stands still (a dialog may slide in)
   local a b
   a=$(control "$1")
@@ -317,10 +273,4 @@ check "the match ran to its length" [ $((p1 + p2)) -ge 3 ]
 check "the store kept the match length" [ "$(stored dastcount)" = 3 ]
 check "drag-to-play is the stored setting" bash -c "'$hokm' prefs dump --data-dir '$data' | grep -q '\"click\": false'"
 
-if [ -s "$work/stderr.txt" ]; then
-  echo "stderr of the game:"
-  cat "$work/stderr.txt"
-fi
-echo "screenshots in $out"
-echo "$passed passed, $failed failed"
-[ $failed -eq 0 ]
+summary

@@ -1,0 +1,65 @@
+// The words after "sim", read by one table that also writes the sim part of the usage.
+#include "app/option_spec.h"
+#include "app/sim_runner.h"
+
+namespace hokm {
+
+namespace {
+
+using Spec = OptionSpec<SimConfig>;
+
+constexpr Spec kSimOptions[] = {
+    {"--matches", ArgKind::Count, "", "how many matches to play (default 1)",
+     [](SimConfig& c, const OptionValue& v) { c.matches = static_cast<int>(v.number); }},
+    {"--difficulty", ArgKind::Choice, "0|1|2", "the difficulty setting (default 1)",
+     [](SimConfig& c, const OptionValue& v) { c.difficulty = static_cast<int>(v.number); }},
+    {"--length", ArgKind::Choice, "3|5|7|9", "the match length in points (default 7)",
+     [](SimConfig& c, const OptionValue& v) { c.length = v.text[0] - '0'; }},
+    {"--variants", ArgKind::Flag, "", "the hakem may also choose a game without trump",
+     [](SimConfig& c, const OptionValue&) { c.variants = true; }},
+    {"--seat0", ArgKind::Choice, "auto|easy|normal|hard",
+     "how seat 0 plays (auto: the choice of the turn timer)",
+     [](SimConfig& c, const OptionValue& v) { c.seat0Level = static_cast<int>(v.number) - 1; }},
+    {"--record", ArgKind::File, "", "write the game record there (JSON Lines)",
+     [](SimConfig& c, const OptionValue& v) { c.record = v.text; }},
+    {"--store", ArgKind::Choice, "memory|sqlite",
+     "where the match is written (default memory; sqlite with --data-dir)",
+     [](SimConfig& c, const OptionValue& v) { c.sqlite = v.number == 1; }},
+    {"--resume", ArgKind::Flag, "", "continue the match saved in the data folder",
+     [](SimConfig& c, const OptionValue&) { c.resume = true; }},
+    {"--print", ArgKind::Flag, "", "print every trick as it is played",
+     [](SimConfig& c, const OptionValue&) { c.print = true; }},
+    // For the checks; described in cmd_sim.cpp.
+    {"--step-frames", ArgKind::Flag, "", "",
+     [](SimConfig& c, const OptionValue&) { c.stepFrames = true; }},
+    {"--stop-after-plays", ArgKind::Count, "", "",
+     [](SimConfig& c, const OptionValue& v) { c.stopAfterPlays = static_cast<long>(v.number); }},
+    {"--verify", ArgKind::File, "", "",
+     [](SimConfig& c, const OptionValue& v) { c.verify = v.text; }},
+    {"--reference", ArgKind::File, "", "",
+     [](SimConfig& c, const OptionValue& v) { c.reference = v.text; }},
+};
+
+}  // namespace
+
+std::span<const OptionSpec<SimConfig>> SimOptionSpecs() {
+  return kSimOptions;
+}
+
+std::string ParseSimArgs(const std::vector<std::string>& args, SimConfig& cfg) {
+  bool storeGiven = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string error;
+    const Spec* spec = ReadOption(SimOptionSpecs(), args, i, cfg, error);
+    if (spec == nullptr) return "unknown sim option '" + args[i] + "'";
+    if (!error.empty()) return error;
+    storeGiven = storeGiven || spec->name == "--store";
+  }
+  if (cfg.resume && storeGiven && !cfg.sqlite)
+    return "--resume reads the saved match: use --store sqlite";
+  if (cfg.resume) cfg.sqlite = true;
+  if (!cfg.reference.empty() && cfg.verify.empty()) return "--reference goes with --verify";
+  return {};
+}
+
+}  // namespace hokm

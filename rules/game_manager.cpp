@@ -46,17 +46,6 @@ constexpr int kSecondPacketEnd = 9;
 constexpr int kTiltMin = -7;
 constexpr int kTiltMaxExclusive = 7;
 
-// Where a card lands around the table centre, by seat (seat 0 only on resume).
-struct Sector {
-  float x0, x1, y0, y1;
-};
-constexpr std::array<Sector, kSeatCount> kSectors{{
-    {-0.5f, 0.5f, -1.5f, 1.0f},
-    {0.2f, 1.3f, -0.5f, 0.5f},
-    {-0.5f, 0.5f, 1.0f, 2.0f},
-    {-1.3f, -0.2f, -0.5f, 0.5f},
-}};
-
 // Match points of a decided hand: 1, or 2 for a shut-out, 3 when the hakem's team was shut out.
 int HandPoints(bool loserTookNothing, bool hakemWon) {
   if (!loserTookNothing) return 1;
@@ -306,11 +295,7 @@ Node* GameManager::GetResultPosition(const Player& p, int teamScore) const {
 }
 
 Vec3 GameManager::SectorPoint(int seat) {
-  const Sector& s = kSectors[seat];
-  const float x = Random::Range(s.x0, s.x1);
-  const float y = Random::Range(s.y0, s.y1);
-  const Vec3 c = MotionPosition(*centertr);
-  return {c.x + x, c.y + y, 0};
+  return TrickPlacePoint(seat, MotionPosition(*centertr));
 }
 
 int GameManager::LevelOf(int seat) const {

@@ -14,8 +14,9 @@ struct TrickPlace {
   float CentreY() const { return (y0 + y1) / 2; }
 };
 
-// Seats 1 to 3 lay their cards in these spans; the human's card comes to rest below the
-// centre, towards where a timed-out card lands. No two seats' spans overlap.
+// A computer seat (1 to 3) lays its card at a point drawn in its span; the human's card, laid
+// where the finger leaves it, stands in its span only when a trick is laid out again (below the
+// centre, towards where a timed-out card lands). No two seats' spans overlap.
 inline constexpr std::array<TrickPlace, kSeatCount> kTrickPlaces{{
     {-0.3f, 0.3f, -1.1f, -0.55f},
     {0.2f, 1.3f, -0.5f, 0.5f},

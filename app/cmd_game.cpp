@@ -28,22 +28,14 @@ std::string ScenePath(const std::string& name) {
   return AssetDir() + "/scenes/" + name + ".json";
 }
 
-// Files that are laid into other scenes, not scenes of their own.
-bool IsPartOfAnotherScene(const std::string& name) {
-  return name == "GameTable" || name == "Boot";
-}
-
-// Every other assets/scenes/<Name>.json is a scene by that name.
+// Every other assets/scenes/<Name>.json, one that no scene lays already, is a scene by that name.
 void RegisterSceneFiles() {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(AssetDir() + "/scenes", ec)) {
     if (entry.path().extension() != ".json") continue;
     const std::string name = entry.path().stem().string();
-    if (IsPartOfAnotherScene(name)) continue;
-    Engine::Get().RegisterScene(name, [name](Engine& e) {
-      SceneFileResult r = LoadSceneFile(ScenePath(name), e);
-      if (!r.ok) std::fprintf(stderr, "hokm: %s\n", r.error.c_str());
-    });
+    if (Engine::Get().HasScene(name) || IsSceneFileUsed(ScenePath(name))) continue;
+    AddSceneFile(name, ScenePath(name));
   }
 }
 
@@ -65,9 +57,9 @@ void StoreSettings(const Options& options, PrefStores& stores) {
 
 // The game window, opening on the home scene.
 int RunGame(const Options& options) {
-  RegisterSceneFiles();
   RegisterTableScenes();
   RegisterHomeTypes();
+  RegisterSceneFiles();
   std::string scene = options.scene.value_or("Home");
   if (!Engine::Get().HasScene(scene)) {
     std::fprintf(stderr, "hokm: no scene '%s' (looked for %s)\n", scene.c_str(),

@@ -69,8 +69,7 @@ namespace hokm {
 void HomeScreen::ToggleLanguage() {
   DataBaseHandler* db = DataBaseHandler::Instance();
   if (db == nullptr) return;
-  const bool english =
-      db->Prefs().GetInt(prefkeys::kLang, prefkeys::kLangDefault) == prefkeys::kLangEnglish;
+  const bool english = prefkeys::IsEnglish(db->Prefs());
   db->Prefs().SetInt(prefkeys::kLang, english ? 0 : prefkeys::kLangEnglish);
   db->Prefs().Save();
   if (Core* core = Core::Instance()) core->onChangeLang.Raise();

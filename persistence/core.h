@@ -36,10 +36,10 @@ class Core : public Component, public SingleInstance<Core> {
   std::vector<cardShop> lstbacks;       // table backgrounds
   std::vector<AVATAR> lstavatars;
 
-  Event onCardChanged;
-  Event onBackChanged;
-  Event onSpeedChanged;
-  Event onChangeLang;
+  Event<> onCardChanged;
+  Event<> onBackChanged;
+  Event<> onSpeedChanged;
+  Event<> onChangeLang;
 
   int spinhours = 6;
   int64_t dt = 0;  // ms since the epoch, when the wheel's availability was last computed

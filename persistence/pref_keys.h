@@ -3,6 +3,8 @@
 // what existing installs have on disk: never rename one.
 #include <cstdint>
 
+#include "platform/prefs.h"
+
 namespace hokm::prefkeys {
 
 // Obscured store.
@@ -31,6 +33,14 @@ inline constexpr const char* kCurrAvatar = "avatarcurr";
 inline constexpr const char* kLang = "lang";  // int: 1 English, anything else Farsi
 inline constexpr int kLangDefault = 0;
 inline constexpr int kLangEnglish = 1;
+// The one reading of "lang": English only when it is 1; 0, a missing key and any other value
+// are Farsi.
+inline constexpr bool IsEnglish(int lang) {
+  return lang == kLangEnglish;
+}
+inline bool IsEnglish(const PlainPrefs& plain) {
+  return IsEnglish(plain.GetInt(kLang, kLangDefault));
+}
 inline constexpr const char* kAvalin = "avalin";  // int: 1 once the first launch has run
 inline constexpr int kAvalinDefault = 0;
 inline constexpr const char* kLastReward = "lastreward";  // int: day of the year, -1 never

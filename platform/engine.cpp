@@ -35,7 +35,13 @@ void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
 
 void Engine::LoadScene(const std::string& name) {
   pendingScene_ = name;
-  if (!inFrame_) ApplySceneLoad();
+  if (!inFrame_ && deferDepth_ == 0) ApplySceneLoad();
+}
+
+void Engine::EndDefer() {
+  if (--deferDepth_ != 0 || inFrame_) return;
+  FlushDestroyed();
+  ApplySceneLoad();
 }
 
 void Engine::ApplySceneLoad() {

@@ -28,7 +28,8 @@ class Engine {
   using SceneBuilder = std::function<void(Engine&)>;
   void RegisterScene(const std::string& name, SceneBuilder builder);
   bool HasScene(const std::string& name) const { return scenes_.count(name) != 0; }
-  // Switches scene at the end of the current frame (at once when no frame is running).
+  // Switches scene at the end of the current frame, or of the outermost defer scope outside a
+  // frame, so the scene that asks is never freed under its caller; at once otherwise.
   void LoadScene(const std::string& name);
   const std::string& activeScene() const { return active_; }
 
@@ -59,11 +60,17 @@ class Engine {
   void QueueDestroy(Node* n);
   bool inFrame() const { return inFrame_; }
   // Outside a frame a destroyed node is freed at once, except while callbacks that may still use
-  // it run: those hold a defer scope, and the last scope to close frees what was destroyed.
+  // it run: those hold a defer scope, and the last scope to close frees what was destroyed and
+  // then makes a scene load asked for meanwhile.
   void BeginDefer() { ++deferDepth_; }
-  void EndDefer() {
-    if (--deferDepth_ == 0 && !inFrame_) FlushDestroyed();
-  }
+  void EndDefer();
+  class DeferScope {
+   public:
+    DeferScope() { Get().BeginDefer(); }
+    ~DeferScope() { Get().EndDefer(); }
+    DeferScope(const DeferScope&) = delete;
+    DeferScope& operator=(const DeferScope&) = delete;
+  };
 
  private:
   Engine() = default;

@@ -69,16 +69,7 @@ Routine MoveScript::GoToPositionWithScale(Vec3 end, float scale, float moveTime,
     n.localScale.y = scale;
     co_return;
   }
-  isInGoToPosition = true;
-  firstPosition = MotionPosition(n);
-  targetPosition = end;
-  targetScale = scale;
-  co_drawScale = (scale - n.localScale.x) / moveTime;
-  _moveTime = moveTime;
-  co_x = (end.x - firstPosition.x) / moveTime;
-  co_y = (end.y - firstPosition.y) / moveTime;
-  if (endRotation > kMoveScriptWrapAngle) endRotation -= 360;
-  co_rotate = (endRotation - n.eulerAngles().z) / moveTime;
+  Begin(n, end, scale, moveTime, endRotation);
   Wake();
   co_await WaitForSeconds{moveTime};
   if (isInGoToPosition) {
@@ -98,24 +89,38 @@ void MoveScript::Update() {
     setEnabled(false);
     return;
   }
-  StepSlide(node(), Time::deltaTime(), _moveTime, isInGoToPosition, targetPosition, targetScale,
-            co_x, co_y, co_drawScale, co_rotate);
+  Step(node(), Time::deltaTime());
 }
 
-void StepSlide(Node& n, float dt, float& moveTime, bool& sliding, Vec3 target, float targetScale,
-               float coX, float coY, float coScale, float coRotate) {
+float Slide::Begin(const Node& n, Vec3 end, float scale, float moveTime, float endRotation) {
+  isInGoToPosition = true;
+  firstPosition = MotionPosition(n);
+  targetPosition = end;
+  targetScale = scale;
+  co_drawScale = (scale - n.localScale.x) / moveTime;
+  _moveTime = moveTime;
+  co_x = (end.x - firstPosition.x) / moveTime;
+  co_y = (end.y - firstPosition.y) / moveTime;
+  if (endRotation > wrapAngle) endRotation -= 360;
+  float a = n.eulerAngles().z;
+  if (wrapsStartAngle && a > wrapAngle) a -= 360;
+  co_rotate = (endRotation - a) / moveTime;
+  return endRotation;
+}
+
+void Slide::Step(Node& n, float dt) {
   Vec3 p = MotionPosition(n);
   float s = n.localScale.x;
-  moveTime -= dt;
+  _moveTime -= dt;
   Vec3 r = n.eulerAngles();
-  r.z += coRotate * dt;
-  p.x += coX * dt;
-  p.y += coY * dt;
-  s += coScale * dt;
-  if (moveTime <= 0) {
-    sliding = false;
-    p.x = target.x;
-    p.y = target.y;
+  r.z += co_rotate * dt;
+  p.x += co_x * dt;
+  p.y += co_y * dt;
+  s += co_drawScale * dt;
+  if (_moveTime <= 0) {
+    isInGoToPosition = false;
+    p.x = targetPosition.x;
+    p.y = targetPosition.y;
     s = targetScale;
   }
   n.setEulerAngles(r);

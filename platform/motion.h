@@ -14,30 +14,45 @@ namespace hokm {
 // full transform. Either way the result is the node's position().
 Vec3 MotionPosition(const Node& n);
 void SetMotionPosition(Node& n, Vec3 world);
-// One frame of a slide, shared by the cards and every other mover: position, x/y scale and z
-// rotation advance at their rates; when the countdown runs out the slide stops on the target's
-// x, y and scale (the rotation stays as integrated).
-void StepSlide(Node& n, float dt, float& moveTime, bool& sliding, Vec3 target, float targetScale,
-               float coX, float coY, float coScale, float coRotate);
 // Moves `n` under `parent` keeping its world position and rotation.
 void MoveUnder(Node& n, Node* parent);
 
-// Angles above this are read as negative (350 as -10), so an element near 0 turns the short way.
-inline constexpr float kMoveScriptWrapAngle = 270.0f;
+// A straight slide, shared by the cards and every other mover: position, x/y scale and z
+// rotation advance at rates worked out when it starts. Movers differ only in the tilt above which
+// an angle is read as negative (350 as -10, so a turn near 0 goes the short way) and in whether
+// the tilt the slide starts from is read so too.
+struct Slide {
+  Slide(float wrap, bool wrapsStart) : wrapAngle(wrap), wrapsStartAngle(wrapsStart) {}
 
-class MoveScript : public Component {
- public:
   bool isInGoToPosition = false;
   Vec3 firstPosition{};
   Vec3 targetPosition{};
   Vec3 targetRotation{};
-  float targetScale = 1;
-  float co_drawScale = 0;
-  float co_x = 0;
   float firstScale = 1;
+  float targetScale = 1;
+  float co_x = 0;
   float co_y = 0;
-  float _moveTime = 0;
+  float co_drawScale = 0;
   float co_rotate = 0;
+  float _moveTime = 0;
+
+  // Starts a slide of `n` from where it stands to `end` (world), x/y scale `scale` and z rotation
+  // `endRotation` in `moveTime` (> 0) seconds. Returns the end rotation as the slide reaches it.
+  float Begin(const Node& n, Vec3 end, float scale, float moveTime, float endRotation);
+  // One frame: when the countdown runs out the slide stops on the target's x, y and scale (the
+  // rotation stays as integrated).
+  void Step(Node& n, float dt);
+
+  float wrapAngle;
+  bool wrapsStartAngle;
+};
+
+// The other movers read the end tilt alone against this.
+inline constexpr float kMoveScriptWrapAngle = 270.0f;
+
+class MoveScript : public Component, public Slide {
+ public:
+  MoveScript() : Slide(kMoveScriptWrapAngle, false) {}
 
   // Moves to `end` (world), reaching x/y scale `scale` and z rotation `endRotation` (degrees) in
   // `moveTime` seconds of game time. With no time the position and scale are set at once and the

@@ -1,10 +1,10 @@
 #include "platform/scene_file.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <vector>
 
 #include "platform/engine.h"
@@ -17,6 +17,58 @@ using nlohmann::json;
 std::map<std::string, ComponentFactory>& Registry() {
   static std::map<std::string, ComponentFactory> r;
   return r;
+}
+
+struct Prelude {
+  std::string file;
+  std::function<bool()> needed;
+};
+struct SceneFiles {
+  std::vector<Prelude> preludes;
+  std::vector<std::string> files;
+};
+
+std::map<std::string, SceneFiles>& Scenes() {
+  static std::map<std::string, SceneFiles> s;
+  return s;
+}
+
+// The files read so far, parsed.
+std::map<std::string, json>& Parsed() {
+  static std::map<std::string, json> p;
+  return p;
+}
+
+const json* ParsedFile(const std::string& path, std::string& error) {
+  if (auto it = Parsed().find(path); it != Parsed().end()) return &it->second;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot be read";
+    return nullptr;
+  }
+  json doc = json::parse(in, nullptr, false);
+  if (doc.is_discarded()) {
+    error = path + ": not valid JSON";
+    return nullptr;
+  }
+  return &Parsed().emplace(path, std::move(doc)).first->second;
+}
+
+void Lay(const std::string& file, Engine& engine) {
+  const SceneFileResult r = LoadSceneFile(file, engine);
+  if (!r.ok) std::fprintf(stderr, "hokm: %s\n", r.error.c_str());
+}
+
+void BuildScene(const std::string& scene, Engine& engine) {
+  // A copy: a component may register more while the scene is built.
+  const SceneFiles s = Scenes()[scene];
+  for (const Prelude& p : s.preludes)
+    if (!p.needed || p.needed()) Lay(p.file, engine);
+  for (const std::string& f : s.files) Lay(f, engine);
+}
+
+void InstallScene(const std::string& scene) {
+  Engine::Get().RegisterScene(scene, [scene](Engine& e) { BuildScene(scene, e); });
 }
 
 // Nodes are first read into a plain description, so a file that fails half-way builds nothing.
@@ -132,14 +184,39 @@ void RegisterComponentType(const std::string& type, ComponentFactory factory) {
   Registry()[type] = std::move(factory);
 }
 
+void AddSceneFile(const std::string& scene, const std::string& file) {
+  auto& files = Scenes()[scene].files;
+  if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+  InstallScene(scene);
+}
+
+void AddScenePrelude(const std::string& scene, const std::string& file,
+                     std::function<bool()> needed) {
+  auto& preludes = Scenes()[scene].preludes;
+  if (std::none_of(preludes.begin(), preludes.end(), [&](auto& p) { return p.file == file; }))
+    preludes.push_back({file, std::move(needed)});
+  InstallScene(scene);
+}
+
+bool IsSceneFileUsed(const std::string& file) {
+  for (const auto& [name, s] : Scenes()) {
+    if (std::find(s.files.begin(), s.files.end(), file) != s.files.end()) return true;
+    for (const Prelude& p : s.preludes)
+      if (p.file == file) return true;
+  }
+  return false;
+}
+
 SceneFileResult LoadSceneText(const std::string& text, const std::string& name, Engine& engine,
                               Node* parent) {
+  const json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded()) return {false, name + ": not valid JSON"};
+  return LoadSceneDocument(doc, name, engine, parent);
+}
+
+SceneFileResult LoadSceneDocument(const json& doc, const std::string& name, Engine& engine,
+                                  Node* parent) {
   SceneFileResult r;
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    r.error = name + ": not valid JSON";
-    return r;
-  }
   auto nodes = doc.is_object() ? doc.find("nodes") : doc.end();
   if (!doc.is_object() || nodes == doc.end() || !nodes->is_array()) {
     r.error = name + ": /nodes: expected an array";
@@ -176,11 +253,10 @@ SceneFileResult LoadSceneText(const std::string& text, const std::string& name, 
 }
 
 SceneFileResult LoadSceneFile(const std::string& path, Engine& engine, Node* parent) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {false, path + ": cannot be read"};
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return LoadSceneText(ss.str(), path, engine, parent);
+  std::string error;
+  const json* doc = ParsedFile(path, error);
+  if (doc == nullptr) return {false, error};
+  return LoadSceneDocument(*doc, path, engine, parent);
 }
 
 }  // namespace hokm

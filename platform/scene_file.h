@@ -33,10 +33,24 @@ struct SceneFileResult {
   std::string error;  // "<file>: <pointer>: <what>"
 };
 
-// Parses the file and creates its root nodes under the engine (or under `parent`).
+// Creates the file's root nodes under the engine (or under `parent`). A file is read and parsed
+// once per run; later loads build from the parsed document.
 SceneFileResult LoadSceneFile(const std::string& path, Engine& engine, Node* parent = nullptr);
-// The same from text already read (`name` stands for the file in messages).
+// The same from text (`name` stands for the file in messages), or from a parsed document.
 SceneFileResult LoadSceneText(const std::string& text, const std::string& name, Engine& engine,
                               Node* parent = nullptr);
+SceneFileResult LoadSceneDocument(const nlohmann::json& doc, const std::string& name,
+                                  Engine& engine, Node* parent = nullptr);
+
+// The scenes of the run. Each layer adds, once, its component types (above) and the files it
+// lays into a named scene; the engine builds the scene by laying them in order, reporting a bad
+// file on stderr. Adding a file a scene already lays changes nothing.
+void AddSceneFile(const std::string& scene, const std::string& file);
+// Lays `file` before the scene's own files whenever `needed` holds as the scene loads: the
+// objects that live for the whole run come with the first scene that needs them.
+void AddScenePrelude(const std::string& scene, const std::string& file,
+                     std::function<bool()> needed);
+// Some scene lays `file`.
+bool IsSceneFileUsed(const std::string& file);
 
 }  // namespace hokm

@@ -32,7 +32,7 @@ std::string FacePicture(const std::string& dir, int design, int suit, int number
 }  // namespace
 
 CardView::CardView(int suitIndex, int numberIndex, std::string faceDir, int faceDesigns)
-    : suit(suitIndex), number(numberIndex) {
+    : Slide(kCardWrapAngle, true), suit(suitIndex), number(numberIndex) {
   image = FacePicture(faceDir, 0, suit, number);
   for (int k = 1; k < faceDesigns; ++k) cards.push_back(FacePicture(faceDir, k, suit, number));
 }
@@ -75,19 +75,7 @@ bool CardView::BeginSlide(Vec3 end, float scale, float moveTime, float endRotati
     n.setEulerAngles(r);
     return false;
   }
-  isInGoToPosition = true;
-  firstPosition = MotionPosition(n);
-  targetPosition = end;
-  targetScale = scale;
-  co_drawScale = (scale - n.localScale.x) / moveTime;
-  _moveTime = moveTime;
-  co_x = (end.x - firstPosition.x) / moveTime;
-  co_y = (end.y - firstPosition.y) / moveTime;
-  if (endRotation > kCardWrapAngle) endRotation -= 360;
-  float a = n.eulerAngles().z;
-  if (a > kCardWrapAngle) a -= 360;
-  co_rotate = (endRotation - a) / moveTime;
-  endRotation_ = endRotation;
+  endRotation_ = Begin(n, end, scale, moveTime, endRotation);
   setEnabled(true);
   return true;
 }
@@ -229,9 +217,7 @@ void CardView::Update() {
     SetMotionPosition(n, p);
     n.setEulerAngles(r);
   }
-  if (isInGoToPosition)
-    StepSlide(n, dt, _moveTime, isInGoToPosition, targetPosition, targetScale, co_x, co_y,
-              co_drawScale, co_rotate);
+  if (isInGoToPosition) Step(n, dt);
   if (!IsMoving()) setEnabled(false);
 }
 

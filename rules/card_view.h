@@ -9,6 +9,7 @@
 
 #include "platform/engine.h"
 #include "platform/math.h"
+#include "platform/motion.h"
 #include "platform/routine.h"
 
 namespace hokm {
@@ -16,10 +17,11 @@ namespace hokm {
 class Card;
 class TablePresenter;
 
-// Tilts above this are read as negative, so a card near 0 degrees turns the short way.
+// Cards read both the end tilt and the tilt they start from against this.
 inline constexpr float kCardWrapAngle = 310.0f;
 
-class CardView : public Component {
+// The slide's fields serve the flip too: its two halves are slides about the y axis.
+class CardView : public Component, public Slide {
  public:
   // `faceDir` holds one folder per face design, each with "<suit>_<number>.png".
   CardView(int suit, int number, std::string faceDir, int faceDesigns);
@@ -41,20 +43,9 @@ class CardView : public Component {
   bool backShown = true;
   bool IsFaceUp() const { return !backShown; }
 
-  bool isInGoToPosition = false;
   bool isInRotateVaruk1 = false;
   bool isInRotateVaruk2 = false;
-  float _moveTime = 0;
-  Vec3 firstPosition{};
-  Vec3 targetPosition{};
-  float firstScale = 1;
-  float targetScale = 1;
   float firstZRotation = 0;
-  Vec3 targetRotation{};
-  float co_x = 0;
-  float co_y = 0;
-  float co_drawScale = 0;
-  float co_rotate = 0;
 
   // Slide to `end` (world) with x/y scale `scale` and z rotation `endRotation` in `moveTime`.
   Routine GoToPositionWithScale(Vec3 end, float scale, float moveTime, float endRotation);

@@ -358,8 +358,7 @@ void GameManager::ShowHakem() {
 void GameManager::SeatOpponents() {
   const Core* core = Core::Instance();
   const UserData* ud = UserData::Instance();
-  const bool english =
-      db_ && db_->Prefs().GetInt(prefkeys::kLang, prefkeys::kLangDefault) == prefkeys::kLangEnglish;
+  const bool english = db_ && prefkeys::IsEnglish(db_->Prefs());
   const int avatarCount = core ? static_cast<int>(core->lstavatars.size()) : 0;
   std::vector<std::string> names;
   for (int id = 1; id < kSeatCount; ++id) {

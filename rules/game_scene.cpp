@@ -1,13 +1,8 @@
 #include "rules/game_scene.h"
 
-#include <cstdio>
-#include <fstream>
-#include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/assets.h"
-#include "platform/engine.h"
 #include "platform/motion.h"
 #include "platform/scene_file.h"
 #include "rules/card_view.h"
@@ -30,21 +25,7 @@ void RegisterTableTypes() {
 
 void RegisterGameScene() {
   RegisterTableTypes();
-  // Read once: a simulated run loads the table for every match.
-  auto text = std::make_shared<std::string>();
-  auto read = std::make_shared<bool>(false);
-  Engine::Get().RegisterScene("Game", [text, read](Engine& e) {
-    const std::string path = GameSceneFile();
-    if (!*read) {
-      std::ifstream in(path, std::ios::binary);
-      std::ostringstream ss;
-      if (in) ss << in.rdbuf();
-      *text = ss.str();
-      *read = true;
-    }
-    const SceneFileResult r = LoadSceneText(*text, path, e);
-    if (!r.ok) std::fprintf(stderr, "hokm: %s\n", r.error.c_str());
-  });
+  AddSceneFile("Game", GameSceneFile());
 }
 
 }  // namespace hokm

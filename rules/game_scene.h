@@ -8,7 +8,8 @@ namespace hokm {
 // more than once.
 void RegisterTableTypes();
 
-// Registers the scene "Game" with the engine (and the types above). The file is read once.
+// Lays the table controller's file into the scene "Game" (and registers the types above). The
+// windowed game lays the table screen's file over it.
 void RegisterGameScene();
 
 // The scene file's path.

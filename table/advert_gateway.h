@@ -22,7 +22,7 @@ class AdvertGateway {
 
   // The banner has loaded (the screens then make room for it).
   bool bannerloaded = false;
-  Event onReward;
+  Event<> onReward;
 
   // The gateway in use: the installed one, else one that shows nothing.
   static AdvertGateway& Get();

@@ -23,8 +23,7 @@ TextAnchor Mirrored(TextAnchor a) {
 
 bool IsEnglish() {
   DataBaseHandler* db = DataBaseHandler::Instance();
-  if (db == nullptr) return false;
-  return db->Prefs().GetInt(prefkeys::kLang, prefkeys::kLangDefault) == prefkeys::kLangEnglish;
+  return db != nullptr && prefkeys::IsEnglish(db->Prefs());
 }
 
 void ShowInLanguage(Text& t, const std::string& words, bool english, bool bold) {

@@ -5,7 +5,6 @@
 
 #include "persistence/core.h"
 #include "persistence/data_base_handler.h"
-#include "persistence/pref_keys.h"
 #include "persistence/user_data.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
@@ -92,8 +91,7 @@ void GsettingCntrl::SetNaras(int i) {
 }
 
 void GsettingCntrl::Show() {
-  DataBaseHandler* db = DataBaseHandler::Instance();
-  isfarsi = db == nullptr || db->Prefs().GetInt(prefkeys::kLang, prefkeys::kLangDefault) == 0;
+  isfarsi = !IsEnglish();
   Click();
   OpenPanel(node());
   SetDast(2);

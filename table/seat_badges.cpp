@@ -105,7 +105,7 @@ HistoryRow* HistoryList::AddRow(int dast, int score1, int score2) {
   if (parent == nullptr || !rowTemplate.is_object()) return nullptr;
   const size_t before = parent->childCount();
   nlohmann::json doc = {{"nodes", nlohmann::json::array({rowTemplate})}};
-  const SceneFileResult r = LoadSceneText(doc.dump(), "history row", Engine::Get(), parent);
+  const SceneFileResult r = LoadSceneDocument(doc, "history row", Engine::Get(), parent);
   if (!r.ok || parent->childCount() == before) {
     std::fprintf(stderr, "hokm: %s\n", r.error.c_str());
     return nullptr;

@@ -91,12 +91,6 @@ void TableScreen::OnDestroy() {
 }
 
 void TableScreen::Update() {
-  if (loadHomeNow_) {
-    // Loaded from the frame, never from inside the button's own handler.
-    loadHomeNow_ = false;
-    Engine::Get().LoadScene("Home");
-    return;
-  }
   MirrorPanels();
   if (PointerInput::Get().GetKeyUp(Key::Back))
     if (Node* exit = exitPanel.Get(&node()); exit && !exit->activeSelf()) Open(*exit);
@@ -281,7 +275,7 @@ void TableScreen::FadeTo(const char* scene) {
   if (FadeManager* f = FadeManager::Instance())
     f->FadeToScene(scene);
   else
-    loadHomeNow_ = true;
+    Engine::Get().LoadScene(scene);
 }
 
 void TableScreen::GotoHome() {
@@ -303,7 +297,7 @@ void TableScreen::BackPanelOK() {
   Click();
   AdvertGateway::Get().showBannerBottom();
   AdvertGateway::Get().ShowInterstitial();
-  loadHomeNow_ = true;
+  Engine::Get().LoadScene("Home");
 }
 
 void TableScreen::EnableRatePanel() {

@@ -115,7 +115,6 @@ class TableScreen : public Component, public TablePresenter, public SingleInstan
   GameManager* table_ = nullptr;
   Node* hokmIcon_ = nullptr;
   SpriteRenderer* hokmIconSprite_ = nullptr;
-  bool loadHomeNow_ = false;
   TrickFollow* follow_ = nullptr;
   HandResult handResult_;
   bool hasHandResult_ = false;

@@ -1,11 +1,7 @@
 #include "table/table_types.h"
 
-#include <cstdio>
-#include <map>
-
 #include "persistence/core.h"
 #include "platform/assets.h"
-#include "platform/engine.h"
 #include "platform/scene_file.h"
 #include "platform/ui/ui_types.h"
 #include "platform/ui/widgets.h"
@@ -259,25 +255,6 @@ void RegisterOperations() {
   Action<GameoverCntrl>("GameoverCntrl.Hide", &GameoverCntrl::Hide);
 }
 
-// The scene file as text, read once.
-std::string ReadOnce(const std::string& path) {
-  static std::map<std::string, std::string> cache;
-  if (auto it = cache.find(path); it != cache.end()) return it->second;
-  std::string text;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
-    char buf[65536];
-    size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, got);
-    std::fclose(f);
-  }
-  return cache[path] = text;
-}
-
-void LoadInto(Engine& e, const std::string& path) {
-  const SceneFileResult r = LoadSceneText(ReadOnce(path), path, e);
-  if (!r.ok) std::fprintf(stderr, "hokm: %s\n", r.error.c_str());
-}
-
 }  // namespace
 
 void RegisterTableScreenTypes() {
@@ -295,18 +272,13 @@ std::string TableScreenSceneFile() {
 void RegisterTableScenes() {
   RegisterTableScreenTypes();
   // The objects that live for the whole run come with the first scene, whichever it is.
-  auto boot = [](Engine& e) {
-    if (DataBaseHolder::Instance() == nullptr) LoadInto(e, AssetDir() + "/scenes/Boot.json");
-  };
-  Engine::Get().RegisterScene("Game", [boot](Engine& e) {
-    boot(e);
-    LoadInto(e, GameSceneFile());
-    LoadInto(e, TableScreenSceneFile());
-  });
-  Engine::Get().RegisterScene("Home", [boot](Engine& e) {
-    boot(e);
-    LoadInto(e, AssetDir() + "/scenes/Home.json");
-  });
+  const std::string boot = AssetDir() + "/scenes/Boot.json";
+  const auto needBoot = [] { return DataBaseHolder::Instance() == nullptr; };
+  AddScenePrelude("Game", boot, needBoot);
+  RegisterGameScene();
+  AddSceneFile("Game", TableScreenSceneFile());
+  AddScenePrelude("Home", boot, needBoot);
+  AddSceneFile("Home", AssetDir() + "/scenes/Home.json");
 }
 
 }  // namespace hokm

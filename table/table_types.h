@@ -13,7 +13,8 @@ namespace hokm {
 void RegisterTableScreenTypes();
 
 // The scenes of the windowed game: "Game" is the table controller's scene file with the table
-// screen's file laid over it; "Home" is its own file.
+// screen's file laid over it; "Home" is its own file. Either brings the objects that live for
+// the whole run (assets/scenes/Boot.json) when they are not there yet.
 void RegisterTableScenes();
 std::string TableScreenSceneFile();
 

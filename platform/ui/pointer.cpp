@@ -72,14 +72,6 @@ void HitWorld(Node& n, Vec3 w, const Node* ignore, WorldHit& best) {
   for (auto& c : n.children()) HitWorld(*c, w, ignore, best);
 }
 
-// Defers frees while handlers run, so a handler may destroy what the dispatcher still holds.
-struct DeferScope {
-  DeferScope() { Engine::Get().BeginDefer(); }
-  ~DeferScope() { Engine::Get().EndDefer(); }
-  DeferScope(const DeferScope&) = delete;
-  DeferScope& operator=(const DeferScope&) = delete;
-};
-
 }  // namespace
 
 Vec3 PointerEvent::WorldPosition(const Camera* camera) const {
@@ -134,7 +126,8 @@ PointerEvent PointerInput::MakeEvent(int id, const Gesture& g, Vec2 pos) const {
 }
 
 void PointerInput::PointerDown(int id, Vec2 pos) {
-  DeferScope defer;
+  // A handler may destroy what the dispatcher still holds, or leave the scene.
+  Engine::DeferScope defer;
   gestures_.erase(id);
   Node* hit = Raycast(pos);
   Gesture g;
@@ -150,7 +143,7 @@ void PointerInput::PointerDown(int id, Vec2 pos) {
 }
 
 void PointerInput::PointerMove(int id, Vec2 pos) {
-  DeferScope defer;
+  Engine::DeferScope defer;
   auto it = gestures_.find(id);
   if (it == gestures_.end()) return;
   Gesture& g = it->second;
@@ -181,7 +174,7 @@ void PointerInput::PointerMove(int id, Vec2 pos) {
 }
 
 void PointerInput::PointerUp(int id, Vec2 pos) {
-  DeferScope defer;
+  Engine::DeferScope defer;
   auto it = gestures_.find(id);
   if (it == gestures_.end()) return;
   const Gesture g = it->second;
@@ -201,7 +194,7 @@ void PointerInput::PointerUp(int id, Vec2 pos) {
 }
 
 void PointerInput::Scroll(Vec2 pos, Vec2 delta) {
-  DeferScope defer;
+  Engine::DeferScope defer;
   PointerEvent e;
   e.position = pos;
   e.scrollDelta = delta;

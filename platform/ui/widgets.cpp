@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine.h"
+
 namespace hokm {
 
 RectTransform& Graphic::rectTransform() const {
@@ -26,7 +28,9 @@ Color Selectable::StateTint() const {
 void Button::Press() {
   if (!interactable || !isActiveAndEnabled()) return;
   if (clickSound) PlayClickSound();
-  // The listeners may destroy this button's node; keep what the bindings need.
+  // The listeners may destroy this button's node or leave the scene; keep what the bindings
+  // need, and free nothing before they have all run.
+  Engine::DeferScope defer;
   Node& self = node();
   auto life = Life();
   auto bound = bindings;
@@ -47,8 +51,9 @@ void Toggle::SetIsOnWithoutNotify(bool on) {
 void Toggle::SetIsOn(bool on) {
   if (on == isOn_) return;
   SetIsOnWithoutNotify(on);
+  Engine::DeferScope defer;
   auto life = Life();
-  onValueChanged.Invoke(on);
+  onValueChanged.Raise(on);
   if (life.expired()) return;
   for (Binding b : bindings) {
     b.args.push_back(on);

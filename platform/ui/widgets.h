@@ -11,7 +11,6 @@
 #include "platform/ui/color.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/ui/value_event.h"
 
 namespace hokm {
 
@@ -125,7 +124,7 @@ class Button : public Selectable,
                public IPointerUpHandler,
                public IPointerClickHandler {
  public:
-  Event onClick;
+  Event<> onClick;
   std::vector<Binding> bindings;  // from the scene file, run after onClick's listeners
 
   // What a click does: the sound, the listeners, the bound operations.
@@ -141,7 +140,7 @@ class Button : public Selectable,
 class Toggle : public Selectable, public IPointerClickHandler {
  public:
   SceneLink<Node> checkmark;
-  ValueEvent<bool> onValueChanged;
+  Event<bool> onValueChanged;
   std::vector<Binding> bindings;  // run with the new value appended to their args
 
   bool isOn() const { return isOn_; }

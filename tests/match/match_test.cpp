@@ -152,6 +152,25 @@ TEST_F(MatchTest, ANameListTooShortForThreeNamesDoesNotHangTheMatchStart) {
   for (int seat = 1; seat < 4; ++seat) EXPECT_EQ(session.db().GetPlayerName(seat), "Sam");
 }
 
+// The seats' names follow the same reading of "lang" as the screens: English only at 1.
+TEST_F(MatchTest, OpponentsNamesAreEnglishOnlyWhenTheLanguageIsOne) {
+  SimConfig cfg;
+  cfg.length = 3;
+  for (int lang : {0, 1, 2, -1}) {
+    SCOPED_TRACE(lang);
+    auto stores = PrefStores::InMemory();
+    SimSession session(cfg, *stores);
+    session.db().Prefs().SetInt("lang", lang);
+    UserData& ud = session.userData();
+    ud.allnames = ud.allnamesMale = {"fa"};
+    ud.allnamesen = ud.allnamesMaleen = {"en"};
+    ASSERT_NE(session.StartMatch(0, false), nullptr);
+    ASSERT_TRUE(session.RunUntil([&] { return session.table()->isGameStarted; }));
+    for (int seat = 1; seat < 4; ++seat)
+      EXPECT_EQ(session.db().GetPlayerName(seat), lang == 1 ? "en" : "fa");
+  }
+}
+
 TEST_F(MatchTest, OpponentsGetDistinctNamesFromTheListOfTheirAvatarsGender) {
   SimConfig cfg;
   cfg.length = 3;

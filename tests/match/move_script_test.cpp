@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless.h"
+#include "rules/card_view.h"
 
 namespace hokm {
 namespace {
@@ -59,6 +60,49 @@ TEST_P(MoveScriptTest, NoTimeSetsPositionAndScaleButNotTheRotation) {
 
 INSTANTIATE_TEST_SUITE_P(Stepping, MoveScriptTest, ::testing::Values(false, true),
                          [](const auto& p) { return p.param ? "Jumps" : "Frames"; });
+
+// The movers share one slide and differ only in how they read tilts: the other movers reduce the
+// end tilt above 270, cards reduce both ends above 310.
+TEST(SlideTest, EachMoverKeepsItsOwnTiltReading) {
+  struct Case {
+    float from, to, moverTurn, cardTurn;
+  };
+  const Case cases[] = {
+      {0, 300, -60, 300}, {320, 0, -320, 40}, {300, 280, -380, -20}, {10, 20, 10, 10}};
+  Engine::Get().Reset();
+  Node& n = Engine::Get().CreateRoot("n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
+    Slide mover(kMoveScriptWrapAngle, false), card(kCardWrapAngle, true);
+    n.setEulerAngles({0, 0, c.from});
+    mover.Begin(n, {}, 1, 2, c.to);
+    card.Begin(n, {}, 1, 2, c.to);
+    EXPECT_NEAR(mover.co_rotate * 2, c.moverTurn, 1e-3f);
+    EXPECT_NEAR(card.co_rotate * 2, c.cardTurn, 1e-3f);
+  }
+  Engine::Get().Reset();
+}
+
+TEST(SlideTest, StepsAtItsRatesAndStopsOnTheTarget) {
+  Engine::Get().Reset();
+  Node& n = Engine::Get().CreateRoot("n");
+  n.localPosition = {0, 0, 0.5f};
+  Slide s(kMoveScriptWrapAngle, false);
+  EXPECT_FLOAT_EQ(s.Begin(n, {4, -2, 9}, 3, 1, 350), -10);
+  s.Step(n, 0.25f);
+  EXPECT_TRUE(s.isInGoToPosition);
+  EXPECT_FLOAT_EQ(n.localPosition.x, 1);
+  EXPECT_FLOAT_EQ(n.localPosition.y, -0.5f);
+  EXPECT_FLOAT_EQ(n.localScale.x, 1.5f);
+  s.Step(n, 0.8f);  // past the end: x, y and scale land on the target, z is never moved
+  EXPECT_FALSE(s.isInGoToPosition);
+  EXPECT_FLOAT_EQ(n.localPosition.x, 4);
+  EXPECT_FLOAT_EQ(n.localPosition.y, -2);
+  EXPECT_FLOAT_EQ(n.localPosition.z, 0.5f);
+  EXPECT_FLOAT_EQ(n.localScale.y, 3);
+  EXPECT_FLOAT_EQ(n.localScale.z, 1);
+  Engine::Get().Reset();
+}
 
 TEST(MotionPositionTest, AgreesWithTheFullTransformUnderAnyParent) {
   Engine::Get().Reset();

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "platform/engine.h"
 
@@ -80,6 +86,68 @@ TEST_F(SceneFile, ComponentErrorIsReported) {
                          Engine::Get());
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.error, "y.json: /nodes/0/components/0: label: expected a string");
+}
+
+// Scene files on disk for one test, removed after it.
+class SceneFiles : public SceneFile {
+ protected:
+  void SetUp() override {
+    SceneFile::SetUp();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("hokm_scenes_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override {
+    SceneFile::TearDown();
+    std::filesystem::remove_all(dir_);
+  }
+  std::string Write(const std::string& name, const std::string& label) {
+    const std::string path = (dir_ / name).string();
+    std::ofstream(path) << R"({"nodes": [{"name": ")" << name
+                        << R"(", "components": [{"type": "Tag", "label": ")" << label
+                        << R"("}]}]})";
+    return path;
+  }
+  std::vector<std::string> Roots() {
+    std::vector<std::string> out;
+    for (auto& r : Engine::Get().roots())
+      out.push_back(r->name() + ":" + r->GetComponent<Tag>()->label);
+    return out;
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(SceneFiles, ASceneLaysItsFilesInOrderAfterThePreludesItNeeds) {
+  const std::string boot = Write("boot", "b"), base = Write("base", "1"), over = Write("over", "2");
+  bool needBoot = true;
+  const std::string scene = "Layers";
+  AddSceneFile(scene, base);
+  AddScenePrelude(scene, boot, [&] { return needBoot; });
+  AddSceneFile(scene, over);
+  AddSceneFile(scene, base);  // already laid: changes nothing
+  EXPECT_TRUE(IsSceneFileUsed(boot));
+  EXPECT_TRUE(IsSceneFileUsed(over));
+  EXPECT_FALSE(IsSceneFileUsed((dir_ / "other").string()));
+  Engine::Get().LoadScene(scene);
+  EXPECT_EQ(Roots(), (std::vector<std::string>{"boot:b", "base:1", "over:2"}));
+  needBoot = false;
+  Engine::Get().LoadScene(scene);
+  EXPECT_EQ(Roots(), (std::vector<std::string>{"base:1", "over:2"}));
+}
+
+TEST_F(SceneFiles, AFileIsReadOncePerRun) {
+  const std::string path = Write("once", "first");
+  ASSERT_TRUE(LoadSceneFile(path, Engine::Get()).ok);
+  Engine::Get().Reset();
+  Write("once", "second");  // a later load builds from what was parsed the first time
+  ASSERT_TRUE(LoadSceneFile(path, Engine::Get()).ok);
+  EXPECT_EQ(Roots(), std::vector<std::string>{"once:first"});
+  // A file that could not be read is tried again.
+  const std::string late = (dir_ / "late").string();
+  EXPECT_FALSE(LoadSceneFile(late, Engine::Get()).ok);
+  Write("late", "x");
+  EXPECT_TRUE(LoadSceneFile(late, Engine::Get()).ok);
 }
 
 }  // namespace

@@ -166,5 +166,53 @@ TEST_F(SceneGraph, SceneLoadInAFrameHappensAtItsEnd) {
   EXPECT_EQ(e.FindRoot("a"), nullptr);
 }
 
+// A handler that leaves the scene outside a frame (a click dispatched between frames) must not
+// free the scene under the dispatcher: the load waits for the outermost defer scope.
+TEST_F(SceneGraph, SceneLoadInADeferScopeHappensWhenTheScopeCloses) {
+  Engine& e = Engine::Get();
+  e.RegisterScene("A", [](Engine& en) { en.CreateRoot("a"); });
+  e.RegisterScene("B", [](Engine& en) { en.CreateRoot("b"); });
+  e.LoadScene("A");
+  Node* a = e.FindRoot("a");
+  ASSERT_NE(a, nullptr);
+  auto life = a->Life();
+  {
+    Engine::DeferScope outer;
+    {
+      Engine::DeferScope inner;
+      e.LoadScene("B");
+    }
+    EXPECT_EQ(e.activeScene(), "A");
+    EXPECT_FALSE(life.expired());
+    EXPECT_EQ(a->name(), "a");  // still safe to use
+  }
+  EXPECT_EQ(e.activeScene(), "B");
+  EXPECT_TRUE(life.expired());
+  EXPECT_NE(e.FindRoot("b"), nullptr);
+  e.LoadScene("A");  // with no scope open: at once
+  EXPECT_EQ(e.activeScene(), "A");
+}
+
+struct LoadOnAwake : Component {
+  void Awake() override { Engine::Get().LoadScene("B"); }
+};
+
+TEST_F(SceneGraph, ASceneThatLoadsAnotherWhileBuiltIsFinishedFirst) {
+  Engine& e = Engine::Get();
+  std::vector<std::string> log;
+  e.RegisterScene("A", [&](Engine& en) {
+    en.CreateRoot("a").AddComponent<LoadOnAwake>();
+    log.push_back("A built");
+  });
+  e.RegisterScene("B", [&](Engine& en) {
+    en.CreateRoot("b");
+    log.push_back("B built");
+  });
+  e.LoadScene("A");
+  EXPECT_EQ(log, (std::vector<std::string>{"A built", "B built"}));
+  EXPECT_EQ(e.activeScene(), "B");
+  EXPECT_EQ(e.FindRoot("a"), nullptr);
+}
+
 }  // namespace
 }  // namespace hokm

@@ -96,22 +96,28 @@ TEST_F(PreGame, AnArrowIsOffExactlyAtItsPickersEnd) {
   EXPECT_EQ(core().dastCount, 3);
 }
 
-TEST_F(PreGame, LabelsAreFarsiOnlyWhenTheLanguageIsZero) {
+// The panel's own labels and the scene's texts read "lang" by one rule: English only at 1.
+TEST_F(PreGame, LabelsAndSceneTextsAgreeOnEveryStoredLanguage) {
   struct Case {
     int lang;
     const char* sakhti;
     const char* naras;
-    bool rightToLeft;
+    const char* caption;
   };
-  for (const Case& c : {Case{0, "معمولی", "خیر", true}, Case{1, "Normal", "NO", false},
-                        Case{2, "Normal", "NO", false}}) {
-    db().Prefs().SetInt(prefkeys::kLang, c.lang);
-    panel->Show();
+  for (const Case& c : {Case{0, "معمولی", "خیر", "سختی"}, Case{1, "Normal", "NO", "Difficulty"},
+                        Case{2, "معمولی", "خیر", "سختی"}, Case{-1, "معمولی", "خیر", "سختی"}}) {
     SCOPED_TRACE(c.lang);
+    db().Prefs().SetInt(prefkeys::kLang, c.lang);
+    core().onChangeLang.Raise();
+    panel->Show();
+    const bool english = c.lang == 1;
     EXPECT_EQ(Label("Sakhti"), c.sakhti);
     EXPECT_EQ(Label("Naras"), c.naras);
-    EXPECT_EQ(panel->node().Find("Box/Fill/Sakhti/Value")->GetComponent<Text>()->rightToLeft,
-              c.rightToLeft);
+    const Text* value = panel->node().Find("Box/Fill/Sakhti/Value")->GetComponent<Text>();
+    const Text* caption = panel->node().Find("Box/Fill/Sakhti/Caption")->GetComponent<Text>();
+    EXPECT_EQ(caption->text(), c.caption);
+    EXPECT_EQ(value->rightToLeft, !english);
+    EXPECT_EQ(caption->rightToLeft, !english);
   }
 }
 

@@ -66,11 +66,17 @@ TEST_F(Screen, LeavingByTheBackDialogKeepsTheMatchResumable) {
   OpenTableAtHumanTurn();
   ASSERT_TRUE(db().HasResume());
   screen().EnableBackPanel();
-  EXPECT_TRUE(Canvas("BackPanel").activeSelf());
-  screen().BackPanelOK();
-  EXPECT_EQ(Engine::Get().activeScene(), "Game");  // never from inside the button's handler
-  Frames(1);
+  Node& panel = Canvas("BackPanel");
+  EXPECT_TRUE(panel.activeSelf());
+  {
+    // As a click's dispatch does: the table is not freed under the handler that leaves it.
+    Engine::DeferScope dispatch;
+    panel.Find("Box/Fill/Leave")->GetComponent<Button>()->Press();
+    EXPECT_EQ(Engine::Get().activeScene(), "Game");
+    EXPECT_NE(TableScreen::Instance(), nullptr);
+  }
   EXPECT_EQ(Engine::Get().activeScene(), "Home");
+  EXPECT_EQ(TableScreen::Instance(), nullptr);
   EXPECT_TRUE(db().HasResume());
   EXPECT_EQ(ads_->interstitials, 1);
   EXPECT_TRUE(Engine::Get().FindRoot("HomeCanvas")->Find("Resume")->activeSelf());

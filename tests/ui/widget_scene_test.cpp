@@ -125,7 +125,7 @@ TEST_F(WidgetScene, AToggleFlipsOnClickShowsItsMarkAndTellsItsListeners) {
   Node* t = Engine::Get().FindRoot("Canvas")->Find("T");
   auto* toggle = t->GetComponent<Toggle>();
   std::vector<bool> heard;
-  toggle->onValueChanged.AddListener([&](bool v) { heard.push_back(v); });
+  toggle->onValueChanged.Add([&](bool v) { heard.push_back(v); });
   Tap({540, 960});
   EXPECT_FALSE(toggle->isOn());
   EXPECT_FALSE(t->Find("mark")->activeSelf());

@@ -7,7 +7,7 @@
 # match is left; after a restart in the other language "New match" asks first, Continue resumes
 # it with drag-to-play, and the last trick is looked at again from the restored piles. Shots go
 # to <build>/screenshots/follow/ (FOLLOW_SIZE=WxH picks another window size, e.g. 1080x1920;
-# FOLLOW_FIRST_LANG=fa starts in Farsi and resumes in English).
+# FOLLOW_FIRST_LANG=fa starts in Farsi and resumes in English; FOLLOW_SEED another match).
 #   tests/table/follow_play.sh path/to/hokm
 set -uo pipefail
 hokm=$(realpath "$1")
@@ -95,7 +95,7 @@ look_back() {  # look_back SHOT-NAME
 
 # ---------------------------------------------------------------- a match by taps
 
-start_game --play-by tap --lang "$first" --seed 7 --speed 1
+start_game --play-by tap --lang "$first" --seed "${FOLLOW_SEED:-7}" --speed 1
 press HomeCanvas/Play
 wait_for 10 has_control HomeCanvas/Setup/Box/Fill/Start || die "the pre-game panel did not open"
 press HomeCanvas/Setup/Box/Fill/Start

@@ -96,6 +96,7 @@ std::string UiDump::Describe() const {
     if (r->GetComponent<Canvas>()) Controls(*r, out);
   if (const ToastManager* t = ToastManager::Instance(); t && t->isActive())
     out << "toast " << t->lastText() << '\n';
+  for (const auto& section : Sections()) out << section();
   const GameManager* gm = GameManager::Instance();
   if (gm == nullptr) return out.str();
   const Core* core = Core::Instance();

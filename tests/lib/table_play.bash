@@ -75,8 +75,9 @@ start_game() {  # start_game ARGS...: the program on a fresh screen file, at the
   [ -n "$win" ] || die "no game window appeared"
   wait_for 10 in_scene Home || die "the program did not open on the home screen"
 }
-quit_game() {  # Escape on the home screen leaves the program; its exit code
+quit_game() {  # Escape on the home screen opens the exit dialog, whose Exit leaves the program
   xdotool key --window "$win" Escape
+  press HomeCanvas/ExitDialog/Box/Fill/Buttons/Leave
   for _ in $(seq 100); do
     kill -0 "$game_pid" 2>/dev/null || break
     sleep 0.05

@@ -31,9 +31,9 @@ xvfb_cleanup() {
 }
 trap xvfb_cleanup EXIT
 
-# xvfb_start [WxH]: a server (720x1280 unless given) on a free display, chosen by the server
-# itself so that parallel runs never collide; exports DISPLAY and the program's environment.
-# Prints the server's log and fails when it does not come up.
+# xvfb_start [WxH]: a server on a free display, chosen by the server itself so that parallel
+# runs never collide, with a screen of 720x1280 unless told; exports DISPLAY and the program's
+# environment. Prints the server's log and fails when it does not come up.
 xvfb_start() {
   Xvfb -displayfd 3 -screen 0 "${1:-720x1280}x24" -nolisten tcp 3>"$work/display" \
     2>"$work/xvfb.log" &

@@ -435,9 +435,10 @@ TEST_F(FollowLayout, TheTrickCountsStandClearOfTheSeatBadgesAndOfThePiles) {
   }
   LayoutCanvases();
   const Camera& cam = *Camera::main();
-  for (const char* count : {"PileCounts/Team1", "PileCounts/Team2"}) {
+  for (const char* count : {"PileCounts/Team1", "PileCounts/Team2", "Header/LastTrick"}) {
     const Box c = BoxOf(Canvas(count));
     EXPECT_GE(c.x0, 0);
+    EXPECT_LE(c.y1, kDesignHeight);
     EXPECT_LE(c.x1, kDesignWidth);
     for (int s = 0; s < 4; ++s)
       for (auto& part : Badge(s).node().children())
@@ -457,9 +458,10 @@ TEST_F(FollowLayout, TheTrickCountsStandClearOfTheSeatBadgesAndOfThePiles) {
   const Box mine = BoxOf(Canvas("Header/Scores/MyTricks")),
             theirs = BoxOf(Canvas("Header/Scores/TheirTricks")),
             control = BoxOf(Canvas("Header/LastTrick"));
-  for (const char* other :
-       {"Header/Back", "Header/History", "Header/Scores/Mine", "Header/Scores/Theirs",
-        "Header/Scores/We", "Header/Scores/They", "Header/Length", "Header/Video"})
+  Canvas("Header/Settings").SetActive(true);
+  for (const char* other : {"Header/Back", "Header/History", "Header/Scores/Mine",
+                            "Header/Scores/Theirs", "Header/Scores/We", "Header/Scores/They",
+                            "Header/Length", "Header/Video", "Header/Settings"})
     for (const Box& b : {mine, theirs, control}) {
       EXPECT_FALSE(Overlap(b, BoxOf(Canvas(other)))) << other;
     }

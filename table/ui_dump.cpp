@@ -113,13 +113,15 @@ std::string UiDump::Describe() const {
   for (const Card* c : gm->players[0].cards) {
     const CardView& v = gm->ViewOf(*c);
     out << "card " << i++ << ' ' << static_cast<int>(c->type) << ' ' << c->number
-        << " legal=" << gm->CanPlaceCard(*c) << " dim=" << ShowsDimmed(*gm, *c)
-        << " faceUp=" << v.IsFaceUp() << " moving=" << v.IsMoving() << " tap=";
+        << " legal=" << gm->CanPlaceCard(*c) << " faceUp=" << v.IsFaceUp()
+        << " moving=" << v.IsMoving() << " tap=";
     Vec2 p;
     if (CardTapPoint(v.node(), p))
-      out << Num(p.x) << ',' << Num(p.y) << '\n';
+      out << Num(p.x) << ',' << Num(p.y);
     else
-      out << "-\n";
+      out << '-';
+    // Last, so that the fields before it keep their places for scripts that count them.
+    out << " dim=" << ShowsDimmed(*gm, *c) << '\n';
   }
   return out.str();
 }

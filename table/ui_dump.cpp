@@ -110,11 +110,13 @@ std::string UiDump::Describe() const {
   if (const TableScreen* screen = TableScreen::Instance(); screen && screen->follow())
     out << screen->follow()->Describe();
   int i = 0;
+  const TableScreen* screen = TableScreen::Instance();
+  const Card* hinted = screen ? screen->hintedCard() : nullptr;
   for (const Card* c : gm->players[0].cards) {
     const CardView& v = gm->ViewOf(*c);
     out << "card " << i++ << ' ' << static_cast<int>(c->type) << ' ' << c->number
         << " legal=" << gm->CanPlaceCard(*c) << " faceUp=" << v.IsFaceUp()
-        << " moving=" << v.IsMoving() << " tap=";
+        << " moving=" << v.IsMoving() << " hinted=" << (c == hinted) << " tap=";
     Vec2 p;
     if (CardTapPoint(v.node(), p))
       out << Num(p.x) << ',' << Num(p.y);

@@ -539,9 +539,10 @@ def table_scene():
               pos=world_to_canvas(0, 2.85), size=(460, 70)),
         label("YourTurn", "نوبت شماست", "Your turn", 44, GOLD, bold=True, active=False,
               pos=world_to_canvas(0, -2.5), size=(460, 80)),
-        # Left of "Your turn" and not mirrored, so it never covers seat 0's badge.
+        # Left of the table, over team 1's won pile and its count, and not mirrored, so it never
+        # covers seat 0's badge or the pile.
         button("Hint", [call("GameManager.ShowHint")], "راهنما", "Hint",
-               pos=(-340.0, world_to_canvas(0, -2.5)[1]), size=(170, 80), color="#2F7D4F",
+               pos=(-340.0, -185.0), size=(170, 80), color="#2F7D4F",
                ink="#FFFFFF", font_size=38, active=False),
         header(),
         trump_panel(),

@@ -435,7 +435,8 @@ TEST_F(FollowLayout, TheTrickCountsStandClearOfTheSeatBadgesAndOfThePiles) {
   }
   LayoutCanvases();
   const Camera& cam = *Camera::main();
-  for (const char* count : {"PileCounts/Team1", "PileCounts/Team2", "Header/LastTrick"}) {
+  Canvas("Hint").SetActive(true);
+  for (const char* count : {"PileCounts/Team1", "PileCounts/Team2", "Header/LastTrick", "Hint"}) {
     const Box c = BoxOf(Canvas(count));
     EXPECT_GE(c.x0, 0);
     EXPECT_LE(c.y1, kDesignHeight);

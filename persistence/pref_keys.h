@@ -50,5 +50,8 @@ inline constexpr int kNotIdDefault = 0;
 inline constexpr const char* kNpa = "npa";  // int: non-personalised adverts extra
 inline constexpr int kNpaDefault = 1;
 inline constexpr const char* kRate = "rate";  // int: 1 once the user answered the rating prompt
+// Our own: on the human's turn after a lead, the cards that may not be played show dimmed.
+inline constexpr const char* kDimCards = "dimcards";  // int: 1 dim (default), 0 not
+inline constexpr int kDimCardsDefault = 1;
 
 }  // namespace hokm::prefkeys

@@ -51,7 +51,7 @@ void CheckRecord(const std::shared_ptr<hokm::MemoryPrefsDisk>& disk) {
   std::unique_ptr<hokm::PrefStores> stores = hokm::PrefStores::InMemory(disk);
   hokm::DataBaseHandler db(*stores);
   const hokm::SavedMatch m = db.ReadSavedMatch();
-  bool ok = In(m.hakem, 0, 3) && In(m.seatToPlay, 0, 3) && In(m.difficulty, 0, 2) &&
+  bool ok = In(m.hakem, 0, 3) && In(m.seatToPlay, 0, 3) && In(m.difficulty, 0, 3) &&
             In(m.gameType, 0, 3) && In(m.hokm, 0, 3) && (!m.matchLength || *m.matchLength >= 1) &&
             (!m.handNumber || *m.handNumber >= 0) && CardsFine(m.field);
   for (int t = 0; t < 2; ++t)

@@ -1,5 +1,6 @@
 #include "platform/prefs.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace hokm {
@@ -75,6 +76,29 @@ void ObscuredPrefs::Save() {
   stores_.Save();
 }
 
+// ---- counters ----
+
+int64_t CounterPrefs::Get(int section, std::string_view name) const {
+  auto it = stores_.counters_.find(CounterKey{section, std::string(name)});
+  return it == stores_.counters_.end() ? 0 : it->second;
+}
+void CounterPrefs::Set(int section, std::string_view name, int64_t value) {
+  auto [it, added] = stores_.counters_.try_emplace(CounterKey{section, std::string(name)}, 0);
+  if (!added && it->second == value) return;
+  it->second = value;
+  auto& dirty = stores_.countersDirty_;
+  if (std::find(dirty.begin(), dirty.end(), &*it) == dirty.end()) dirty.push_back(&*it);
+}
+void CounterPrefs::Add(int section, std::string_view name, int64_t amount) {
+  Set(section, name, Get(section, name) + amount);
+}
+void CounterPrefs::Clear() {
+  for (auto& [key, value] : stores_.counters_) Set(key.section, key.name, 0);
+}
+void CounterPrefs::Save() {
+  stores_.Save();
+}
+
 // ---- both ----
 
 std::unique_ptr<PrefStores> PrefStores::Open(const std::string& dir) {
@@ -100,6 +124,7 @@ PrefStores::PrefStores(std::unique_ptr<PrefsBackend> backend) : backend_(std::mo
   LoadedPrefs loaded = backend_->Load();
   for (auto& [key, value] : loaded.plain) plain_[key] = Entry{std::move(value)};
   for (auto& [key, value] : loaded.obscured) obscured_[key] = Entry{std::move(value)};
+  for (auto& [key, value] : loaded.counters) counters_[key] = value;
 }
 
 PrefStores::~PrefStores() = default;
@@ -135,7 +160,13 @@ void PrefStores::Commit() {
   obscuredChanges_.clear();
   for (auto* e : plainDirty_) plainChanges_.push_back({e->first, &e->second.value});
   for (auto* e : obscuredDirty_) obscuredChanges_.push_back({e->first, &e->second.value});
-  if (!backend_->Commit(plainChanges_, obscuredChanges_)) {
+  counterChanges_.clear();
+  for (auto* e : countersDirty_)
+    counterChanges_.push_back({e->first.section, e->first.name, e->second});
+  backend_->StageCounters(counterChanges_);
+  const bool committed = backend_->Commit(plainChanges_, obscuredChanges_);
+  backend_->StageCounters({});
+  if (!committed) {
     // Kept pending: the next Save tries again. Said once per run of failures.
     if (!failing_)
       std::fprintf(stderr, "hokm: settings not saved: %s\n", backend_->LastError().c_str());
@@ -147,12 +178,14 @@ void PrefStores::Commit() {
   for (auto* e : obscuredDirty_) e->second.dirty = false;
   plainDirty_.clear();
   obscuredDirty_.clear();
+  countersDirty_.clear();
 }
 
 PrefsSnapshot PrefStores::Snapshot() const {
   PrefsSnapshot s;
   for (const auto& [key, entry] : plain_) s.plain.emplace(key, entry.value);
   for (const auto& [key, entry] : obscured_) s.obscured.emplace(key, entry.value);
+  s.counters = counters_;
   s.unreadable = backend_->Unreadable();
   return s;
 }
@@ -166,6 +199,7 @@ LoadedPrefs MemoryPrefsBackend::Load() {
   LoadedPrefs out;
   out.plain.assign(disk_->plain.begin(), disk_->plain.end());
   out.obscured.assign(disk_->obscured.begin(), disk_->obscured.end());
+  out.counters.assign(disk_->counters.begin(), disk_->counters.end());
   return out;
 }
 
@@ -182,6 +216,8 @@ bool MemoryPrefsBackend::Commit(std::span<const PrefChange> plain,
   };
   apply(disk_->plain, plain);
   apply(disk_->obscured, obscured);
+  for (const CounterChange& c : staged_)
+    disk_->counters[{c.section, std::string(c.name)}] = c.value;
   return true;
 }
 

@@ -72,6 +72,7 @@ class SqlitePrefs final : public PrefsBackend {
   ~SqlitePrefs() override {
     sqlite3_finalize(putPlain_);
     sqlite3_finalize(putObscured_);
+    sqlite3_finalize(putCounter_);
     if (db_) sqlite3_close_v2(db_);
   }
 
@@ -88,6 +89,8 @@ class SqlitePrefs final : public PrefsBackend {
 
  private:
   OpenError OpenDb(const std::string& path, bool readOnly, RawRows& rows);
+  OpenError OpenCounters(bool readOnly);
+  bool WriteCounters();
   bool Exec(const char* sql) {
     return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
   }
@@ -95,7 +98,8 @@ class SqlitePrefs final : public PrefsBackend {
   void Close() {
     sqlite3_finalize(putPlain_);
     sqlite3_finalize(putObscured_);
-    putPlain_ = putObscured_ = nullptr;
+    sqlite3_finalize(putCounter_);
+    putPlain_ = putObscured_ = putCounter_ = nullptr;
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
   }
@@ -105,6 +109,7 @@ class SqlitePrefs final : public PrefsBackend {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* putPlain_ = nullptr;
   sqlite3_stmt* putObscured_ = nullptr;
+  sqlite3_stmt* putCounter_ = nullptr;
   bool readOnly_ = false;
   std::optional<PrefsCipher> cipher_;
   std::set<std::string> unreadable_;
@@ -290,6 +295,7 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& dir, bool read
     if (keyState == KeyFileState::Loaded) self->cipher_.emplace(key);
     sodium_memzero(key.data(), key.size());
     OpenError e = self->OpenDb(dbPath, true, rows);
+    if (e.rc == SQLITE_OK && self->db_) e = self->OpenCounters(true);
     if (e.rc != SQLITE_OK) {
       std::fprintf(stderr, "hokm: %s cannot be read (%s)\n", dbPath.c_str(), e.message.c_str());
       self->Close();
@@ -329,6 +335,7 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& dir, bool read
   sodium_memzero(key.data(), key.size());
 
   OpenError e = self->OpenDb(dbPath, false, rows);
+  if (e.rc == SQLITE_OK) e = self->OpenCounters(false);
   if (e.damaged()) {
     std::string copy;
     bool moved = MoveAside(dbPath, copy);
@@ -336,6 +343,7 @@ std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& dir, bool read
                  dbPath.c_str(), e.message.c_str(),
                  moved ? ("kept as " + copy).c_str() : "it could not be moved aside");
     if (moved) e = self->OpenDb(dbPath, false, rows);
+    if (moved && e.rc == SQLITE_OK) e = self->OpenCounters(false);
   }
   if (e.rc != SQLITE_OK) {
     std::fprintf(stderr, "hokm: cannot open %s (%s)\n", dbPath.c_str(), e.message.c_str());
@@ -414,8 +422,69 @@ bool SqlitePrefs::Commit(std::span<const PrefChange> plain, std::span<const Pref
     if (sqlite3_step(putObscured_) != SQLITE_DONE) return failed();
     sqlite3_reset(putObscured_);
   }
+  if (!WriteCounters()) return failed();
   if (!Exec("COMMIT")) return failed();
   for (const PrefChange& c : obscured) unreadable_.erase(HashOf(c.key));
+  return true;
+}
+
+// The counters table sits beside the stores' tables in the same file, so its rows commit in the
+// same transaction as the step that changed them.
+OpenError SqlitePrefs::OpenCounters(bool readOnly) {
+  auto fail = [&](int code) {
+    OpenError e = Fail(code);
+    Close();
+    return e;
+  };
+  loaded_.counters.clear();
+  int rc;
+  sqlite3_stmt* st = nullptr;
+  if (!readOnly) {
+    rc = sqlite3_exec(db_,
+                      "CREATE TABLE IF NOT EXISTS stats(section INTEGER NOT NULL, name TEXT NOT "
+                      "NULL, value INTEGER NOT NULL, PRIMARY KEY(section, name)) WITHOUT ROWID",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+  } else {
+    if ((rc = sqlite3_prepare_v2(
+             db_, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='stats'", -1, &st,
+             nullptr)) != SQLITE_OK)
+      return fail(rc);
+    rc = sqlite3_step(st);
+    const bool present = rc == SQLITE_ROW && sqlite3_column_int(st, 0) == 1;
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW) return fail(rc);
+    if (!present) return {};
+  }
+  if ((rc = sqlite3_prepare_v2(db_, "SELECT section, name, value FROM stats", -1, &st, nullptr)) !=
+      SQLITE_OK)
+    return fail(rc);
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const unsigned char* name = sqlite3_column_text(st, 1);
+    if (name == nullptr || sqlite3_column_type(st, 2) != SQLITE_INTEGER) continue;
+    loaded_.counters.emplace_back(
+        CounterKey{sqlite3_column_int(st, 0), reinterpret_cast<const char*>(name)},
+        sqlite3_column_int64(st, 2));
+  }
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) return fail(rc);
+  if (!readOnly && (rc = sqlite3_prepare_v2(
+                        db_, "INSERT OR REPLACE INTO stats(section, name, value) VALUES(?, ?, ?)",
+                        -1, &putCounter_, nullptr)) != SQLITE_OK)
+    return fail(rc);
+  return {};
+}
+
+bool SqlitePrefs::WriteCounters() {
+  for (const CounterChange& c : staged_) {
+    sqlite3_bind_int(putCounter_, 1, c.section);
+    sqlite3_bind_text(putCounter_, 2, c.name.data(), static_cast<int>(c.name.size()),
+                      SQLITE_STATIC);
+    sqlite3_bind_int64(putCounter_, 3, c.value);
+    const int rc = sqlite3_step(putCounter_);
+    sqlite3_reset(putCounter_);
+    if (rc != SQLITE_DONE) return false;
+  }
   return true;
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "home/home_screen.h"
+#include "home/stats_screen.h"
 #include "platform/scene_file.h"
 #include "platform/ui/bindings.h"
 #include "platform/ui/ui_types.h"
@@ -28,6 +29,7 @@ void RegisterHomeTypes() {
   });
   Action<HomeScreen>("HomeScreen.ResumeGame", &HomeScreen::ResumeGame);
   Action<HomeScreen>("HomeScreen.ToggleLanguage", &HomeScreen::ToggleLanguage);
+  RegisterStatsScreen();
 }
 
 }  // namespace hokm

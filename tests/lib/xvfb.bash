@@ -35,7 +35,7 @@ trap xvfb_cleanup EXIT
 # never collide; exports DISPLAY and the program's environment. Prints the server's log and
 # fails when it does not come up.
 xvfb_start() {
-  Xvfb -displayfd 3 -screen 0 720x1280x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-720x1280x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break

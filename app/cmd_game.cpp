@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/commands.h"
-#include "home/home_screen.h"
+#include "home/home_types.h"
 #include "persistence/data_base_handler.h"
 #include "persistence/pref_keys.h"
 #include "platform/assets.h"

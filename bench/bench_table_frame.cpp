@@ -16,7 +16,7 @@
 #include <SDL_ttf.h>
 
 #include "ai/ai.h"
-#include "home/home_screen.h"
+#include "home/home_types.h"
 #include "persistence/pref_keys.h"
 #include "platform/assets.h"
 #include "platform/audio.h"

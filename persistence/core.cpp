@@ -108,8 +108,17 @@ bool Core::LoadCatalogs(const std::string& path, std::string& error) {
   lstcardsfront = std::move(fronts);
   lstbacks = std::move(backs);
   lstavatars = std::move(avatars);
-  if (auto it = doc.find("uname"); it != doc.end() && it->is_string())
-    uname = it->get<std::string>();
+  // Either one text for both languages or {"fa": ..., "en": ...}.
+  if (auto it = doc.find("uname"); it != doc.end()) {
+    if (it->is_string()) uname = {it->get<std::string>(), it->get<std::string>()};
+    if (it->is_object()) {
+      auto member = [&](const char* k) {
+        auto f = it->find(k);
+        return f != it->end() && f->is_string() ? f->get<std::string>() : std::string();
+      };
+      uname = {member("fa"), member("en")};
+    }
+  }
   return true;
 }
 

@@ -29,6 +29,14 @@ struct AVATAR {
   bool isMale = false;
 };
 
+// A name in both languages.
+struct LocalName {
+  std::string fa;
+  std::string en;
+  const std::string& For(bool english) const { return english ? en : fa; }
+  bool empty() const { return fa.empty() && en.empty(); }
+};
+
 class Core : public Component, public SingleInstance<Core> {
  public:
   std::vector<cardShop> lstcards;       // card backs
@@ -46,7 +54,8 @@ class Core : public Component, public SingleInstance<Core> {
   int dastCount = 3;
   int hokmselectforsat = 6;
   int roundforsat = 10;
-  std::string uname;
+  // Seat 0's shown name, by language.
+  LocalName uname;
 
   // Claims the instance, keeps its node across scene loads, loads the shipped catalogs and runs
   // the first-launch choice of language.

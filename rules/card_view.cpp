@@ -54,12 +54,14 @@ void CardView::onCardChanged() {
   const DataBaseHandler* db = DataBaseHandler::Instance();
   const int back = db ? db->GetCurrCard() : 0;
   const int face = db ? db->GetCurrCardFront() : 0;
-  if (const Core* core = Core::Instance();
-      core && back >= 0 && static_cast<size_t>(back) < core->lstcards.size())
-    backImage = core->lstcards[back].img;
+  // An index outside its catalog (one shrunk by an update) shows entry 0.
+  if (const Core* core = Core::Instance(); core && !core->lstcards.empty()) {
+    const bool inside = back >= 0 && static_cast<size_t>(back) < core->lstcards.size();
+    backImage = core->lstcards[inside ? static_cast<size_t>(back) : 0].img;
+  }
   if (face > 0 && static_cast<size_t>(face) <= cards.size())
     image = cards[face - 1];
-  else if (face <= 0)
+  else
     image = initsprite;
 }
 

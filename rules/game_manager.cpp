@@ -405,7 +405,9 @@ Routine GameManager::IStartGameFirst() {
   co_await WaitForSeconds{kMatchStartWait};
 
   resultDownPanel->setPosition(firstPlayerHandPositionForHokm[0]->position());
-  presenter_->ShowSeatName(0, core ? core->uname : std::string());
+  const bool english =
+      db_ && db_->Prefs().GetInt(prefkeys::kLang, prefkeys::kLangDefault) == prefkeys::kLangEnglish;
+  presenter_->ShowSeatName(0, core ? core->uname.For(english) : std::string());
   presenter_->ShowSeatAvatar(0, db_ ? db_->GetCurAvatar() : 0);
 
   if (db_ != nullptr && db_->HasResume()) {
@@ -1024,6 +1026,8 @@ Routine GameManager::Resume(SavedMatch saved, SavedPositionKind kind) {
   AfterStep();
 
   if (recordSink) recordSink->OnResume(*this, false);
+  // Shown after a hand's deal otherwise; a resumed hand has had its deal.
+  presenter_->ShowSettingsButton();
   StartTurn();
 }
 

@@ -5,10 +5,20 @@
 // itself lives above the table (services/) and is installed by the program; with none installed
 // nothing shows and no video pays.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/event.h"
 
 namespace hokm {
+
+class Node;
+
+// What a loaded native advert shows: its icon and AdChoices pictures, and its texts.
+struct NativeAdvert {
+  std::string iconTexture, adChoicesTexture;
+  std::string headline, advertiser, callToAction;
+};
 
 class AdvertGateway {
  public:
@@ -19,9 +29,20 @@ class AdvertGateway {
   virtual void ShowInterstitial() {}
   // Raises onReward once the video has been watched to its end.
   virtual void ShowRewarded() {}
+  // The widgets showing the native advert (icon, AdChoices, headline, call to action,
+  // advertiser), so the advertising service can attribute views and clicks.
+  virtual void RegisterNativeViews(const std::vector<Node*>&) {}
 
   // The banner has loaded (the screens then make room for it).
   bool bannerloaded = false;
+  // A native advert has loaded (the exit dialog then grows to show it).
+  bool nativeLoaded2 = false;
+  NativeAdvert nativeAdvert;
+  // From the remote configuration: where the new version is, the version that calls for an
+  // update (greater than 1 prompts), and whether the prompt may be dismissed.
+  std::string downloadLink;
+  int minVer = 0;
+  bool isForceUpdate = false;
   Event<> onReward;
 
   // The gateway in use: the installed one, else one that shows nothing.

@@ -4,6 +4,7 @@
 #include "persistence/data_base_handler.h"
 #include "persistence/pref_keys.h"
 #include "platform/camera.h"
+#include "platform/store_pages.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/widgets.h"
 #include "rules/card_view.h"
@@ -54,6 +55,11 @@ void SetActiveIfChanged(Node* n, bool on) {
 
 void TableScreen::Awake() {
   if (!ClaimInstance(this, node())) return;
+  // Seat 0's name is the one name of the table that has both languages.
+  if (Core* core = Core::Instance())
+    core->onChangeLang.Add(*this, [this] {
+      if (const Core* c = Core::Instance()) ShowSeatName(0, c->uname.For(IsEnglish()));
+    });
   table_ = GameManager::Instance();
   if (table_ == nullptr) return;
   table_->SetPresenter(this);
@@ -271,6 +277,9 @@ void MarkRated() {
 void TableScreen::RateOk() {
   Click();
   MarkRated();
+  // The store page of this app, through the same opener as the home screen's rate control.
+  const StorePages& store = StorePages::Shipped();
+  store.OpenDetails(store.packageId);
   FadeTo("Home");
 }
 

@@ -44,6 +44,8 @@ class TableScreen : public Component, public TablePresenter, public SingleInstan
   SceneLink<CameraFix> cameraScript;
   SceneLink<Node> exitPanel, backPanel, rateDialog, videoPanel, videoButton, videoLosePanel;
   SceneLink<Node> btnsetting, yorturnTxt;
+  // The free-coins box that the shop opens here when coins run short.
+  SceneLink<Node> msgboxfreeCoin;
   // The not-allowed sign over a held card that may not be played, and the table's drop target.
   SceneLink<Node> noPic, cardslot;
 

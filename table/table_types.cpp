@@ -10,6 +10,7 @@
 #include "table/camera_fix.h"
 #include "table/card_sprite.h"
 #include "table/hand_input.h"
+#include "table/lang_switcher.h"
 #include "table/localized_text.h"
 #include "table/panels.h"
 #include "table/run_holders.h"
@@ -153,6 +154,14 @@ void RegisterTypes() {
       r.Bool("mirror", t.mirror);
     });
   });
+  RegisterComponentType("LangSwitcher", [](Node& n, const json& j, const std::string&) {
+    return AddComponentFromFields<LangSwitcher>(n, j, [](FieldReader& r, LangSwitcher& t) {
+      r.String("engText", t.engText);
+      r.String("img", t.img);
+      r.String("engFont", t.engFont);
+      r.Bool("mirror", t.mirror);
+    });
+  });
   RegisterComponentType("MirrorInFarsi", [](Node& n, const json&, const std::string&) {
     n.AddComponent<MirrorInFarsi>();
     return std::string();
@@ -187,6 +196,7 @@ void RegisterTypes() {
       r.Link("videoButton", s.videoButton);
       r.Link("videoLosePanel", s.videoLosePanel);
       r.Link("btnsetting", s.btnsetting);
+      r.Link("msgboxfreeCoin", s.msgboxfreeCoin);
       r.Link("yorturnTxt", s.yorturnTxt);
       r.Link("noPic", s.noPic);
       r.Link("cardslot", s.cardslot);

@@ -2,8 +2,8 @@
 // Registers the table screen's component types with the scene-file loader, and the operations
 // their controls are bound to by name: the table's ("GameManager.HokmButton",
 // "GameManager.GotoHome", "GameManager.BackPanelOK", ...), the pre-game panel's
-// ("GsettingCntrl.Show", "GsettingCntrl.NextSakhti", ...), the panels' ("ResultCntrl.Hide",
-// "GameoverCntrl.Hide") and the home screen's ("HomeScreen.ResumeGame"). Registers the screen
+// ("GsettingCntrl.Show", "GsettingCntrl.NextSakhti", ...) and the panels' ("ResultCntrl.Hide",
+// "GameoverCntrl.Hide"). Registers the screen
 // services, the program-wide holder and the table controller's types too. Safe to call more than
 // once.
 #include <string>

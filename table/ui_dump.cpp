@@ -101,6 +101,7 @@ std::string UiDump::Describe() const {
     else if (const Card* c = k->focusedCard())
       out << "focus card " << static_cast<int>(c->type) << ' ' << c->number << '\n';
   }
+  for (const auto& section : Sections()) out << section();
   const GameManager* gm = GameManager::Instance();
   if (gm == nullptr) return out.str();
   const Core* core = Core::Instance();

@@ -11,7 +11,9 @@
 // something over it ("tap=-" when nothing of the card can be reached). The file is replaced
 // whole, never seen half written.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/math.h"
 #include "platform/node.h"
@@ -32,9 +34,17 @@ class UiDump : public Component {
 
   // The description of the screen as it is now.
   std::string Describe() const;
+  // Adds lines that a screen of a layer above describes itself with (the home screen's).
+  static void AddSection(std::function<std::string()> describe) {
+    Sections().push_back(std::move(describe));
+  }
   void Update() override;
 
  private:
+  static std::vector<std::function<std::string()>>& Sections() {
+    static std::vector<std::function<std::string()>> sections;
+    return sections;
+  }
   std::string last_;
 };
 

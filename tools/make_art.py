@@ -6,7 +6,7 @@ Run from the repository root:
     python3 tools/make_art.py            # everything
     python3 tools/make_art.py faces icons   # only some kinds
 
-Kinds: faces, backs, tables, avatars, icons. Needs Python 3 and these Debian packages:
+Kinds: faces, backs, tables, avatars, icons, wheel, home, shop. Needs Python 3 and these Debian packages:
 librsvg2-bin (rsvg-convert renders the SVG text), optipng (lossless PNG compression) and
 pngquant (palette step for the large table backgrounds). The same tool versions give the same
 files byte for byte; the PNGs are committed, so the game build never runs this.
@@ -23,7 +23,7 @@ import tempfile
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from art import avatars, backs, cards, icons, tables  # noqa: E402
+from art import avatars, backs, cards, home_icons, icons, shop_icons, tables, wheel  # noqa: E402
 from art.svg import optimise, render  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -54,11 +54,17 @@ def jobs(kinds):
             out.append((f"icons/hokm_{c}.png", lambda c=c: icons.hokm_svg(c), None))
         for name in ("crown", "turn", "not_allowed", "coin"):
             out.append((f"icons/{name}.png", getattr(icons, f"{name}_svg"), None))
+    if "wheel" in kinds:
+        out += [(rel, make, None) for rel, make in wheel.jobs()]
+    if "home" in kinds:
+        out += [(rel, make, None) for rel, make in home_icons.jobs()]
+    if "shop" in kinds:
+        out += [(rel, make, None) for rel, make in shop_icons.jobs()]
     return out
 
 
 def main():
-    kinds_all = ["faces", "backs", "tables", "avatars", "icons"]
+    kinds_all = ["faces", "backs", "tables", "avatars", "icons", "wheel", "home", "shop"]
     ap = argparse.ArgumentParser(description="Draw the game's pictures into assets/art/.")
     ap.add_argument("kinds", nargs="*", help="what to draw: " + ", ".join(kinds_all) + " (default: all)")
     ap.add_argument("--keep-svg", metavar="DIR", help="also keep the SVG text of every picture in DIR")

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the scene files of the table screen and the home placeholder:
-assets/scenes/Boot.json (the objects that live for the whole run), assets/scenes/GameTable.json
-(laid over Game.json: camera, table background, seat badges, header, panels, dialogs) and
-assets/scenes/Home.json. Run from the repository root after changing the layout here:
+"""Writes the scene files of the table screen: assets/scenes/Boot.json (the objects that live for
+the whole run) and assets/scenes/GameTable.json (laid over Game.json: camera, table background,
+seat badges, header, panels, dialogs); the pre-game panel is drawn here for the home scene, which
+tools/make_home_scene.py writes. Run from the repository root after changing the layout here:
 
     python3 tools/make_table_scenes.py
 
@@ -84,12 +84,20 @@ def text_comp(text="", fs=40, color=INK, font="DejaVuSans", align="MiddleCenter"
     return c
 
 
+MIRRORED_ALIGN = {"UpperLeft": "UpperRight", "MiddleLeft": "MiddleRight",
+                  "LowerLeft": "LowerRight", "UpperRight": "UpperLeft",
+                  "MiddleRight": "MiddleLeft", "LowerRight": "LowerLeft"}
+
+
 def label(name, fa, en, fs=40, color=INK, bold=False, align="MiddleCenter", mirror=False,
           active=True, **r):
-    """A text in both languages; English until the language setting is read."""
-    return node(name, [text_comp(en, fs, color, "DejaVuSans-Bold" if bold else "DejaVuSans",
-                                 align, **r),
-                       {"type": "LocalizedText", "fa": fa, "en": en, "bold": bold,
+    """A text in both languages (LangSwitcher): laid out in Farsi, right to left, with its
+    English form; `align` is the English alignment, mirrored for Farsi when `mirror`."""
+    fa_align = MIRRORED_ALIGN.get(align, align) if mirror else align
+    farsi = "NotoSansArabic-Bold" if bold else "NotoSansArabic-Regular"
+    latin = "DejaVuSans-Bold" if bold else "DejaVuSans"
+    return node(name, [text_comp(fa, fs, color, farsi, fa_align, rtl=True, **r),
+                       {"type": "LangSwitcher", "engText": en, "engFont": latin,
                         "mirror": mirror}], active=active)
 
 
@@ -241,6 +249,7 @@ def seat_badge(seat):
 
 
 def header():
+    import make_shop_scenes as shop_scenes  # it builds on the helpers above
     h = "TableCanvas/Header"
     return node("Header", [
         image("#0B1A12D0", amin=(0, 1), amax=(1, 1), pivot=(0.5, 1), size=(0, 130)),
@@ -276,6 +285,7 @@ def header():
              [node("Coin", [image("#FFFFFF", "art/icons/coin.png", pos=(-28, 0),
                                   size=(64, 64))]),
               plain("Amount", "+20", 30, GOLD, True, pos=(30, 0), size=(70, 60))]),
+        shop_scenes.table_settings_button(),
     ])
 
 
@@ -439,6 +449,7 @@ def table_dialogs():
 
 
 def table_scene():
+    import make_shop_scenes as shop_scenes  # it builds on the helpers above
     c = "TableCanvas"
     bg_h = WORLD_WIDTH * CANVAS_H / CANVAS_W
     screen = {
@@ -463,6 +474,8 @@ def table_scene():
         "videoButton": c + "/Header/Video",
         "videoLosePanel": c + "/VideoLosePanel",
         "yorturnTxt": c + "/YourTurn",
+        "btnsetting": c + "/Header/Settings",
+        "msgboxfreeCoin": c + "/FreeCoinDialog",
         "noPic": "NoPic",
         "cardslot": "CardSlot",
     }
@@ -483,6 +496,7 @@ def table_scene():
         game_over_panel(),
         history_panel(),
         *table_dialogs(),
+        *shop_scenes.table_parts(),
         toast(-170),
         fade(),
     ])
@@ -553,38 +567,6 @@ def setup_panel():
     ], active=False)
 
 
-def home_scene():
-    c = "HomeCanvas"
-    canvas = node(c, [{"type": "Canvas"}], [
-        node("Background", [image("#FFFFFF", "art/tables/0.png", **FULL)]),
-        node("Shade", [image("#00000060", **FULL)]),
-        # The game's name in Farsi, in both languages.
-        node("Title", [text_comp("حکم", 200, GOLD, "NotoSansArabic-Bold", rtl=True,
-                                 pos=(0, 560), size=(1000, 300))]),
-        label("Subtitle", "بازی حکم", "Hokm", 64, INK, bold=True, pos=(0, 370),
-              size=(1000, 110)),
-        node("Cards", [image("#FFFFFF", "art/cards/faces/0/preview.png", pos=(0, 80),
-                             size=(360, 504))]),
-        button("Play", [call("GsettingCntrl.Show", c + "/Setup")], "بازی جدید", "New match",
-               pos=(0, -330), size=(600, 150), font_size=56),
-        button("Resume", [call("HomeScreen.ResumeGame", "Services")], "ادامه بازی",
-               "Resume match", pos=(0, -510), size=(600, 140), color="#2F5F9A",
-               font_size=52),
-        button("Language", [call("HomeScreen.ToggleLanguage", "Services")], pos=(0, -760),
-               size=(380, 100), color="#00000070", children=[
-                   node("Label", [text_comp("فارسی  |  English", 40, INK,
-                                            "NotoSansArabic-Regular", rtl=True, **FULL)])]),
-        setup_panel(),
-        toast(-200),
-        fade(),
-    ])
-    return {"nodes": [
-        canvas,
-        node("Services", services(c)["components"] + [
-            {"type": "HomeScreen", "btnresume": c + "/Resume", "setupPanel": c + "/Setup"}]),
-    ]}
-
-
 def write(name, doc):
     path = os.path.join(SCENES, name)
     with open(path, "w", encoding="utf-8") as f:
@@ -596,7 +578,6 @@ def main():
     scene = table_scene()
     write("Boot.json", boot_scene())
     write("GameTable.json", scene)
-    write("Home.json", home_scene())
 
 
 if __name__ == "__main__":

@@ -76,7 +76,10 @@ Viewport FitDesignArea(int w, int h) {
 }
 
 SdlDraw::SdlDraw(SDL_Renderer* r, std::string assetDir)
-    : r_(r), assets_(std::move(assetDir)), fonts_(assets_ + "/fonts"), texts_(r, fonts_) {}
+    : r_(r), assets_(std::move(assetDir)), fonts_(assets_ + "/fonts"), texts_(r, fonts_) {
+  SDL_RendererInfo info{};
+  keepsPixels_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlDraw::~SdlDraw() {
   for (auto& [k, t] : sprites_)
@@ -182,13 +185,85 @@ bool SameVertices(const std::vector<SDL_Vertex>& a, const std::vector<SDL_Vertex
 }
 }  // namespace
 
-void SdlDraw::Execute() {
+bool SdlDraw::ChangedArea(SDL_Rect& out) const {
+  if (cmds_.size() != lastCmds_.size()) return false;
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  auto add = [&](const SDL_FRect& r) {
+    x0 = std::min(x0, r.x), y0 = std::min(y0, r.y);
+    x1 = std::max(x1, r.x + r.w), y1 = std::max(y1, r.y + r.h);
+  };
+  auto addVertices = [&](const std::vector<SDL_Vertex>& v, const Cmd& c) {
+    for (size_t i = c.first; i < c.first + c.count && i < v.size(); ++i)
+      add({v[i].position.x, v[i].position.y, 0, 0});
+  };
+  bool any = false;
+  for (size_t i = 0; i < cmds_.size(); ++i) {
+    const Cmd &now = cmds_[i], &was = lastCmds_[i];
+    bool same = now == was;
+    if (same && now.kind == Cmd::Triangles)
+      for (size_t k = 0; k < now.count && same; ++k) {
+        const SDL_Vertex &a = verts_[now.first + k], &b = lastVerts_[was.first + k];
+        same = a.position.x == b.position.x && a.position.y == b.position.y &&
+               a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y &&
+               a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b &&
+               a.color.a == b.color.a;
+      }
+    if (same) continue;
+    if (now.kind != was.kind) return false;
+    switch (now.kind) {
+      case Cmd::Fill:
+      case Cmd::Copy:
+        add(now.dst);
+        add(was.dst);
+        break;
+      case Cmd::Triangles:
+        addVertices(verts_, now);
+        addVertices(lastVerts_, was);
+        break;
+      default:  // a change of the clear colour or of a clip: everything
+        return false;
+    }
+    any = true;
+  }
+  if (!any) return false;
+  // A pixel of margin for the filtering at the edges.
+  const int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 2);
+  const int iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 2);
+  const int ix1 = std::min(vp_.outW, static_cast<int>(std::ceil(x1)) + 2);
+  const int iy1 = std::min(vp_.outH, static_cast<int>(std::ceil(y1)) + 2);
+  if (ix1 <= ix0 || iy1 <= iy0) return false;
+  out = {ix0, iy0, ix1 - ix0, iy1 - iy0};
+  // Most of the window anyway: drawing it all costs no more.
+  return static_cast<long>(out.w) * out.h < static_cast<long>(vp_.outW) * vp_.outH * 3 / 4;
+}
+
+void SdlDraw::Execute(const SDL_Rect* limit) {
+  // Inside `limit` only: every clip is narrowed to it, and a clip that misses it skips the
+  // drawing under it (SDL reads an empty clip as none).
+  bool skip = false;
+  auto clipTo = [&](const SDL_Rect* r) {
+    SDL_Rect c;
+    if (limit == nullptr) {
+      SDL_RenderSetClipRect(r_, r);
+      skip = false;
+    } else if (r == nullptr) {
+      SDL_RenderSetClipRect(r_, limit);
+      skip = false;
+    } else {
+      skip = SDL_IntersectRect(r, limit, &c) == SDL_FALSE;
+      if (!skip) SDL_RenderSetClipRect(r_, &c);
+    }
+  };
   for (const Cmd& c : cmds_) {
+    if (skip && c.kind != Cmd::Clip && c.kind != Cmd::NoClip) continue;
     switch (c.kind) {
       case Cmd::Clear:
-        SDL_RenderSetClipRect(r_, nullptr);
+        clipTo(nullptr);
         SDL_SetRenderDrawColor(r_, c.color.r, c.color.g, c.color.b, 255);
-        SDL_RenderClear(r_);
+        if (limit)
+          SDL_RenderFillRect(r_, limit);
+        else
+          SDL_RenderClear(r_);
         break;
       case Cmd::Fill:
         SDL_SetRenderDrawColor(r_, c.color.r, c.color.g, c.color.b, c.color.a);
@@ -204,10 +279,10 @@ void SdlDraw::Execute() {
                            0);
         break;
       case Cmd::Clip:
-        SDL_RenderSetClipRect(r_, &c.clip);
+        clipTo(&c.clip);
         break;
       case Cmd::NoClip:
-        SDL_RenderSetClipRect(r_, nullptr);
+        clipTo(nullptr);
         break;
     }
   }
@@ -264,9 +339,11 @@ bool SdlDraw::Frame() {
   cmds_.push_back(Cmd{Cmd::NoClip});
   texts_.EndFrame();
   if (!force_ && cmds_ == lastCmds_ && SameVertices(verts_, lastVerts_)) return false;
+  SDL_Rect changed{};
+  const bool partial = !force_ && keepsPixels_ && ChangedArea(changed);
   force_ = false;
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-  Execute();
+  Execute(partial ? &changed : nullptr);
   std::swap(cmds_, lastCmds_);
   std::swap(verts_, lastVerts_);
   return true;

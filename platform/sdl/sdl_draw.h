@@ -68,10 +68,17 @@ class SdlDraw {
     bool operator==(const Cmd& o) const;
   };
   void Triangles(SDL_Texture* tex, const SDL_Vertex* v, size_t n);
-  void Execute();
+  // Draws the recorded frame, only inside `limit` when given.
+  void Execute(const SDL_Rect* limit = nullptr);
+  // Where this frame differs from the last one drawn, when it is the same list of commands with
+  // some moved or changed; false when it must be drawn in full.
+  bool ChangedArea(SDL_Rect& out) const;
   std::vector<Cmd> cmds_, lastCmds_;
   std::vector<SDL_Vertex> verts_, lastVerts_;
   bool force_ = true;
+  // The software renderer draws into the window's own surface, which keeps its pixels from one
+  // frame to the next: a frame that changes in one place is drawn again there only.
+  bool keepsPixels_ = false;
 
   SDL_Renderer* r_;
   std::string assets_;

@@ -39,6 +39,10 @@ class SdlDevice : public DesktopDevice {
     if (SDL_OpenURL(url.c_str()) == 0) return true;
     return DesktopDevice::OpenURL(url);
   }
+  // A desktop has no share sheet: the text goes to the clipboard.
+  bool ShareText(const std::string&, const std::string& text) override {
+    return SDL_SetClipboardText(text.c_str()) == 0;
+  }
   void SetScreenNeverSleep(bool never) override {
     if (never)
       SDL_DisableScreenSaver();

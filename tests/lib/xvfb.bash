@@ -31,11 +31,12 @@ xvfb_cleanup() {
 }
 trap xvfb_cleanup EXIT
 
-# xvfb_start: a server on a free display, chosen by the server itself so that parallel runs
-# never collide; exports DISPLAY and the program's environment. Prints the server's log and
-# fails when it does not come up.
+# xvfb_start [WxH]: a server on a free display, chosen by the server itself so that parallel
+# runs never collide, with a screen of 720x1280 unless told; exports DISPLAY and the program's
+# environment. Prints the server's log and fails when it does not come up.
 xvfb_start() {
-  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-720x1280x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${1:-720x1280}x24" -nolisten tcp 3>"$work/display" \
+    2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break

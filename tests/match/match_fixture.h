@@ -3,6 +3,8 @@
 // test can leave a match at any moment, "restart" over the same saved data and resume.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -62,7 +64,9 @@ inline TableSnapshot Snap(const GameManager& t) {
 
 inline std::string TempPath(const std::string& name) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string base = std::string(info->test_suite_name()) + "_" + info->name() + "_" + name;
+  // The process id keeps two runs of the same test (two build folders) apart.
+  std::string base = std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+                     std::to_string(::getpid()) + "_" + name;
   std::replace(base.begin(), base.end(), '/', '_');
   return (std::filesystem::temp_directory_path() / ("hokm_" + base)).string();
 }

@@ -12,7 +12,7 @@ command -v jq >/dev/null || { echo "jq is missing"; exit 1; }
 out=$(dirname "$hokm")/screenshots
 mkdir -p "$out"
 rm -f "$out"/stats-*.png
-XVFB_SCREEN=1200x2000x24 xvfb_start || exit 1
+xvfb_start 1200x2000 || exit 1
 
 data=$work/data
 "$hokm" sim --data-dir "$data" --matches 12 --seed 5 --difficulty 1 --variants >/dev/null

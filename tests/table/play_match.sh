@@ -98,8 +98,9 @@ start_game() {  # start_game ARGS...: the program on a fresh screen file
   [ -n "$win" ] || die "no game window appeared"
   wait_for 10 in_scene Home || die "the program did not open on the home screen"
 }
-quit_game() {  # Escape on the home screen leaves the program
+quit_game() {  # Escape on the home screen opens the exit dialog, whose Exit leaves the program
   xdotool key --window "$win" Escape
+  press HomeCanvas/ExitDialog/Box/Fill/Buttons/Leave
   for _ in $(seq 100); do
     kill -0 "$game_pid" 2>/dev/null || break
     sleep 0.05
@@ -202,7 +203,7 @@ press TableCanvas/ExitPanel/Box/Fill/Leave
 wait_for 10 in_scene Home || die "leaving did not return home"
 check "the home screen offers the resume" wait_for 5 has_control HomeCanvas/Resume
 shot home_resume
-check "the program ends on Escape at home" quit_game
+check "the program ends through the exit dialog at home" quit_game
 check "the left match is stored as resumable" [ "$(stored hasresume)" = 1 ]
 first_points=$(stored result)
 echo "stored match points after the first hand: $first_points"
@@ -260,7 +261,7 @@ wait_for 10 in_scene Home || die "the game-over panel did not lead home"
 sleep 0.5
 shot home_after
 check "a finished match offers no resume" bash -c "! grep -q 'HomeCanvas/Resume' '$ui'"
-check "the program ends on Escape at home" quit_game
+check "the program ends through the exit dialog at home" quit_game
 
 # ---------------------------------------------------------------- the outcome as stored
 

@@ -1,4 +1,5 @@
 // The pre-game setup panel and the resume control of the home scene.
+#include "home/main_menu.h"
 #include "persistence/user_data.h"
 #include "table/animated_close.h"
 #include "table/fade_manager.h"
@@ -138,36 +139,37 @@ TEST_F(PreGame, StartDiscardsTheSavedMatchAndOpensTheTable) {
   EXPECT_TRUE(user().isGameWithSaras);
 }
 
-TEST_F(PreGame, TheResumeControlIsShownOnlyWhileAMatchCanBeResumed) {
-  Node* resume = Engine::Get().FindRoot("HomeCanvas")->Find("Resume");
-  EXPECT_FALSE(resume->activeSelf());
+TEST_F(PreGame, TheResumeControlIsOfferedOnlyWhileAMatchCanBeResumed) {
+  auto offered = [] {
+    return Engine::Get()
+        .FindRoot("HomeCanvas")
+        ->Find("Resume")
+        ->GetComponent<Button>()
+        ->interactable;
+  };
+  EXPECT_FALSE(offered());
   // Decided when the home scene starts: a match saved meanwhile shows on the next visit.
   db().SetResumeOn();
   Frames(2);
-  EXPECT_FALSE(resume->activeSelf());
+  EXPECT_FALSE(offered());
   Load("Home");
-  resume = Engine::Get().FindRoot("HomeCanvas")->Find("Resume");
-  EXPECT_TRUE(resume->activeSelf());
+  EXPECT_TRUE(offered());
   db().SetResumeOff();
-  HomeScreen::Instance()->resume();
+  MainMenu::Instance()->resume();
   Frames(20);
   EXPECT_EQ(Engine::Get().activeScene(), "Home");
 }
 
-TEST_F(PreGame, TheBackKeyClosesThePanelFirstAndThenLeavesTheProgram) {
-  auto back = [] {
-    PointerInput::Get().KeyDown(Key::Back);
-    PointerInput::Get().KeyUp(Key::Back);
-    Frames(1);
-    PointerInput::Get().EndFrame();
-  };
+TEST_F(PreGame, TheBackKeyOpensTheExitDialogOverThePanel) {
   panel->Show();
-  back();
-  EXPECT_FALSE(Engine::Get().quitRequested());
+  PointerInput::Get().KeyDown(Key::Back);
+  PointerInput::Get().KeyUp(Key::Back);
+  Frames(1);
+  PointerInput::Get().EndFrame();
   HeadlessLoop::RunFor(1.0);
-  EXPECT_FALSE(panel->node().activeSelf());
-  back();
-  EXPECT_TRUE(Engine::Get().quitRequested());
+  EXPECT_TRUE(Engine::Get().FindRoot("HomeCanvas")->Find("ExitDialog")->activeSelf());
+  EXPECT_TRUE(panel->node().activeSelf());
+  EXPECT_FALSE(Engine::Get().quitRequested());
 }
 
 TEST_F(PreGame, TheRunsObjectsAreMadeOnceAndKeptAcrossScenes) {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "home/home_screen.h"
+#include "home/home_types.h"
 #include "persistence/core.h"
 #include "persistence/data_base_handler.h"
 #include "persistence/pref_keys.h"

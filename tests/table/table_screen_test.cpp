@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "persistence/user_data.h"
+#include "platform/store_pages.h"
 #include "platform/ui/tween.h"
 #include "table/animated_close.h"
 #include "table/camera_fix.h"
@@ -79,7 +80,8 @@ TEST_F(Screen, LeavingByTheBackDialogKeepsTheMatchResumable) {
   EXPECT_EQ(TableScreen::Instance(), nullptr);
   EXPECT_TRUE(db().HasResume());
   EXPECT_EQ(ads_->interstitials, 1);
-  EXPECT_TRUE(Engine::Get().FindRoot("HomeCanvas")->Find("Resume")->activeSelf());
+  EXPECT_TRUE(
+      Engine::Get().FindRoot("HomeCanvas")->Find("Resume")->GetComponent<Button>()->interactable);
 }
 
 TEST_F(Screen, TheRateDialogsAnswersGoHomeAndTwoOfThemMarkTheRating) {
@@ -87,10 +89,11 @@ TEST_F(Screen, TheRateDialogsAnswersGoHomeAndTwoOfThemMarkTheRating) {
   struct Case {
     void (*answer)(TableScreen&);
     bool marks;
+    bool opensStore;
   };
-  for (const Case& c : {Case{[](TableScreen& t) { t.RateOk(); }, true},
-                        Case{[](TableScreen& t) { t.RateSkip(); }, false},
-                        Case{[](TableScreen& t) { t.RateCancel(); }, true}}) {
+  for (const Case& c : {Case{[](TableScreen& t) { t.RateOk(); }, true, true},
+                        Case{[](TableScreen& t) { t.RateSkip(); }, false, false},
+                        Case{[](TableScreen& t) { t.RateCancel(); }, true, false}}) {
     SetUp();
     Load("Game");
     screen().EnableRatePanel();
@@ -100,6 +103,11 @@ TEST_F(Screen, TheRateDialogsAnswersGoHomeAndTwoOfThemMarkTheRating) {
     EXPECT_EQ(db().Prefs().GetInt(prefkeys::kRate, 0), c.marks ? 1 : 0);
     // Saved at once: stores opened again over the same disk see it.
     EXPECT_EQ(PrefStores::InMemory(disk_)->Plain().GetInt(prefkeys::kRate, 0), c.marks ? 1 : 0);
+    // With no store app on the device, this app's public store page.
+    const StorePages& store = StorePages::Shipped();
+    EXPECT_EQ(device_->opened, c.opensStore
+                                   ? std::vector<std::string>{store.DetailsWebPage(store.packageId)}
+                                   : std::vector<std::string>{});
     TearDown();
   }
 }

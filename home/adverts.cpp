@@ -1,0 +1,32 @@
+#include "home/adverts.h"
+
+#include "table/advert_gateway.h"
+
+namespace hokm {
+
+void RequestRewardedVideo(const Object& owner, std::function<void()> onReward) {
+  AdvertGateway& ads = AdvertGateway::Get();
+  ads.onReward.RemoveAll();
+  ads.onReward.Add(owner, std::move(onReward));
+  ads.ShowRewarded();
+}
+
+void ShowInterstitialIfReady() {
+  AdvertGateway::Get().ShowInterstitial();
+}
+
+const NativeAdvert* LoadedNativeAdvert() {
+  const AdvertGateway& ads = AdvertGateway::Get();
+  return ads.nativeLoaded2 ? &ads.nativeAdvert : nullptr;
+}
+
+void RegisterNativeAdvertViews(const std::vector<Node*>& views) {
+  AdvertGateway::Get().RegisterNativeViews(views);
+}
+
+UpdatePrompt CurrentUpdatePrompt() {
+  const AdvertGateway& ads = AdvertGateway::Get();
+  return {ads.downloadLink, ads.minVer, ads.isForceUpdate};
+}
+
+}  // namespace hokm

@@ -1,0 +1,305 @@
+#include "home/fortune_wheel.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "home/adverts.h"
+#include "home/main_menu.h"
+#include "persistence/core.h"
+#include "persistence/data_base_handler.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "platform/ui/widgets.h"
+#include "platform/wall_clock.h"
+#include "table/animated_close.h"
+#include "table/sound_manager.h"
+
+namespace hokm {
+
+namespace {
+
+int SpinHours() {
+  const Core* core = Core::Instance();
+  return core ? core->spinhours : 6;
+}
+
+int64_t CoreDt() {
+  const Core* core = Core::Instance();
+  return core ? core->dt : WallClock::Get().NowMs();
+}
+
+int SaturatingProduct(int a, int b) {
+  const int64_t p = int64_t{a} * b;
+  if (p > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (p < 0) return 0;
+  return static_cast<int>(p);
+}
+
+}  // namespace
+
+WheelAvailability ComputeWheelAvailability(int64_t lastspin, int64_t nowMs, int spinhours) {
+  if (lastspin < 0) {
+    std::fprintf(stderr, "hokm: the stored last spin is negative; read as never spun\n");
+    lastspin = 0;
+  } else if (lastspin > nowMs) {
+    std::fprintf(stderr, "hokm: the stored last spin lies in the future; counted from now\n");
+    lastspin = nowMs;
+  }
+  if (lastspin == 0) return {true, 0, 0};
+  const int64_t next = lastspin + spinhours * FortuneWheelManager::kMsPerHour;
+  return {next < nowMs, next - nowMs, lastspin};
+}
+
+std::string FormatCountdown(int64_t remainingMs) {
+  const int64_t hours = remainingMs / 3600000;
+  const int64_t minutes = (remainingMs % 3600000) / 60000;
+  const int64_t seconds = (remainingMs / 1000) % 60;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%02lldH :%02lldM :%02lldS", static_cast<long long>(hours),
+                static_cast<long long>(minutes), static_cast<long long>(seconds));
+  return buf;
+}
+
+bool ParsePrize(const std::string& label, int& coins) {
+  if (label.empty() || label.size() > 10) return false;
+  for (char c : label)
+    if (c < '0' || c > '9') return false;
+  int v = 0;
+  const auto [end, ec] = std::from_chars(label.data(), label.data() + label.size(), v);
+  if (ec != std::errc() || end != label.data() + label.size()) return false;
+  coins = v;
+  return true;
+}
+
+int PrizeIndexForAngle(float startAngle) {
+  switch (static_cast<int>(startAngle)) {
+    case 0:
+      return 0;
+    case -45:
+      return 7;
+    case -90:
+      return 6;
+    case -135:
+      return 5;
+    case -180:
+      return 4;
+    case -225:
+      return 3;
+    case -270:
+      return 2;
+    case -315:
+      return 1;
+    default:
+      return -1;
+  }
+}
+
+Node* FortuneWheelManager::CurrentWheel() {
+  return nobat != 0 ? Circle2.Get(&node()) : Circle.Get(&node());
+}
+
+void FortuneWheelManager::Show(SceneLink<Node>& link, bool on) {
+  if (Node* n = link.Get(&node())) n->SetActive(on);
+}
+
+void FortuneWheelManager::PlayClip(const std::string& clip, bool loop) {
+  AudioSource* s = source.Get(&node());
+  if (s == nullptr) return;
+  s->Stop();
+  if (!SoundManager::EffectsOn()) return;
+  s->clip = clip;
+  s->loop = loop;
+  s->Play();
+}
+
+void FortuneWheelManager::StopSound() {
+  if (AudioSource* s = source.Get(&node())) s->Stop();
+}
+
+void FortuneWheelManager::init(const std::vector<std::string>& strs, bool can, int64_t dat,
+                               int64_t lastspin) {
+  Scheduler::Main().Stop(deactivate_);
+  Node* c1 = Circle.Get(&node());
+  Node* c2 = Circle2.Get(&node());
+  if (!rotationsCaptured_) {
+    // The wheels have not turned before the first opening.
+    if (c1) initcirclerot1 = c1->localEulerAngles;
+    if (c2) initcirclerot2 = c2->localEulerAngles;
+    rotationsCaptured_ = true;
+  }
+  node().SetActive(true);
+  if (auto* slide = node().GetComponent<AnimatedClose>()) slide->Open();
+  Show(hand, true);
+  prizes2.insert(prizes2.end(), strs.begin(), strs.end());
+  openedWith_ = strs;
+  if (c1) c1->localEulerAngles = initcirclerot1;
+  if (c2) c2->localEulerAngles = initcirclerot2;
+  lastSpined = lastspin;
+  currdat = dat;
+  Show(rewardPanel, false);
+  if (can) {
+    Scheduler::Main().Stop(countdown_);
+    Show(waitPanel, false);
+    Show(swipePanel, true);
+  } else {
+    Show(swipePanel, false);
+    StartCountdown();
+  }
+  nobat = 0;
+  prizes.assign(strs.begin(), strs.begin() + std::min<size_t>(strs.size(), 8));
+  for (size_t j = 0; j < txtprizes.size() && j < prizes.size(); ++j)
+    if (Text* t = txtprizes[j].Get(&node())) t->SetText(prizes[j]);
+  Show(eff, false);
+}
+
+void FortuneWheelManager::startspin() {
+  Show(hand, false);
+  axis = 1;
+  if ((nobat == 0 || nobat == 1) && canTurn) {
+    Turn();
+    canTurn = false;
+  }
+}
+
+void FortuneWheelManager::Turn() {
+  if (nobat == 1) prizes.assign(kSecondWheel.begin(), kSecondWheel.end());
+  // [p0, p(n-1), ..., p1]: with the award's angle table, the sector at 45m pays entry m mod 8.
+  if (prizes.size() > 1) std::reverse(prizes.begin() + 1, prizes.end());
+  PlayClip(wheelclip, true);
+  _currentLerpRotationTime = 0;
+  _sectorsAngles = {45, 90, 135, 180, 225, 270, 315, 360};
+  // The turns come from the generator as it stands; only then is it reseeded from the clock.
+  const int turns = Random::Range(4, 8);
+  Random::InitState(static_cast<uint64_t>(WallClock::Get().UtcTicks()) & 0xFFFFFFFFull);
+  const float sector = _sectorsAngles[static_cast<size_t>(Random::Range(0, 8))];
+  _isStarted = true;
+  _finalAngle = -(sector + static_cast<float>(turns) * 360);
+}
+
+void FortuneWheelManager::Update() {
+  if (!_isStarted) return;
+  Engine::Get().HintNextFrame();
+  _currentLerpRotationTime += Time::deltaTime();
+  if (_currentLerpRotationTime > kSpinSeconds) {
+    _currentLerpRotationTime = kSpinSeconds;
+    _isStarted = false;
+    _startAngle = std::fmod(_finalAngle, 360.0f);
+    Award();
+  }
+  const float u = _currentLerpRotationTime * 0.25f;
+  const float e = std::clamp(u * u * u * (u * (6 * u - 15) + 10), 0.0f, 1.0f);
+  const float angle = _startAngle + (_finalAngle - _startAngle) * e;
+  // nobat as the award of this frame left it: the last frame of the first spin also brings the
+  // second wheel to the final angle, where a boost spin starts.
+  if (Node* wheel = CurrentWheel())
+    wheel->localEulerAngles = {0, 0, angle * static_cast<float>(axis)};
+}
+
+void FortuneWheelManager::Award() {
+  StopSound();
+  Show(eff, true);
+  const int i = PrizeIndexForAngle(_startAngle);
+  if (i < 0 || static_cast<size_t>(i) >= prizes.size()) {
+    std::fprintf(stderr, "hokm: the wheel stopped on no prize (angle %g); nothing paid\n",
+                 static_cast<double>(_startAngle));
+    return;
+  }
+  PayLabel(prizes[static_cast<size_t>(i)]);
+}
+
+void FortuneWheelManager::PayLabel(const std::string& label) {
+  Show(rewardPanel, true);
+  PlayClip(winclip, false);
+  int value = 0;
+  if (!ParsePrize(label, value)) {
+    std::fprintf(stderr,
+                 "hokm: the prize label \"%.40s\" is not a whole number of coins; nothing paid\n",
+                 label.c_str());
+    return;
+  }
+  if (nobat == 0) {
+    rewarded1 = value;
+    nobat = 1;
+  } else {
+    rewarded1 = SaturatingProduct(rewarded1, value);
+  }
+  if (Text* t = CoinsDeltaText.Get(&node())) t->SetText(std::to_string(rewarded1));
+  lastSpined = WallClock::Get().NowMs();
+  if (DataBaseHandler* db = DataBaseHandler::Instance()) db->setLastSpin(lastSpined);
+}
+
+void FortuneWheelManager::startSpin() {
+  RequestRewardedVideo(*this, [this] { startspin(); });
+  StopSound();
+}
+
+void FortuneWheelManager::boostbyAd() {
+  RequestRewardedVideo(*this, [this] { CanTurn2(); });
+  StopSound();
+}
+
+void FortuneWheelManager::CanTurn2() {
+  Show(eff, false);
+  canTurn = true;
+  Show(swipePanel, true);
+}
+
+void FortuneWheelManager::resetWheelbyAd() {
+  RequestRewardedVideo(*this, [this] { onResetWheels(); });
+}
+
+void FortuneWheelManager::onResetWheels() {
+  StopAllRoutines();
+  Show(waitPanel, false);
+  Show(swipePanel, true);
+  nobat = 0;
+  prizes = openedWith_;
+  Show(eff, false);
+}
+
+void FortuneWheelManager::Collect() {
+  if (_isStarted) return;
+  if (DataBaseHandler* db = DataBaseHandler::Instance()) db->AddCoinCount(rewarded1);
+  if (MainMenu* menu = MainMenu::Instance()) menu->updateCoins();
+  lastSpined = WallClock::Get().NowMs();
+  Show(rewardPanel, false);
+  Show(swipePanel, false);
+  currdat = lastSpined + SpinHours() * kMsPerHour - CoreDt();
+  StartCountdown();
+}
+
+void FortuneWheelManager::Close() {
+  ShowInterstitialIfReady();
+  if (auto* slide = node().GetComponent<AnimatedClose>()) slide->Close();
+  Scheduler::Main().Stop(deactivate_);
+  deactivate_ = StartRoutine(DeactivateLater());
+}
+
+Routine FortuneWheelManager::DeactivateLater() {
+  co_await WaitForSecondsRealtime{kDeactivateAfterClose};
+  node().SetActive(false);
+}
+
+void FortuneWheelManager::StartCountdown() {
+  Scheduler::Main().Stop(countdown_);
+  Show(waitPanel, true);
+  countdown_ = StartRoutine(Countdown());
+}
+
+Routine FortuneWheelManager::Countdown() {
+  for (;;) {
+    if (currdat <= 0) {
+      Show(waitPanel, false);
+      Show(swipePanel, true);
+      co_return;
+    }
+    if (Text* t = txttime.Get(&node())) t->SetText(FormatCountdown(currdat));
+    currdat -= 1000;
+    co_await WaitForSecondsRealtime{1};
+  }
+}
+
+}  // namespace hokm

@@ -1,0 +1,236 @@
+#!/usr/bin/env bash
+# The home screen through the real program under a virtual X server, used with the mouse as a
+# person would: the daily gift is collected, the home video watched, the wheel spun, boosted and
+# collected, each seen in the balance on screen; the colour under the wheel's pointer is the
+# sector paid; Escape opens the exit dialog and never closes it, and its Exit button ends the
+# program. Then the same screens in Farsi and at 1080x1920. Every click lands where --ui-dump says
+# the control is. Shots are kept in <build>/screenshots/home/.
+#   tests/home/home_screen.sh path/to/hokm
+set -uo pipefail
+hokm=$(realpath "$1")
+root=$(dirname "$(dirname "$(dirname "$(realpath "$0")")")")
+source "$root/tests/lib/xvfb.bash"
+xvfb_require xdotool xwd
+
+out=$(dirname "$hokm")/screenshots/home
+mkdir -p "$out"
+rm -f "$out"/*.png
+data=$work/data
+ui=$work/ui.txt
+deadline=$((SECONDS + 600))
+
+die() {
+  echo "FAILED: $*"
+  [ -f "$ui" ] && { echo "--- screen:"; cat "$ui"; }
+  [ -f "$work/stderr.txt" ] && { echo "--- stderr of the game:"; cat "$work/stderr.txt"; }
+  echo "$passed passed, $((failed + 1)) failed"
+  exit 1
+}
+
+# Room for the 1080x1920 window too.
+xvfb_start 1200x2000 || die "no virtual X server"
+
+# The wheel's sector colours and the prize labels, from the art generator and the configuration.
+read -r -a outer_colours < <(grep '^OUTER_COLOURS' "$root/tools/art/wheel.py" |
+  grep -o '#[0-9A-Fa-f]\{6\}' | tr -d '#' | tr '\n' ' ')
+declare -A inner_colour
+while read -r value colour; do inner_colour[$value]=$colour; done < <(grep '^INNER_COLOURS' \
+  "$root/tools/art/wheel.py" | grep -o '"[0-9]*": "#[0-9A-Fa-f]\{6\}"' | tr -d '"#:')
+mapfile -t labels < <(tr -d '\n' <"$root/assets/config/wheel.json" |
+  grep -o '"rewards": *\[[^]]*\]' | grep -o '"[^"]*"' | sed 1d | tr -d '"')
+# The second wheel's fixed values, by sector.
+inner_values=(2 10 2 3 2 5 2 3)
+inner_colours=()
+for value in "${inner_values[@]}"; do inner_colours+=("${inner_colour[$value]:-}"); done
+[ ${#outer_colours[@]} = 8 ] && [ ${#labels[@]} = 8 ] || die "cannot read the wheel's colours and labels"
+
+# ---------------------------------------------------------------- reading the screen
+
+W=540
+H=960
+scene() { awk '$1 == "scene" { print $2 }' "$ui" 2>/dev/null; }
+in_scene() { [ "$(scene)" = "$1" ]; }
+home() {  # home NAME: a value of the home line
+  awk -v k="$1" '$1 == "home" { for (i = 2; i <= NF; i++) { split($i, a, "=");
+    if (a[1] == k) print a[2] } }' "$ui" 2>/dev/null
+}
+is() { [ "$(home "$1")" = "$2" ]; }
+control() { awk -v n="$1" '$1 == "control" && $2 == n { print $3, $4 }' "$ui" 2>/dev/null; }
+has_control() { [ -n "$(control "$1")" ]; }
+toast_is() { grep -qx "toast $1" "$ui" 2>/dev/null; }
+wait_for() {  # wait_for SECONDS COMMAND...: until the command holds
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ $SECONDS -ge $end ] || [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.1
+  done
+}
+
+# ---------------------------------------------------------------- acting on it
+
+win=
+pixel_at() {  # pixel_at SHOT CANVAS-X,CANVAS-Y: the colour there as RRGGBB
+  pixel "$1" "$(px "${2%,*}")" "$(py "${2#*,}")"
+}
+sector_of() {  # sector_of RRGGBB COLOURS...: the first sector of that colour, or nothing
+  local c=$1 j=0 k
+  shift
+  for k in "$@"; do
+    near "$c" "$k" 24 && { echo $j; return; }
+    j=$((j + 1))
+  done
+}
+settled() {  # settled CONTROL: it can be pressed and stands still (a dialog may slide in)
+  local a b
+  a=$(control "$1")
+  [ -n "$a" ] || return 1
+  sleep 0.25
+  b=$(control "$1")
+  [ "$a" = "$b" ]
+}
+press() {  # press CONTROL: taps a control once it can be pressed where it stands
+  wait_for 20 settled "$1" || die "no control $1"
+  # shellcheck disable=SC2046
+  tap_at $(control "$1")
+}
+start_game() {  # start_game LANG ARGS...
+  local lang=$1
+  shift
+  rm -f "$ui"
+  "$hokm" --data-dir "$data" --size ${W}x${H} --lang "$lang" --ui-dump "$ui" "$@" \
+    >"$work/stdout.txt" 2>>"$work/stderr.txt" &
+  game_pid=$!
+  win=$(timeout 10 xdotool search --sync --pid "$game_pid" --name '^Hokm$' | head -1)
+  [ -n "$win" ] || die "no game window appeared"
+  wait_for 10 is wheel 0 || die "the program did not open on the home screen"
+  sleep 0.6  # the fade-in
+}
+end_game() {  # the exit dialog's Exit button ends the program
+  xdotool key --window "$win" Escape
+  press HomeCanvas/ExitDialog/Box/Fill/Buttons/Leave
+  for _ in $(seq 100); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  wait "$game_pid"
+  local code=$?
+  game_pid=
+  return $code
+}
+D=HomeCanvas/WheelDialog/Box/Fill
+
+# ---------------------------------------------------------------- English, 540x960
+
+start_game en
+shot home_en
+check "a first start offers the daily gift" is daily 1
+check "a first start shows the starting balance" is coins 50
+check "a first start offers no resume" bash -c "! grep -q 'control HomeCanvas/Resume ' '$ui'"
+
+press HomeCanvas/Daily/Offer/Collect
+check "the daily gift pays 50 coins, seen on screen" wait_for 5 is coins 100
+check "the daily gift says so" wait_for 3 toast_is "you earn 50 coins!"
+check "the daily gift goes once collected" is daily 0
+shot daily_collected_en
+
+press HomeCanvas/FreeCoins
+check "the home video pays 20 coins, seen on screen" wait_for 5 is coins 120
+check "the home video says so" wait_for 3 toast_is "you earn 20 coins!"
+
+press HomeCanvas/Wheel
+wait_for 5 is wheel 1 || die "the wheel control opened no wheel"
+check "a wheel never spun is ready" wait_for 3 is ready 1
+sleep 0.8
+shot wheel_en
+press $D/Swipe/Spin
+check "the spin starts" wait_for 3 is spinning 1
+sleep 1.8
+shot wheel_spinning_en
+wait_for 8 is spinning 0 || die "the spin did not end"
+sleep 0.3
+first=$(home prize)
+shot wheel_prize_en
+s=$(sector_of "$(pixel_at wheel_prize_en "$(home probe)")" "${outer_colours[@]}")
+echo "first wheel: prize $first, sector under the pointer ${s:-none} (label ${labels[${s:-0}]})"
+check "the sector under the pointer is the prize paid" [ -n "$s" ] && [ "${labels[$s]}" = "$first" ]
+
+press $D/Reward/Boost
+check "the boost arms the second wheel" wait_for 3 is ready 1
+press $D/Swipe/Spin
+check "the second wheel turns" wait_for 3 is spinning 1
+wait_for 8 is spinning 0 || die "the second spin did not end"
+sleep 0.3
+second=$(home prize)
+shot wheel_boosted_en
+v=$(sector_of "$(pixel_at wheel_boosted_en "$(home probe2)")" "${inner_colours[@]}")
+echo "second wheel: prize $second, multiplier sector ${v:-none}"
+check "the multiplier under the pointer is the one applied" \
+  [ -n "$v" ] && [ $((first * ${inner_values[${v:-0}]})) = "$second" ]
+
+before=120
+press $D/Reward/Collect
+# The balance as shown: group separators every three digits.
+expected=$(awk -v n=$((before + second)) 'BEGIN { s = sprintf("%d", n);
+  while (match(s, /[0-9][0-9][0-9][0-9]/)) s = substr(s, 1, RSTART) "," substr(s, RSTART + 1);
+  print s }')
+check "collecting pays the prize, seen on screen ($expected)" wait_for 5 is coins "$expected"
+check "after collecting the wheel counts down" wait_for 3 has_control $D/Waiting/Reset
+sleep 1.2
+shot wheel_countdown_en
+press $D/Close
+check "the close control closes the wheel" wait_for 3 is wheel 0
+
+xdotool key --window "$win" Escape
+check "Escape opens the exit dialog" wait_for 5 settled HomeCanvas/ExitDialog/Box/Fill/Buttons/Leave
+sleep 0.6
+shot exit_dialog_en
+xdotool key --window "$win" Escape
+sleep 0.8
+check "Escape again leaves the exit dialog open" has_control HomeCanvas/ExitDialog/Box/Fill/Buttons/Stay
+press HomeCanvas/ExitDialog/Box/Fill/Buttons/Stay
+sleep 1
+check "Stay closes the exit dialog" bash -c "! grep -q 'ExitDialog' '$ui'"
+check "the program ends through the exit dialog" end_game
+
+# ---------------------------------------------------------------- Farsi, and the large window
+
+start_game fa
+check "the balance is kept" is coins "$expected"
+check "the daily gift is not offered twice a day" is daily 0
+wheel_x=$(control HomeCanvas/Wheel)
+check "rows read right to left in Farsi" [ "${wheel_x%% *}" = "960.0" ]
+shot home_fa
+press HomeCanvas/Wheel
+wait_for 5 is wheel 1 || die "the wheel did not open in Farsi"
+sleep 1.2
+shot wheel_countdown_fa
+check "the wheel waits in a new run" is ready 0
+check "the program ends through the exit dialog" end_game
+
+W=1080
+H=1920
+for lang in en fa; do
+  rm -rf "$data"
+  start_game "$lang"
+  shot "home_${lang}_1080"
+  press HomeCanvas/Wheel
+  wait_for 5 is wheel 1 || die "the wheel did not open at 1080x1920"
+  sleep 0.8
+  press $D/Swipe/Spin
+  wait_for 8 is spinning 1 && wait_for 8 is spinning 0 || die "no spin at 1080x1920"
+  sleep 0.3
+  shot "wheel_prize_${lang}_1080"
+  s=$(sector_of "$(pixel_at "wheel_prize_${lang}_1080" "$(home probe)")" "${outer_colours[@]}")
+  check "1080x1920 $lang: the sector under the pointer is the prize paid" \
+    [ -n "$s" ] && [ "${labels[$s]}" = "$(home prize)" ]
+  press $D/Close
+  wait_for 3 is wheel 0
+  xdotool key --window "$win" Escape
+  wait_for 5 settled HomeCanvas/ExitDialog/Box/Fill/Buttons/Leave
+  sleep 0.6
+  shot "exit_dialog_${lang}_1080"
+  check "1080x1920 $lang: the program ends through the exit dialog" end_game
+done
+
+summary

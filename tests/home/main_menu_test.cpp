@@ -1,0 +1,297 @@
+// The home screen as the scene file builds it: the home start, the balance, the store pages and
+// sharing, the rewarded video, the update prompt, the exit dialog and the wheel's controls.
+#include "home/main_menu.h"
+
+#include <climits>
+
+#include "home/coin_format.h"
+
+#include "home/daily_reward.h"
+#include "home/fortune_wheel.h"
+#include "home/home_texts.h"
+#include "home/home_types.h"
+#include "platform/ui/rect_transform.h"
+#include "table/animated_close.h"
+#include "table/run_holders.h"
+#include "table/table_types.h"
+#include "tests/home/home_fixture.h"
+
+namespace hokm::testing {
+namespace {
+
+class Home : public HomeFixture {
+ protected:
+  void SetUp() override {
+    HomeFixture::SetUp();
+    // The scene brings its own holders and services.
+    Engine::Get().Reset();
+    db_.reset();
+    DataBaseHolder::UseStores(stores_.get());
+    RegisterTableScenes();
+    RegisterHomeTypes();
+  }
+  void TearDown() override {
+    HomeFixture::TearDown();
+    DataBaseHolder::UseStores(nullptr);
+  }
+  void Load() {
+    Engine::Get().LoadScene("Home");
+    Frames(1);
+    ASSERT_NE(MainMenu::Instance(), nullptr);
+  }
+  MainMenu& menu() { return *MainMenu::Instance(); }
+  DataBaseHandler& store() { return *DataBaseHandler::Instance(); }
+  Node& Find(const std::string& path) {
+    Node* n = Engine::Get().FindRoot("HomeCanvas")->Find(path);
+    EXPECT_NE(n, nullptr) << path;
+    return *n;
+  }
+  FortuneWheelManager& wheel() { return *Find("WheelDialog").GetComponent<FortuneWheelManager>(); }
+  std::string Balance() { return Find("Balance/Coins").GetComponent<Text>()->text(); }
+};
+
+TEST_F(Home, TheWheelControlOpensTheWheel) {
+  Load();
+  menu().checktime();
+  Frames(2);
+  EXPECT_TRUE(Find("WheelDialog").activeSelf());
+  EXPECT_TRUE(Find("WheelDialog/Box/Fill/Swipe").activeSelf());
+}
+
+TEST_F(Home, TheResumeControlIsDecidedOncePerHomeStart) {
+  Load();
+  Button* resume = Find("Resume").GetComponent<Button>();
+  EXPECT_FALSE(resume->interactable);
+  store().SetResumeOn();
+  Frames(3);
+  EXPECT_FALSE(resume->interactable);
+  menu().ResumeGame();  // a saved match now exists: the table opens
+  EXPECT_EQ(ads_->interstitials, 1);
+  EXPECT_TRUE(HeadlessLoop::RunUntil([] { return Engine::Get().activeScene() == "Game"; }, 5));
+  Engine::Get().LoadScene("Home");
+  Frames(1);
+  EXPECT_TRUE(Find("Resume").GetComponent<Button>()->interactable);
+}
+
+TEST_F(Home, ResumeWithoutASavedMatchDoesNothing) {
+  Load();
+  menu().resume();
+  Frames(20);
+  EXPECT_EQ(Engine::Get().activeScene(), "Home");
+}
+
+TEST_F(Home, TheBalanceHasGroupSeparators) {
+  struct Case {
+    int coins;
+    const char* shown;
+  } cases[] = {{50, "50"}, {1234567, "1,234,567"}, {INT_MAX, "2,147,483,647"}};
+  for (const Case& c : cases) {
+    stores_->Obscured().SetInt(prefkeys::kCoinCount, c.coins);
+    Load();
+    EXPECT_EQ(Balance(), c.shown);
+  }
+}
+
+TEST_F(Home, TheAvatarIsTheCurrentCatalogEntry) {
+  stores_->Obscured().SetInt(prefkeys::kCurrAvatar, 3);
+  Load();
+  Image* picture = Find("Avatar/Picture").GetComponent<Image>();
+  EXPECT_EQ(picture->sprite, Core::Instance()->lstavatars[3].avatar);
+  stores_->Obscured().SetInt(prefkeys::kCurrAvatar, 999);
+  menu().updateAvatar();
+  EXPECT_EQ(picture->sprite, Core::Instance()->lstavatars[0].avatar);
+}
+
+TEST_F(Home, TheUpdatePromptFollowsTheRemoteVersion) {
+  struct Case {
+    const char* what;
+    std::string link;
+    int minVer;
+    bool forced;
+    bool opens;
+    bool cancel;
+  } cases[] = {
+      {"forced", "https://example.org/new", 2, true, true, false},
+      {"offered", "https://example.org/new", 2, false, true, true},
+      {"version 1", "https://example.org/new", 1, true, false, false},
+      {"no configuration", "", 0, false, false, false},
+      {"no link: not at a home start", "", 2, true, false, false},
+  };
+  for (const Case& c : cases) {
+    ads_->downloadLink = c.link;
+    ads_->minVer = c.minVer;
+    ads_->isForceUpdate = c.forced;
+    Load();
+    Frames(2);
+    Node& prompt = Find("UpdateDialog");
+    EXPECT_EQ(prompt.activeSelf(), c.opens) << c.what;
+    if (c.opens) {
+      EXPECT_EQ(Find("UpdateDialog/Box/Fill/Cancel").activeSelf(), c.cancel) << c.what;
+      Find("UpdateDialog/Box/Fill/Update").GetComponent<Button>()->Press();
+      ASSERT_FALSE(device_->opened.empty());
+      EXPECT_EQ(device_->opened.back(), c.link);
+    }
+  }
+  // Called when the configuration arrives, it opens without a link too.
+  menu().forceUpdate();
+  EXPECT_TRUE(Find("UpdateDialog").activeSelf());
+  EXPECT_FALSE(Find("UpdateDialog/Box/Fill/Cancel").activeSelf());
+}
+
+TEST_F(Home, StorePagesOpenTheDeepLinkWhereTheDeviceTakesItElseTheWebPage) {
+  Load();
+  const StorePages& s = menu().store;
+  struct Case {
+    const char* control;
+    std::string id;
+    bool marksRated;
+  } cases[] = {
+      {"Rate", s.packageId, true},
+      {"AppA", s.siblingIds[0], true},
+      {"AppB", s.siblingIds[1], true},
+  };
+  for (bool market : {false, true}) {
+    if (market) device_->handledSchemes.insert("market");
+    for (const Case& c : cases) {
+      stores_->Plain().SetInt(prefkeys::kRate, 0);
+      device_->opened.clear();
+      Find(c.control).GetComponent<Button>()->Press();
+      ASSERT_EQ(device_->opened.size(), 1u) << c.control;
+      EXPECT_EQ(device_->opened[0],
+                market ? "market://details?id=" + c.id : s.detailsWebPage + c.id)
+          << c.control;
+      EXPECT_EQ(stores_->Plain().GetInt(prefkeys::kRate, 0), 1) << c.control;
+    }
+    device_->opened.clear();
+    stores_->Plain().SetInt(prefkeys::kRate, 0);
+    Find("MoreApps").GetComponent<Button>()->Press();
+    ASSERT_EQ(device_->opened.size(), 1u);
+    EXPECT_EQ(device_->opened[0],
+              market ? "market://dev?id=" + s.developerId : s.developerWebPage + s.developerId);
+    EXPECT_EQ(stores_->Plain().GetInt(prefkeys::kRate, 0), 0);
+  }
+}
+
+TEST_F(Home, SharingOffersTheInvitationAndSaysSo) {
+  Load();
+  Find("Share").GetComponent<Button>()->Press();
+  ASSERT_EQ(device_->shared.size(), 1u);
+  const StorePages& s = menu().store;
+  EXPECT_EQ(device_->shared[0].first, s.productName);
+  EXPECT_EQ(device_->shared[0].second, "بازی " + s.productName +
+                                           " رو نصب کن و از بازی لذت ببر \n " + s.detailsWebPage +
+                                           s.packageId);
+  EXPECT_EQ(LastToast(), hometext::kSharedEn);
+}
+
+TEST_F(Home, TheHomeVideoPaysTwentyAndShowsTheBalanceAtOnce) {
+  stores_->Obscured().SetInt(prefkeys::kCoinCount, 1000);
+  Load();
+  Find("FreeCoins").GetComponent<Button>()->Press();
+  EXPECT_EQ(Balance(), "1,020");
+  EXPECT_EQ(LastToast(), "you earn 20 coins!");
+  RunFor(3);
+  SetLang(0);
+  menu().onVideoRewardClick();
+  EXPECT_EQ(LastToast(), hometext::kVideoRewardFa);
+  EXPECT_EQ(Balance(), "1,040");
+}
+
+TEST_F(Home, OnlyTheLatestRewardRequestIsPaid) {
+  stores_->Obscured().SetInt(prefkeys::kCoinCount, 0);
+  ads_->hold = true;
+  Load();
+  DailyReward* daily = Find("Daily").GetComponent<DailyReward>();
+  ASSERT_TRUE(daily->offerShown());
+  Find("Daily/Offer/Collect").GetComponent<Button>()->Press();
+  menu().onVideoRewardClick();
+  ads_->Grant();
+  EXPECT_EQ(Balance(), "20");
+  EXPECT_TRUE(daily->offerShown());
+  Find("Daily/Offer/Collect").GetComponent<Button>()->Press();
+  ads_->Grant();
+  EXPECT_EQ(Balance(), "70");
+  EXPECT_FALSE(daily->offerShown());
+}
+
+TEST_F(Home, EscapeOpensTheExitDialogAndNeverClosesIt) {
+  Load();
+  Node& dialog = Find("ExitDialog");
+  EXPECT_FALSE(dialog.activeSelf());
+  for (int i = 0; i < 2; ++i) {
+    PointerInput::Get().KeyDown(Key::Back);
+    PointerInput::Get().KeyUp(Key::Back);
+    Frames(1);
+    PointerInput::Get().EndFrame();
+    RunFor(1);
+    EXPECT_TRUE(dialog.activeSelf());
+  }
+  EXPECT_FALSE(Engine::Get().quitRequested());
+  Find("ExitDialog/Box/Fill/Buttons/Leave").GetComponent<Button>()->Press();
+  EXPECT_TRUE(Engine::Get().quitRequested());
+}
+
+TEST_F(Home, TheExitDialogGrowsForANativeAdvertLoadedWhileItIsOpen) {
+  Load();
+  menu().exitGame();
+  Frames(2);
+  auto* frame = Find("ExitDialog/Box").GetComponent<RectTransform>();
+  EXPECT_EQ(frame->size().y, MsgboxExit::kPlainHeight);
+  const float width = frame->size().x;
+  EXPECT_FALSE(Find("ExitDialog/Box/Fill/Advert").activeSelf());
+  ads_->nativeAdvert = {"icon.png", "choices.png", "A headline", "An advertiser", "Install"};
+  ads_->nativeLoaded2 = true;
+  Frames(1);
+  EXPECT_EQ(frame->size().y, MsgboxExit::kAdvertHeight);
+  EXPECT_EQ(frame->size().x, width);
+  EXPECT_TRUE(Find("ExitDialog/Box/Fill/Advert").activeSelf());
+  EXPECT_EQ(Find("ExitDialog/Box/Fill/Advert/Headline").GetComponent<Text>()->text(), "A headline");
+  EXPECT_EQ(Find("ExitDialog/Box/Fill/Advert/Icon").GetComponent<RawImage>()->texture, "icon.png");
+  EXPECT_EQ(ads_->registered,
+            (std::vector<std::string>{"Icon", "Choices", "Headline", "Text", "Advertiser"}));
+  // Once per opening.
+  Frames(3);
+  EXPECT_EQ(ads_->registered.size(), 5u);
+}
+
+TEST_F(Home, TheWheelWaitsFiveHoursFiftyNineMinutesAfterAnAward) {
+  stores_->Obscured().SetLong(prefkeys::kLastSpin, kNoon - 5 * kHourMs - 59 * kMinuteMs);
+  Load();
+  Find("Wheel").GetComponent<Button>()->Press();
+  Frames(1);
+  EXPECT_EQ(Core::Instance()->dt, kNoon);
+  EXPECT_FALSE(Find("WheelDialog/Box/Fill/Swipe").activeSelf());
+  EXPECT_TRUE(Find("WheelDialog/Box/Fill/Waiting").activeSelf());
+  EXPECT_EQ(Find("WheelDialog/Box/Fill/Waiting/Time").GetComponent<Text>()->text(),
+            "00H :01M :00S");
+}
+
+TEST_F(Home, SpinningBoostingAndCollectingThroughTheControls) {
+  stores_->Obscured().SetInt(prefkeys::kCoinCount, 100);
+  Load();
+  Find("Wheel").GetComponent<Button>()->Press();
+  RunFor(1);
+  FortuneWheelManager& w = wheel();
+  Find("WheelDialog/Box/Fill/Swipe/Spin").GetComponent<Button>()->Press();
+  EXPECT_TRUE(w._isStarted);
+  EXPECT_FALSE(Find("WheelDialog/Box/Fill/Swipe").activeSelf());
+  EXPECT_FALSE(Find("WheelDialog/Box/Fill/Hand").activeSelf());
+  RunFor(4.2);
+  ASSERT_FALSE(w._isStarted);
+  const int first = w.rewarded1;
+  EXPECT_GT(first, 0);
+  Find("WheelDialog/Box/Fill/Reward/Boost").GetComponent<Button>()->Press();
+  EXPECT_TRUE(Find("WheelDialog/Box/Fill/Swipe").activeSelf());
+  Find("WheelDialog/Box/Fill/Swipe/Spin").GetComponent<Button>()->Press();
+  RunFor(4.2);
+  EXPECT_GE(w.rewarded1, 2 * first);
+  Find("WheelDialog/Box/Fill/Reward/Collect").GetComponent<Button>()->Press();
+  EXPECT_EQ(Balance(), FormatN0(100 + w.rewarded1));
+  EXPECT_TRUE(Find("WheelDialog/Box/Fill/Waiting").activeSelf());
+  Find("WheelDialog/Box/Fill/Close").GetComponent<Button>()->Press();
+  RunFor(1);
+  EXPECT_FALSE(Find("WheelDialog").activeSelf());
+}
+
+}  // namespace
+}  // namespace hokm::testing

@@ -1,0 +1,324 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/Home.json, the home screen: the balance, the avatar, the controls that
+lead to a match, the fortune wheel, the daily gift, coins for a video, the shop lists, the
+settings, the store pages and sharing; the exit dialog, the update prompt, the free-coins box,
+the wheel dialog and the pre-game panel. Run from the repository root after changing it here:
+
+    python3 tools/make_home_scene.py
+
+The canvas is 1080 x 1920 units, y up, as in tools/make_table_scenes.py, whose helpers it uses.
+Rows of controls carry MirrorInFarsi, so they read right to left in Farsi.
+"""
+import math
+import os
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import make_shop_scenes as shop_scenes  # noqa: E402
+import make_table_scenes as T  # noqa: E402
+from make_table_scenes import (BUTTON, BUTTON_ALT, BUTTON_DIM, FULL, GOLD, INK, PANEL_INK,  # noqa: E402
+                               button, call, fade, image, label, mirrored, node, plain, rect,
+                               services, setup_panel, text_comp, toast)
+
+C = "HomeCanvas"
+BLUE = "#2F5F9A"
+WHEEL_R = 380       # the prize ring's radius in canvas units
+WHEEL_Y = 215       # the wheel's centre above the wheel box's centre
+WHEEL_BOX_Y = 30    # the wheel box's centre above the canvas centre
+LABEL_R = 0.68      # where the prize labels sit, as a part of the radius
+INNER_R = 172
+
+
+def round_button(name, icon, calls, fa, en, pos, size=150, color=BUTTON, caption=True,
+                 caption_size=30):
+    """A round coloured button with a white symbol and a caption under it."""
+    kids = [node("Icon", [image("#FFFFFF", f"art/home/{icon}.png", size=(size * 0.72,) * 2)])]
+    if caption:
+        kids.append(label("Caption", fa, en, caption_size, INK, bold=True,
+                          pos=(0, -size / 2 - 30), size=(size + 60, 50)))
+    n = node(name, [image(color, "@circle", raycast=True, pos=pos, size=(size, size)),
+                    {"type": "Button", "onClick": calls}], kids)
+    return mirrored(n)
+
+
+def top_bar():
+    y = 860
+    balance = node("Balance", [image("#00000080", raycast=False, pos=(-130, y), size=(340, 96))], [
+        node("Coin", [image("#FFFFFF", "art/icons/coin.png", pos=(-125, 0), size=(80, 80))]),
+        node("Coins", [text_comp("0", 50, GOLD, "DejaVuSans-Bold", "MiddleCenter", pos=(30, 0),
+                                 size=(240, 90))]),
+    ])
+    avatar = node("Avatar", [image("#F2C230", "@circle", raycast=True, pos=(-440, y),
+                                   size=(150, 150)),
+                             {"type": "Button", "onClick": [call("avatarCtrl.show")]}], [
+        node("Picture", [image("#FFFFFF", "art/avatars/0.png", size=(136, 136))]),
+    ])
+    lang = button("Language", [call("MainMenu.ToggleLanguage")], pos=(200, y), size=(210, 84),
+                  color="#00000080", children=[
+                      node("Label", [text_comp("فا | EN", 36, INK, "NotoSansArabic-Regular",
+                                               rtl=True, **FULL)])])
+    settings = round_button("Settings", "settings", [call("settingCtrl.show")], "تنظیمات",
+                            "Settings", (440, y), size=120, color="#00000080", caption=False)
+    return [mirrored(avatar), mirrored(balance), mirrored(lang), settings]
+
+
+def daily_offer():
+    """The daily gift: the controller's first child, hidden until the day's check shows it."""
+    offer = node("Offer", [image("#8C6A2E", raycast=True, pos=(0, 0), size=(900, 132))], [
+        node("Fill", [image("#F2C230", size=(888, 120))]),
+        mirrored(node("Gift", [image("#B8862B", "@circle", pos=(-370, 0), size=(104, 104))], [
+            node("Icon", [image("#FFFFFF", "art/home/gift.png", size=(80, 80))])])),
+        label("Text", "هدیهٔ امروز: ۵۰ سکه", "Daily gift: 50 coins", 38, PANEL_INK, bold=True,
+              mirror=True, align="MiddleLeft", pos=(-50, 0), size=(480, 110)),
+        mirrored(button("Collect", [call("DailyReward.collect", C + "/Daily")], "دریافت",
+                        "Collect", pos=(300, 0), size=(230, 96), color=BUTTON, font_size=40)),
+    ], active=False)
+    return node("Daily", [{"type": "RectTransform", "anchoredPosition": [0, -115],
+                           "size": [900, 132]}, {"type": "DailyReward"}], [offer])
+
+
+def icon_row():
+    y = -650
+    specs = [
+        ("Wheel", "wheel", [call("MainMenu.checktime")], "گردونه", "Wheel", "#B8862B"),
+        ("FreeCoins", "video", [call("MainMenu.onVideoRewardClick")], "۲۰ سکه", "20 coins", BLUE),
+        ("CardFaces", "faces", [call("cardsCtrl.show", args=[True])], "کارت‌ها", "Cards", BUTTON),
+        ("CardBacks", "backs", [call("cardsCtrl.show", args=[False])], "پشت کارت", "Backs", BUTTON),
+        ("Tables", "tables", [call("backCtrl.show")], "میزها", "Tables", BUTTON),
+    ]
+    out = []
+    for i, (name, icon, calls, fa, en, colour) in enumerate(specs):
+        out.append(round_button(name, icon, calls, fa, en, (-420 + 210 * i, y), 150, colour))
+    return out
+
+
+def bottom_row():
+    y = -840
+    specs = [
+        ("Rate", "star", [call("MainMenu.Rate")], "امتیاز", "Rate"),
+        ("Share", "share", [call("MainMenu.OnClickRateUs")], "دعوت", "Share"),
+        ("MoreApps", "more", [call("MainMenu.moreApps")], "بازی‌ها", "Games"),
+        ("AppA", "app_a", [call("MainMenu.PelnikOpen")], "بازی الف", "Game A"),
+        ("AppB", "app_b", [call("MainMenu.SorvelOpen")], "بازی ب", "Game B"),
+        ("Exit", "exit", [call("MainMenu.exitGame")], "خروج", "Exit"),
+    ]
+    out = []
+    for i, (name, icon, calls, fa, en) in enumerate(specs):
+        colour = BUTTON_ALT if name == "Exit" else "#00000080"
+        out.append(round_button(name, icon, calls, fa, en, (-425 + 170 * i, y), 104, colour,
+                                caption_size=26))
+    return out
+
+
+def stretch_box(name, size, children, pos=(0, 0)):
+    """A panel whose fill follows the frame's size (the exit dialog's frame changes height)."""
+    w, h = size
+    return node(name, [image(T.PANEL_EDGE, pos=pos, size=(w, h))],
+                [node("Fill", [image(T.PANEL, amin=(0, 0), amax=(1, 1), size=(-12, -12))],
+                      children)])
+
+
+def at_top(y):
+    return dict(amin=(0.5, 1), amax=(0.5, 1), pos=(0, y))
+
+
+def at_bottom(y):
+    return dict(amin=(0.5, 0), amax=(0.5, 0), pos=(0, y))
+
+
+def exit_dialog():
+    d = C + "/ExitDialog"
+    f = d + "/Box/Fill"
+    advert = node("Advert", [image("#FFFFFF", raycast=True, size=(800, 280), pos=(0, 20))], [
+        node("Icon", [{"type": "RawImage", "color": "#FFFFFF", "raycastTarget": False,
+                       **rect(pos=(-300, 40), size=(150, 150))}]),
+        node("Choices", [{"type": "RawImage", "color": "#FFFFFF", "raycastTarget": False,
+                          **rect(pos=(370, 115), size=(40, 40))}]),
+        node("Headline", [text_comp("", 40, PANEL_INK, "DejaVuSans-Bold", "MiddleLeft",
+                                    pos=(90, 70), size=(560, 70))]),
+        node("Advertiser", [text_comp("", 30, "#6B5A3A", "DejaVuSans", "MiddleLeft",
+                                      pos=(90, 10), size=(560, 50))]),
+        node("Action", [image(BLUE, raycast=True, pos=(200, -90), size=(320, 80))], [
+            node("Text", [text_comp("", 34, INK, "DejaVuSans-Bold", **FULL)])]),
+    ], active=False)
+    buttons = [
+        mirrored(button("Leave", [call("MainMenu.exit")], "خروج", "Exit", pos=(-170, 0),
+                        size=(300, 110), color=BUTTON_ALT)),
+        mirrored(button("Stay", [call("AnimatedClose.Close", d)], "ماندن", "Stay",
+                        pos=(170, 0), size=(300, 110), color=BUTTON)),
+    ]
+    box = stretch_box("Box", (880, 420), [
+        node("Title", label("Title", "از بازی خارج می‌شوید؟", "Leave the game?", 46, PANEL_INK,
+                            bold=True, **at_top(-90), size=(800, 110))["components"]),
+        # Covered by the advert once one has loaded.
+        label("Body", "سکه‌ها و بازی ذخیره‌شده می‌مانند.", "Your coins and saved match stay.",
+              34, "#5A4A2A", pos=(0, 10), size=(780, 100)),
+        advert,
+        node("Buttons", [{"type": "RectTransform", **rect(**at_bottom(100), size=(800, 120))}],
+             buttons),
+    ])
+    return node("ExitDialog", [image("#000000CC", raycast=True, **FULL),
+                               {"type": "AnimatedClose", "Offset": 1400},
+                               {"type": "MsgboxExit", "adNativePanel": f + "/Advert",
+                                "adIcon": f + "/Advert/Icon", "adChoices": f + "/Advert/Choices",
+                                "adHeadline": f + "/Advert/Headline",
+                                "adCallToAction": f + "/Advert/Action/Text",
+                                "adAdvertiser": f + "/Advert/Advertiser"}],
+                [box], active=False)
+
+
+def update_dialog():
+    d = C + "/UpdateDialog"
+    return T.dialog("UpdateDialog", "نسخهٔ تازه آمده است", "A new version is out", [
+        mirrored(button("Update", [call("MainMenu.downloadGame")], "به‌روزرسانی", "Update",
+                        pos=(-170, -150), size=(300, 110), color=BUTTON)),
+        mirrored(button("Cancel", [call("AnimatedClose.Close", d)], "بعداً", "Later",
+                        pos=(170, -150), size=(300, 110), color=BUTTON_DIM)),
+    ], body=[label("Body", "برای ادامهٔ بازی، آن را به‌روز کنید.", "Update to keep playing.", 34,
+                   "#5A4A2A", pos=(0, 40), size=(780, 100))])
+
+
+def free_coin_dialog():
+    d = C + "/FreeCoinDialog"
+    return T.dialog("FreeCoinDialog", "سکه کافی نیست", "Not enough coins", [
+        mirrored(button("Watch", [call("AnimatedClose.Close", d),
+                                  call("MainMenu.onVideoRewardClick")], "تماشا", "Watch",
+                        pos=(-170, -150), size=(300, 110), color=BLUE)),
+        mirrored(button("Close", [call("AnimatedClose.Close", d)], "بستن", "Close",
+                        pos=(170, -150), size=(300, 110), color=BUTTON_DIM)),
+    ], body=[label("Body", "با دیدن یک ویدیو ۲۰ سکه بگیرید.", "Watch a video to earn 20 coins.",
+                   34, "#5A4A2A", pos=(0, 40), size=(780, 100))])
+
+
+def polar(r, deg):
+    a = math.radians(deg)
+    return [round(r * math.cos(a), 1), round(r * math.sin(a), 1)]
+
+
+def wheel_dialog():
+    d = C + "/WheelDialog"
+    f = d + "/Box/Fill"
+    w = f + "/Wheels"
+    # Label j sits 45 j degrees anticlockwise from the pointer, turned to read upright there.
+    prizes = [node(f"Prize{j}", [text_comp("", 62, INK, "DejaVuSans-Bold",
+                                           pos=polar(WHEEL_R * LABEL_R, 90 + 45 * j),
+                                           size=(190, 84))], rotation=[0, 0, 45 * j])
+              for j in range(8)]
+    values = ["2", "10", "2", "3", "2", "5", "2", "3"]
+    multipliers = [node(f"Value{j}", [text_comp("×" + v, 36, PANEL_INK, "DejaVuSans-Bold",
+                                                pos=polar(112, 90 + 45 * j), size=(100, 50))],
+                        rotation=[0, 0, 45 * j]) for j, v in enumerate(values)]
+    wheels = node("Wheels", [{"type": "RectTransform", "anchoredPosition": [0, WHEEL_Y],
+                              "size": [2 * WHEEL_R, 2 * WHEEL_R]}], [
+        node("Rays", [image("#FFFFFF", "art/wheel/rays.png", size=(1000, 1000))], active=False),
+        node("Circle", [image("#FFFFFF", "art/wheel/outer.png", size=(2 * WHEEL_R + 10,) * 2)],
+             prizes),
+        node("Circle2", [image("#FFFFFF", "art/wheel/inner.png", size=(2 * INNER_R,) * 2)],
+             multipliers),
+        node("Pointer", [image("#FFFFFF", "art/wheel/pointer.png", pos=(0, WHEEL_R + 30),
+                               size=(112, 140))]),
+    ])
+    waiting = node("Waiting", [{"type": "RectTransform", "anchoredPosition": [0, -330],
+                                "size": [900, 300]}], active=False, children=[
+        label("Caption", "چرخش رایگان بعدی", "Next free spin in", 36, "#6B5A3A",
+              pos=(0, 100), size=(800, 60)),
+        node("Time", [text_comp("", 64, PANEL_INK, "DejaVuSans-Bold", pos=(0, 30),
+                                size=(800, 90))]),
+        button("Reset", [call("FortuneWheelManager.resetWheelbyAd", d)], "چرخش با ویدیو",
+               "Spin now with a video", pos=(0, -90), size=(620, 110), color=BLUE, font_size=38),
+    ])
+    spin_calls = [call("FortuneWheelManager.CanTurn", d), call("FortuneWheelManager.startspin", d),
+                  call("Node.SetActive", f + "/Swipe", [False])]
+    swipe = node("Swipe", [image(T.PANEL, raycast=True, pos=(0, -330), size=(900, 300))], [
+        # Touching the wheel itself spins it too.
+        node("Area", [image("#FFFFFF00", raycast=True, pos=(0, WHEEL_Y + 330),
+                            size=(2 * WHEEL_R, 2 * WHEEL_R)),
+                      {"type": "Button", "onClick": spin_calls, "clickSound": False}]),
+        button("Spin", spin_calls, "بچرخان!", "Spin!", pos=(0, 0), size=(520, 150),
+               color="#B8862B", font_size=60),
+    ], active=False)
+    # Still, like the pulses left off this screen: a screen that does not change is not drawn
+    # again, which the software renderer needs.
+    hand = node("Hand", [image("#FFFFFF", "art/wheel/hand.png", pos=(210, -400), size=(150, 150))],
+                active=False)
+    reward = node("Reward", [{"type": "RectTransform", "anchoredPosition": [0, -600],
+                              "size": [900, 220]}], [
+        node("Coin", [image("#FFFFFF", "art/icons/coin.png", pos=(-70, 60), size=(80, 80))]),
+        node("Delta", [text_comp("", 64, "#1E7A3C", "DejaVuSans-Bold", "MiddleLeft",
+                                 pos=(90, 60), size=(240, 90))]),
+        mirrored(button("Collect", [call("FortuneWheelManager.Collect", d)], "دریافت",
+                        "Collect", pos=(-200, -50), size=(360, 110), color=BUTTON)),
+        mirrored(button("Boost", [call("FortuneWheelManager.boostbyAd", d)], "چند برابر",
+                        "Multiply", pos=(200, -50), size=(360, 110), color=BLUE,
+                        children=[mirrored(node("Video", [image("#FFFFFF", "art/home/video.png",
+                                                                pos=(-150, 0),
+                                                                size=(56, 56))]))])),
+    ], active=False)
+    close = mirrored(button("Close", [call("FortuneWheelManager.Close", d)], pos=(410, 730),
+                            size=(100, 100), color=BUTTON_ALT,
+                            children=[plain("Glyph", "✕", 50, INK, True, **FULL)]))
+    box = node("Box", [image(T.PANEL_EDGE, pos=(0, WHEEL_BOX_Y), size=(1000, 1620))], [
+        node("Fill", [image(T.PANEL, size=(988, 1608))], [
+            label("Title", "گردونهٔ شانس", "Fortune wheel", 58, PANEL_INK, bold=True,
+                  pos=(0, 755), size=(700, 100)),
+            wheels, waiting, swipe, hand, reward, close,
+        ]),
+    ])
+    manager = {
+        "type": "FortuneWheelManager",
+        "Circle": w + "/Circle", "Circle2": w + "/Circle2",
+        "txtprizes": [f"{w}/Circle/Prize{j}" for j in range(8)],
+        "CoinsDeltaText": f + "/Reward/Delta", "txttime": f + "/Waiting/Time",
+        "hand": f + "/Hand", "swipePanel": f + "/Swipe", "rewardPanel": f + "/Reward",
+        "eff": w + "/Rays", "waitPanel": f + "/Waiting", "wheelclip": "wheel", "winclip": "win",
+    }
+    return node("WheelDialog", [image("#000000CC", raycast=True, **FULL),
+                          {"type": "AnimatedClose", "Offset": 1900},
+                          {"type": "AudioSource", "clip": "wheel"}, manager], [box], active=False)
+
+
+def home_scene():
+    canvas = node(C, [{"type": "Canvas"}], [
+        node("Background", [image("#FFFFFF", "art/tables/0.png", **FULL)]),
+        node("Shade", [image("#00000060", **FULL)]),
+        *top_bar(),
+        node("Title", [text_comp("حکم", 220, GOLD, "NotoSansArabic-Bold", rtl=True,
+                                 pos=(0, 610), size=(1000, 280))]),
+        label("Subtitle", "بازی حکم", "Hokm", 60, INK, bold=True, pos=(0, 435), size=(1000, 100)),
+        node("Cards", [image("#FFFFFF", "art/cards/faces/0/preview.png", pos=(0, 150),
+                             size=(380, 532))]),
+        daily_offer(),
+        button("Play", [call("GsettingCntrl.Show", C + "/Setup")], "بازی جدید", "New match",
+               pos=(0, -290), size=(620, 150), font_size=56),
+        button("Resume", [call("MainMenu.ResumeGame")], "ادامه بازی", "Resume match",
+               pos=(0, -455), size=(620, 120), color=BLUE, font_size=48),
+        *icon_row(),
+        *bottom_row(),
+        setup_panel(),
+        wheel_dialog(),
+        *shop_scenes.screens(C),
+        free_coin_dialog(),
+        update_dialog(),
+        exit_dialog(),
+        toast(700),
+        fade(),
+    ])
+    menu = {"type": "MainMenu", "btnresume": C + "/Resume", "txtcoins": C + "/Balance/Coins",
+            "imgavatar": C + "/Avatar/Picture", "msgboxExit": C + "/ExitDialog",
+            "forceupdateMsgbox": C + "/UpdateDialog",
+            "btncancelupdate": C + "/UpdateDialog/Box/Fill/Cancel",
+            "msgboxfreeCoin": C + "/FreeCoinDialog", "wheelmanager": C + "/WheelDialog"}
+    return {"nodes": [
+        canvas,
+        node("Services", services(C)["components"] + [menu]),
+    ]}
+
+
+def main():
+    T.write("Home.json", home_scene())
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,213 @@
+#!/usr/bin/env python3
+"""The shop's three list dialogs, the settings screen and the table's free-coins box, laid into
+both scenes by tools/make_home_scene.py and tools/make_table_scenes.py (run those to write the
+scene files). Texts are laid out in Farsi and carry their English form (LangSwitcher); the
+toggle rows are horizontal rows, so their caption moves to the other end in English.
+"""
+import os
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import make_table_scenes as T  # noqa: E402
+from make_table_scenes import (BUTTON, BUTTON_ALT, BUTTON_DIM, FULL, INK, PANEL, PANEL_INK,  # noqa: E402
+                               button, call, framed_box, image, label, node, plain, rect,
+                               text_comp)
+
+BLUE = "#2F5F9A"
+CAPTION = "#6B5A3A"
+BOX_W, BOX_H = 980, 1640
+
+# Each list: its dialog's name, component, title, row component, grid and picture size.
+LISTS = {
+    "cards": ("CardsDialog", "cardsCtrl", "طرح کارت‌ها", "Card faces", "cardRow", 3, 300, 470, (240, 336)),
+    "tables": ("TablesDialog", "backCtrl", "میزها", "Tables", "backRow", 3, 300, 560, (230, 409)),
+    "avatars": ("AvatarsDialog", "avatarCtrl", "چهره‌ها", "Avatars", "avatarRow", 4, 228, 300,
+                (180, 180)),
+}
+
+
+def price_tag(y):
+    return node("Price", [{"type": "RectTransform", **rect(pos=(0, y), size=(200, 56))}], [
+        node("Coin", [image("#FFFFFF", "art/icons/coin.png", pos=(-52, 0), size=(48, 48))]),
+        node("Text", [text_comp("0", 36, PANEL_INK, "DejaVuSans-Bold", "MiddleLeft",
+                                pos=(28, 0), size=(110, 56))]),
+    ])
+
+
+def row_template(kind):
+    _, _, _, _, row, _, cw, ch, (pw, ph) = LISTS[kind]
+    top = dict(amin=(0.5, 1), amax=(0.5, 1))
+    lock = node("Lock", [image("#FFFFFF", "art/shop/lock.png", pos=(0, 30), size=(110, 110))])
+    if row == "avatarRow":
+        comps = [image("#FFFFFF", "art/shop/row_plain.png", raycast=True, **top,
+                       size=(cw - 16, ch - 16)),
+                 {"type": "Button", "onClick": [call("avatarRow.onClick", ".")]},
+                 {"type": "avatarRow", "imglock": "./Lock", "imgcard": "./Picture",
+                  "txtprice": "./Price/Text", "selected": "art/shop/row_selected.png",
+                  "unselected": "art/shop/row_plain.png"}]
+        kids = [node("Picture", [image("#FFFFFF", pos=(0, 22), size=(pw, ph))]), lock,
+                price_tag(-ch / 2 + 40)]
+        return node("Row", comps, kids)
+    comps = [image("#FFFFFF00", raycast=True, **top, size=(cw - 10, ch - 10)),
+             {"type": "Button", "onClick": [call(row + ".onClick", ".")]},
+             {"type": row, "imglock": "./Lock", "imgcard": "./Picture", "outline": "./Outline",
+              "txtprice": "./Price/Text"}]
+    # The backing shows through the face previews' transparent corners.
+    kids = [node("Outline", [image("#000000", pos=(0, 30), size=(pw + 16, ph + 16))]),
+            node("Backing", [image(PANEL, pos=(0, 30), size=(pw + 4, ph + 4))]),
+            node("Picture", [image("#FFFFFF", pos=(0, 30), size=(pw, ph))]), lock,
+            price_tag(-ch / 2 + 40)]
+    return node("Row", comps, kids)
+
+
+def list_dialog(canvas, kind):
+    name, comp, fa, en, _, cols, cw, ch, _ = LISTS[kind]
+    d = f"{canvas}/{name}"
+    f = d + "/Box/Fill"
+    view_h = BOX_H - 330
+    content = node("Content", [{"type": "RectTransform", **rect(
+        amin=(0.5, 1), amax=(0.5, 1), pivot=(0.5, 1), pos=(0, 0), size=(cols * cw, 100))}])
+    scroll = node("List", [image("#00000014", raycast=True, pos=(0, -10), size=(BOX_W - 60, view_h)),
+                           {"type": "ScrollRect", "content": f + "/List/Content"}], [content])
+    close = button("Close", [call("AnimatedClose.Close", d)], "بستن", "Close",
+                   pos=(0, -BOX_H / 2 + 90), size=(320, 100), color=BUTTON_DIM, font_size=40)
+    titles = [label("Title", fa, en, 56, PANEL_INK, bold=True, pos=(0, BOX_H / 2 - 85),
+                    size=(760, 110))]
+    ctrl = {"type": comp, "content": f + "/List/Content", "columns": cols, "cellWidth": cw,
+            "cellHeight": ch, "rowTemplate": row_template(kind)}
+    if kind == "cards":
+        # One dialog for faces and backs: the title of the kind shown.
+        titles.append(label("BacksTitle", "پشت کارت‌ها", "Card backs", 56, PANEL_INK, bold=True,
+                            pos=(0, BOX_H / 2 - 85), size=(760, 110), active=False))
+        ctrl.update(titleFaces=f + "/Title", titleBacks=f + "/BacksTitle")
+    box = framed_box("Box", (BOX_W, BOX_H), [*titles, scroll, close])
+    return node(name, [image("#000000CC", raycast=True, **FULL),
+                       {"type": "AnimatedClose", "Offset": 1900}, ctrl], [box], active=False)
+
+
+def switch(name, path):
+    """An on/off switch: a grey track with its knob at the start of the line, covered by the
+    green 'on' face with its knob at the end (left and right swap in Farsi)."""
+    return node(name, [image(BUTTON_DIM, raycast=True, size=(150, 80)),
+                       {"type": "Toggle", "checkmark": path + "/On"}], [
+        T.mirrored(node("Knob", [image("#FFFFFF", "@circle", pos=(-35, 0), size=(64, 64))])),
+        node("On", [image(BUTTON, size=(150, 80))], [
+            T.mirrored(node("Knob", [image("#FFFFFF", "@circle", pos=(35, 0),
+                                           size=(64, 64))]))]),
+    ])
+
+
+def toggle_row(name, fa, en, y, f):
+    """Caption and switch in one horizontal row: laid out for Farsi (the caption last, at the
+    right); in English the caption moves first."""
+    return node(name, [{"type": "RectTransform", **rect(pos=(0, y), size=(820, 110))},
+                       {"type": "HorizontalLayoutGroup", "spacing": 40,
+                        "childAlignment": "MiddleCenter"}], [
+        switch("Switch", f"{f}/{name}/Switch"),
+        label("Caption", fa, en, 42, PANEL_INK, bold=True, align="MiddleRight", size=(600, 100)),
+    ])
+
+
+def picker(name, fa, en, y, prev, nxt, cycle, first_prev_on=False):
+    return node(name, [{"type": "RectTransform", "anchoredPosition": [0, y],
+                        "size": [820, 170]}], [
+        label("Caption", fa, en, 38, CAPTION, pos=(0, 55), size=(760, 60)),
+        button("Prev", [prev], pos=(-270, -28), size=(120, 100), color=BUTTON,
+               interactable=first_prev_on, children=[plain("Glyph", "◀", 46, INK, **FULL)]),
+        # Tapping the value itself steps through the values.
+        node("Value", [dict(text_comp("", 48, PANEL_INK, "DejaVuSans-Bold", pos=(0, -28),
+                                      size=(400, 100)), raycastTarget=True),
+                       {"type": "Button", "onClick": [cycle]}]),
+        button("Next", [nxt], pos=(270, -28), size=(120, 100), color=BUTTON,
+               children=[plain("Glyph", "▶", 46, INK, **FULL)]),
+    ])
+
+
+def preview(name, fa, en, x, size, picture, calls):
+    w, h = size
+    return T.mirrored(node(name, [image(PANEL, raycast=True, pos=(x, 0), size=(250, 420)),
+                                  {"type": "Button", "onClick": calls}], [
+        node("Frame", [image(T.PANEL_EDGE, pos=(0, 40), size=(w + 12, h + 12))]),
+        node("Backing", [image("#FFFFFF", pos=(0, 40), size=(w + 2, h + 2))]),
+        node("Picture", [image("#FFFFFF", picture, pos=(0, 40), size=(w, h))]),
+        label("Caption", fa, en, 32, PANEL_INK, bold=True, pos=(0, -150), size=(250, 56)),
+    ]))
+
+
+def settings_screen(canvas, avatars=True):
+    d = f"{canvas}/SettingsScreen"
+    f = d + "/Box/Fill"
+    looks = node("Looks", [{"type": "RectTransform", "anchoredPosition": [0, -330],
+                            "size": [900, 420]}], [
+        preview("Back", "پشت کارت", "Card back", -300, (170, 238), "art/cards/backs/0.png",
+                [call("cardsCtrl.show", args=[False])]),
+        preview("Face", "طرح کارت", "Card faces", 0, (170, 238), "art/cards/faces/0/preview.png",
+                [call("cardsCtrl.show", args=[True])]),
+        preview("Table", "میز", "Table", 300, (150, 267), "art/tables/0.png",
+                [call("backCtrl.show")]),
+    ])
+    kids = [
+        label("Title", "تنظیمات", "Settings", 60, PANEL_INK, bold=True, pos=(0, BOX_H / 2 - 85),
+              size=(760, 110)),
+        picker("Speed", "سرعت بازی", "Game speed", 530, call("settingCtrl.PreSpeed"),
+               call("settingCtrl.NextSpeed"), call("settingCtrl.Speed")),
+        toggle_row("Sound", "صدای بازی", "Sound effects", 350, f),
+        toggle_row("Tap", "بازی با یک لمس", "Tap to play", 225, f),
+        picker("Lang", "زبان", "Language", 45, call("settingCtrl.PreLang"),
+               call("settingCtrl.NextLang"), call("settingCtrl.Lang")),
+        label("LooksCaption", "ظاهر بازی (برای خرید لمس کنید)", "Looks (tap to shop)", 34,
+              CAPTION, pos=(0, -95), size=(800, 56)),
+        looks,
+    ]
+    if avatars:
+        kids.append(button("Avatars", [call("avatarCtrl.show")], "چهره", "Avatar",
+                           pos=(-190, -BOX_H / 2 + 90), size=(320, 100), color=BLUE,
+                           font_size=40))
+    kids.append(button("Close", [call("AnimatedClose.Close", d)], "بستن", "Close",
+                       pos=(190 if avatars else 0, -BOX_H / 2 + 90), size=(320, 100),
+                       color=BUTTON_DIM, font_size=40))
+    if avatars:
+        kids[-2] = T.mirrored(kids[-2])
+        kids[-1] = T.mirrored(kids[-1])
+    ctrl = {"type": "settingCtrl", "imgcard": f + "/Looks/Back/Picture",
+            "imgcardfront": f + "/Looks/Face/Picture", "imgback": f + "/Looks/Table/Picture",
+            "btnspeedprev": f + "/Speed/Prev", "btnspeednext": f + "/Speed/Next",
+            "btnlangprev": f + "/Lang/Prev", "btnlangnext": f + "/Lang/Next",
+            "txtspeed": f + "/Speed/Value", "txtlang": f + "/Lang/Value",
+            "sfxToggle": f + "/Sound/Switch", "clickToggle": f + "/Tap/Switch"}
+    return node("SettingsScreen", [image("#000000CC", raycast=True, **FULL),
+                                   {"type": "AnimatedClose", "Offset": 1900}, ctrl],
+                [framed_box("Box", (BOX_W, BOX_H), kids)], active=False)
+
+
+def screens(canvas, avatars=True):
+    """The settings screen, then the lists it opens (drawn over it)."""
+    return [settings_screen(canvas, avatars)] + [list_dialog(canvas, k) for k in LISTS]
+
+
+def table_free_coin_dialog():
+    d = "TableCanvas/FreeCoinDialog"
+    return T.dialog("FreeCoinDialog", "سکه کافی نیست", "Not enough coins", T.row_buttons([
+        ("Watch", "تماشا", "Watch", [call("AnimatedClose.Close", d),
+                                     call("GameManager.onVideoRewardClick")], BLUE),
+        ("Close", "بستن", "Close", [call("AnimatedClose.Close", d)], BUTTON_DIM),
+    ], -150), body=[label("Body", "با دیدن یک ویدیو ۲۰ سکه بگیرید.",
+                          "Watch a video to earn 20 coins.", 34, "#5A4A2A", pos=(0, 40),
+                          size=(780, 100))])
+
+
+def table_settings_button():
+    """The table's settings control, in the header after the back and history controls; shown
+    once the first deal is done."""
+    return node("Settings", [image("#FFFFFF22", raycast=True, amin=(0, 0.5), amax=(0, 0.5),
+                                   pos=(300, 0), size=(100, 100)),
+                             {"type": "Button", "onClick": [call("settingCtrl.show")]}], [
+        node("Icon", [image("#FFFFFF", "art/home/settings.png", size=(80, 80))])],
+        active=False)
+
+
+def table_parts():
+    """What the table scene adds over its dialogs: the screens and the free-coins box."""
+    return [*screens("TableCanvas"), table_free_coin_dialog()]

@@ -291,6 +291,13 @@ void RegisterStatsScreen() {
   RegisterComponentType("StatsScreen", [](Node& n, const nlohmann::json& j, const std::string&) {
     return AddComponentFromFields<StatsScreen>(n, j, [](FieldReader&, StatsScreen&) {});
   });
+  // From the home screen's button.
+  RegisterOperation("StatsScreen.Open", [](Node&, const nlohmann::json&) {
+    if (FadeManager* f = FadeManager::Instance())
+      f->FadeToScene("Stats");
+    else
+      Engine::Get().LoadScene("Stats");
+  });
   AddScenePrelude("Stats", AssetDir() + "/scenes/Boot.json",
                   [] { return DataBaseHolder::Instance() == nullptr; });
   AddSceneFile("Stats", AssetDir() + "/scenes/Stats.json");

@@ -46,7 +46,8 @@ class StatsScreen : public Component, public SingleInstance<StatsScreen> {
   bool english_ = false;
 };
 
-// Registers "StatsScreen", its operations and the scene "Stats". Safe to call more than once.
+// Registers "StatsScreen", the operation "StatsScreen.Open" and the scene "Stats". Safe to call
+// more than once.
 void RegisterStatsScreen();
 
 }  // namespace hokm

@@ -123,10 +123,14 @@ shot game_over
 press "TableCanvas/GameOverPanel/Box/Fill/Home"
 wait_for 10 in_scene Home || die "the game-over panel did not lead home"
 sleep 0.5
+# Escape at home asks before leaving; the dialog's Exit is pressed by keys too.
 key Escape
+sleep 0.8
+press "HomeCanvas/ExitDialog/Box/Fill/Buttons/Leave"
 for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$game_pid" 2>/dev/null && die "the program did not end from the exit dialog"
 wait "$game_pid"
-check "the program ends on Escape at home" [ $? -eq 0 ]
+check "the program ends from the exit dialog" [ $? -eq 0 ]
 game_pid=
 
 dump=$("$hokm" prefs dump --data-dir "$data")

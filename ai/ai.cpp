@@ -5,6 +5,7 @@
 #include <climits>
 #include <vector>
 
+#include "ai/expert_table.h"
 #include "platform/random.h"
 #include "rules/player.h"
 #include "rules/table_state.h"
@@ -322,6 +323,7 @@ int AI::ThrowAway(const View& own, bool avoidOpponentVoids) const {
 
 int AI::chooseHokm(bool isGameWithSaras) const {
   if (player == nullptr) return 0;
+  if (diff == AIDiff::Expert) return ExpertTrumpChoice(*player, isGameWithSaras);
   std::array<int, kSuitCount> count{};
   std::array<int, kSuitCount> lowest;
   std::array<int, kSuitCount> highest;
@@ -653,6 +655,8 @@ int AI::getNextCardToPlaceIndex() {
     case AIDiff::Normal:
     case AIDiff::Hard:
       break;
+    case AIDiff::Expert:
+      return ExpertCardIndex(*table, player->id);
     default:
       return -1;
   }

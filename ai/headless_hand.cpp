@@ -18,6 +18,7 @@ void HeadlessHand::Start(const HandSetup& setup) {
 
   table_.ShuffelCards();
   const int hakem = ((setup.hakem % kSeatCount) + kSeatCount) % kSeatCount;
+  table_.progress = {hakem, 0, 0};
   choice = setup.choice >= 0 ? setup.choice
                              : table_.players[hakem].ai->chooseHokm(setup.isGameWithSaras);
   if (!table_.ApplyHokmChoice(choice)) {
@@ -64,6 +65,8 @@ PlayRecord HeadlessHand::PlayNext() {
     } else {
       ++team2Score;
     }
+    table_.progress.team1Tricks = team1Score;
+    table_.progress.team2Tricks = team2Score;
     seatToPlay = winner;
   }
   return record;

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <random>
 
+#include "ai/expert_duplicate.h"
 #include "app/commands.h"
 #include "app/record_check.h"
 #include "app/sim_runner.h"
@@ -44,6 +45,18 @@ int RunSim(const Options& options) {
     return 2;
   }
   if (!cfg.verify.empty()) return Verify(cfg);
+  if (cfg.duplicate) {
+    DuplicateConfig d;
+    d.hands = cfg.hands > 0 ? cfg.hands : d.hands;
+    d.seed = options.seed ? *options.seed : 1;
+    d.team1Level = cfg.team1Level;
+    d.team2Level = cfg.team2Level;
+    d.variants = cfg.variants;
+    const DuplicateResult r = RunDuplicate(d);
+    std::printf("team 1 share of hand points: %.1f%% (95%% CI %.1f-%.1f), %d hands\n", r.share,
+                r.low, r.high, r.hands);
+    return 0;
+  }
   if (options.dataDir && !cfg.sqlite) {
     // A data folder given is the folder to write through to.
     cfg.sqlite = true;

@@ -177,7 +177,11 @@ class Checker {
     s_.length = j.at("length").get<int>();
     s_.variants = j.at("variants").get<bool>();
     if (j.at("levels").size() != kSeats) Problem("levels are not four");
-    if (j.at("levels")[2].get<int>() != 2) Problem("the partner does not play Hard");
+    // The partner plays Hard, or Expert when all three computer seats do.
+    const int partner = j.at("levels")[2].get<int>();
+    if (partner != 2 && !(partner == 3 && j.at("difficulty").get<int>() == 3)) {
+      Problem("the partner does not play Hard");
+    }
     s_.expect = State::Search;
   }
 

@@ -11,19 +11,29 @@ using Spec = OptionSpec<SimConfig>;
 constexpr Spec kSimOptions[] = {
     {"--matches", ArgKind::Count, "", "how many matches to play (default 1)",
      [](SimConfig& c, const OptionValue& v) { c.matches = static_cast<int>(v.number); }},
-    {"--difficulty", ArgKind::Choice, "0|1|2", "the difficulty setting (default 1)",
+    {"--difficulty", ArgKind::Choice, "0|1|2|3", "the difficulty setting (default 1; 3 is Expert)",
      [](SimConfig& c, const OptionValue& v) { c.difficulty = static_cast<int>(v.number); }},
     {"--length", ArgKind::Choice, "3|5|7|9", "the match length in points (default 7)",
      [](SimConfig& c, const OptionValue& v) { c.length = v.text[0] - '0'; }},
     {"--variants", ArgKind::Flag, "", "the hakem may also choose a game without trump",
      [](SimConfig& c, const OptionValue&) { c.variants = true; }},
-    {"--seat0", ArgKind::Choice, "auto|easy|normal|hard",
+    {"--seat0", ArgKind::Choice, "auto|easy|normal|hard|expert",
      "how seat 0 plays (auto: the choice of the turn timer)",
      [](SimConfig& c, const OptionValue& v) { c.seat0Level = static_cast<int>(v.number) - 1; }},
+    {"--duplicate", ArgKind::Flag, "",
+     "each deal twice, partnerships swapped; team 1's points share",
+     [](SimConfig& c, const OptionValue&) { c.duplicate = true; }},
+    {"--team1", ArgKind::Choice, "easy|normal|hard|expert",
+     "with --duplicate: team 1's level (seat 0's too)",
+     [](SimConfig& c, const OptionValue& v) { c.team1Level = static_cast<int>(v.number); }},
+    {"--team2", ArgKind::Choice, "easy|normal|hard|expert", "with --duplicate: team 2's level",
+     [](SimConfig& c, const OptionValue& v) { c.team2Level = static_cast<int>(v.number); }},
+    {"--hands", ArgKind::Count, "", "with --duplicate: how many deals (default 100)",
+     [](SimConfig& c, const OptionValue& v) { c.hands = static_cast<int>(v.number); }},
     {"--record", ArgKind::File, "", "write the game record there (JSON Lines)",
      [](SimConfig& c, const OptionValue& v) { c.record = v.text; }},
     {"--store", ArgKind::Choice, "memory|sqlite",
-     "where the match is written (default memory; sqlite with --data-dir)",
+     "the match's store (default memory; sqlite with --data-dir)",
      [](SimConfig& c, const OptionValue& v) { c.sqlite = v.number == 1; }},
     {"--resume", ArgKind::Flag, "", "continue the match saved in the data folder",
      [](SimConfig& c, const OptionValue&) { c.resume = true; }},
@@ -59,6 +69,10 @@ std::string ParseSimArgs(const std::vector<std::string>& args, SimConfig& cfg) {
     return "--resume reads the saved match: use --store sqlite";
   if (cfg.resume) cfg.sqlite = true;
   if (!cfg.reference.empty() && cfg.verify.empty()) return "--reference goes with --verify";
+  if (!cfg.duplicate && (cfg.team1Level >= 0 || cfg.team2Level >= 0 || cfg.hands > 0))
+    return "--team1, --team2 and --hands go with --duplicate";
+  if (cfg.duplicate && (cfg.team1Level < 0 || cfg.team2Level < 0))
+    return "--duplicate needs --team1 and --team2";
   return {};
 }
 

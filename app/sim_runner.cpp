@@ -64,6 +64,14 @@ class SimUser : public Component {
   bool answering_ = false;
 };
 
+int LevelOfName(const std::string& name) {
+  const char* const names[] = {"easy", "normal", "hard", "expert"};
+  for (int level = 0; level < 4; ++level) {
+    if (name == names[level]) return level;
+  }
+  return -1;
+}
+
 const char* Seat0Text(int seat0Level) {
   switch (seat0Level) {
     case 0:
@@ -72,6 +80,8 @@ const char* Seat0Text(int seat0Level) {
       return "normal";
     case 2:
       return "hard";
+    case 3:
+      return "expert";
     default:
       return "auto";
   }

@@ -23,7 +23,12 @@ struct SimConfig {
   int difficulty = 1;
   int length = 7;
   bool variants = false;
-  int seat0Level = -1;  // -1: the automatic choice, else 0..2
+  int seat0Level = -1;  // -1: the automatic choice, else 0..3
+  // Duplicate hands instead of matches: each deal twice with the partnerships' levels swapped.
+  bool duplicate = false;
+  int team1Level = -1;
+  int team2Level = -1;
+  int hands = 0;
   std::string record;
   bool sqlite = false;
   bool resume = false;
@@ -42,6 +47,8 @@ std::string ParseSimArgs(const std::vector<std::string>& args, SimConfig& cfg);
 // The table it reads them by, for the usage.
 std::span<const OptionSpec<SimConfig>> SimOptionSpecs();
 const char* Seat0Text(int seat0Level);
+// 0..3 for "easy", "normal", "hard", "expert"; -1 for anything else.
+int LevelOfName(const std::string& name);
 
 class DataBaseHandler;
 class UserData;

@@ -405,7 +405,8 @@ SavedMatch DataBaseHandler::ReadSavedMatch() const {
   pair(matchKeys.scorePlayersString, m.tricks);
   pair(matchKeys.resultString, m.points);
   m.matchLength = integer(sk::kDastCount, 1, kMaxInt);
-  m.difficulty = integer(matchKeys.difString, 0, 2);
+  // 3 is the Expert level.
+  m.difficulty = integer(matchKeys.difString, 0, 3);
   m.gameType = integer(matchKeys.gameTypeString, 0, 3);
   m.hokm = integer(matchKeys.hokmString, 0, kLastSuit);
   m.handNumber = integer(matchKeys.handNumberString, 0, kMaxInt);

@@ -45,6 +45,7 @@ class GameManager : public Component, public TableState, public SingleInstance<G
   int team1GameScore = 0;
   int team2GameScore = 0;
   float speedmultiplier = 1;
+  HandProgress Progress() const override { return {hokmPlayerNumber, team1Score, team2Score}; }
   // Number of the hand in the match, from 0.
   int handNumber = 0;
   // Cards of the tricks each team has won this hand, in the order collected.

@@ -32,6 +32,7 @@ std::unique_ptr<SeatPlayer> MakeSeatPlayer(TableState& table, Player& seat) {
 
 AIDiff LevelForSeat(int gameDifficulty, int seat) {
   if (seat == 0) return AIDiff::Easy;
+  if (gameDifficulty == static_cast<int>(AIDiff::Expert)) return AIDiff::Expert;
   if (seat == 2) return AIDiff::Hard;
   switch (gameDifficulty) {
     case 0:

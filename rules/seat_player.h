@@ -10,7 +10,8 @@ namespace hokm {
 class Player;
 class TableState;
 
-enum class AIDiff : int { Easy = 0, Normal = 1, Hard = 2 };
+// Expert sees only what a player at the table sees; the other three read every hand.
+enum class AIDiff : int { Easy = 0, Normal = 1, Hard = 2, Expert = 3 };
 
 // Choice codes of the hakem: 0..3 a trump suit, then the three no-trump variants.
 inline constexpr int kChoiceSaras = 4;
@@ -45,7 +46,8 @@ using SeatPlayerMaker = std::unique_ptr<SeatPlayer> (*)(TableState& table, Playe
 void SetSeatPlayerMaker(SeatPlayerMaker maker);
 std::unique_ptr<SeatPlayer> MakeSeatPlayer(TableState& table, Player& seat);
 
-// Seat 2 always plays Hard; seats 1 and 3 play Easy, Normal or Hard by the difficulty setting.
+// Seat 2 plays Hard and seats 1 and 3 Easy, Normal or Hard by the difficulty setting 0..2;
+// difficulty 3 seats Expert at all three.
 AIDiff LevelForSeat(int gameDifficulty, int seat);
 
 }  // namespace hokm

@@ -66,6 +66,17 @@ class TableState : public TrickContext {
   // How often LegalCardAt had to replace the index it was given.
   int mendedPlays() const { return mendedPlays_; }
 
+  // What every seat sees of the hand besides the cards: the hakem and the tricks each team has
+  // taken. The flow that plays the hand keeps `progress`; the table controller answers from its
+  // own counts instead.
+  struct HandProgress {
+    int hakem = 0;
+    int team1Tricks = 0;
+    int team2Tricks = 0;
+  };
+  HandProgress progress;
+  virtual HandProgress Progress() const { return progress; }
+
   // The card the timeout would play for `index`'s seat, by its computer player's automatic
   // choice; it only picks (the table controller's RandomSelect plays).
   inline Card* PickRandomCard(int index);

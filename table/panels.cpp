@@ -48,7 +48,7 @@ struct PickerLabel {
   const char* en;
 };
 constexpr PickerLabel kDifficultyLabels[] = {
-    {"آسان", "Easy"}, {"معمولی", "Normal"}, {"سخت", "Hard"}};
+    {"آسان", "Easy"}, {"معمولی", "Normal"}, {"سخت", "Hard"}, {"حرفه‌ای", "Expert"}};
 constexpr PickerLabel kVariantLabels[] = {{"خیر", "NO"}, {"بله", "YES"}};
 
 void SetInteractable(SceneLink<Button>& link, Node& self, bool on) {

@@ -28,7 +28,8 @@ class GsettingCntrl : public Component {
   int currdastindx = 2;
   int currnarasindx = 0;
 
-  static constexpr int kDifficulties = 3;
+  // Easy, Normal, Hard and Expert (all three computer seats Expert).
+  static constexpr int kDifficulties = 4;
   static constexpr int kLengths[] = {3, 5, 7, 9};
   static constexpr int kLengthCount = 4;
   static constexpr int kVariantChoices = 2;
@@ -41,7 +42,7 @@ class GsettingCntrl : public Component {
   void PrevDast();
   void NextNaras();
   void PrevNaras();
-  // Cycle: Easy, Normal, Hard, Easy; and 3, 5, 7, 3 (9 only by the arrow).
+  // Cycle: Easy, Normal, Hard, Expert, Easy; and 3, 5, 7, 3 (9 only by the arrow).
   void Sakhti();
   void Dast();
   // A new match: the saved one is discarded and the table opens.

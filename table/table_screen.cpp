@@ -1,9 +1,11 @@
 #include "table/table_screen.h"
 
+#include "ai/expert_table.h"
 #include "persistence/core.h"
 #include "persistence/data_base_handler.h"
 #include "persistence/pref_keys.h"
 #include "platform/camera.h"
+#include "platform/motion.h"
 #include "platform/store_pages.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/widgets.h"
@@ -146,6 +148,38 @@ void TableScreen::ShowSeatAvatar(int seat, int avatar) {
 
 void TableScreen::ShowYourTurnLabel(bool on) {
   Show(yorturnTxt, on);
+  Show(hintButton, on);
+  if (!on) DropHint();
+}
+
+void TableScreen::ShowHint() {
+  Click();
+  if (table_ == nullptr || !table_->HumanMayAct()) return;
+  const int index = ExpertSuggestion(*table_, 0);
+  const std::vector<Card*>& hand = table_->players[0].cards;
+  if (index < 0 || static_cast<size_t>(index) >= hand.size()) return;
+  if (hinted_ == hand[static_cast<size_t>(index)]) return;
+  DropHint();
+  hinted_ = hand[static_cast<size_t>(index)];
+  Node& n = table_->ViewOf(*hinted_).node();
+  hintedFrom_ = MotionPosition(n);
+  hintedTo_ = hintedFrom_;
+  hintedTo_.y += hintLift;
+  SetMotionPosition(n, hintedTo_);
+}
+
+void TableScreen::DropHint() {
+  if (hinted_ == nullptr || table_ == nullptr) {
+    hinted_ = nullptr;
+    return;
+  }
+  // Back to where it lay, unless it has been played or moved since.
+  Node& n = table_->ViewOf(*hinted_).node();
+  const Vec3 now = MotionPosition(n);
+  if (hinted_->isActive && now.x == hintedTo_.x && now.y == hintedTo_.y) {
+    SetMotionPosition(n, hintedFrom_);
+  }
+  hinted_ = nullptr;
 }
 
 void TableScreen::ShowHeaderScore(int team, const std::string& text) {

@@ -23,6 +23,7 @@ class ParticleBurst;
 class ProfileCntrl;
 class ResultCntrl;
 class SpriteRenderer;
+class Card;
 
 class TableScreen : public Component, public TablePresenter, public SingleInstance<TableScreen> {
  public:
@@ -46,6 +47,11 @@ class TableScreen : public Component, public TablePresenter, public SingleInstan
   SceneLink<Node> btnsetting, yorturnTxt;
   // The free-coins box that the shop opens here when coins run short.
   SceneLink<Node> msgboxfreeCoin;
+  // The hint control, shown with the your-turn label: it lifts the card the Expert level would
+  // play, and neither plays it nor costs anything.
+  SceneLink<Node> hintButton;
+  // How far the hinted card rises, in table units.
+  float hintLift = 0.35f;
   // The not-allowed sign over a held card that may not be played, and the table's drop target.
   SceneLink<Node> noPic, cardslot;
 
@@ -91,6 +97,9 @@ class TableScreen : public Component, public TablePresenter, public SingleInstan
   void ShowLoseVideo();
   // Rewarded video: this table becomes the only listener of the reward channel.
   void onVideoRewardClick();
+  void ShowHint();
+  // The card the hint lifted, or null.
+  const Card* hintedCard() const { return hinted_; }
   void onreward();
 
   GameManager* table() const { return table_; }
@@ -108,6 +117,11 @@ class TableScreen : public Component, public TablePresenter, public SingleInstan
   GameManager* table_ = nullptr;
   Node* hokmIcon_ = nullptr;
   SpriteRenderer* hokmIconSprite_ = nullptr;
+  // The lifted card and where it lay before.
+  const Card* hinted_ = nullptr;
+  Vec3 hintedFrom_{};
+  Vec3 hintedTo_{};
+  void DropHint();
 };
 
 // Registers the table screen's types and the operations its controls are bound to.

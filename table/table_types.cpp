@@ -198,6 +198,7 @@ void RegisterTypes() {
       r.Link("btnsetting", s.btnsetting);
       r.Link("msgboxfreeCoin", s.msgboxfreeCoin);
       r.Link("yorturnTxt", s.yorturnTxt);
+      r.Link("hintButton", s.hintButton);
       r.Link("noPic", s.noPic);
       r.Link("cardslot", s.cardslot);
     });
@@ -246,6 +247,7 @@ void RegisterOperations() {
       {"DisableLoseShowVideoPanel", &TableScreen::DisableLoseShowVideoPanel},
       {"ShowLoseVideo", &TableScreen::ShowLoseVideo},
       {"onVideoRewardClick", &TableScreen::onVideoRewardClick},
+      {"ShowHint", &TableScreen::ShowHint},
   };
   for (auto [name, fn] : table) TableAction(name, fn);
   const std::pair<const char*, void (GsettingCntrl::*)()> setup[] = {

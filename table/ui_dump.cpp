@@ -14,6 +14,7 @@
 #include "rules/game_manager.h"
 #include "table/card_sprite.h"
 #include "table/keyboard_play.h"
+#include "table/table_screen.h"
 #include "table/toast_manager.h"
 
 namespace hokm {
@@ -113,11 +114,13 @@ std::string UiDump::Describe() const {
       << " trick=" << gm->fieldCards.size() << " hand=" << gm->handNumber
       << " length=" << (core ? core->dastCount : 0) << '\n';
   int i = 0;
+  const TableScreen* screen = TableScreen::Instance();
+  const Card* hinted = screen ? screen->hintedCard() : nullptr;
   for (const Card* c : gm->players[0].cards) {
     const CardView& v = gm->ViewOf(*c);
     out << "card " << i++ << ' ' << static_cast<int>(c->type) << ' ' << c->number
         << " legal=" << gm->CanPlaceCard(*c) << " faceUp=" << v.IsFaceUp()
-        << " moving=" << v.IsMoving() << " tap=";
+        << " moving=" << v.IsMoving() << " hinted=" << (c == hinted) << " tap=";
     Vec2 p;
     if (CardTapPoint(v.node(), p))
       out << Num(p.x) << ',' << Num(p.y) << '\n';

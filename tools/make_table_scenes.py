@@ -476,6 +476,7 @@ def table_scene():
         "yorturnTxt": c + "/YourTurn",
         "btnsetting": c + "/Header/Settings",
         "msgboxfreeCoin": c + "/FreeCoinDialog",
+        "hintButton": c + "/Hint",
         "noPic": "NoPic",
         "cardslot": "CardSlot",
     }
@@ -487,6 +488,10 @@ def table_scene():
              [seat_badge(i) for i in range(4)]),
         label("YourTurn", "نوبت شماست", "Your turn", 44, GOLD, bold=True, active=False,
               pos=world_to_canvas(0, -2.5), size=(460, 80)),
+        # Left of "Your turn" and not mirrored, so it never covers seat 0's badge.
+        button("Hint", [call("GameManager.ShowHint")], "راهنما", "Hint",
+               pos=(-340.0, world_to_canvas(0, -2.5)[1]), size=(170, 80), color="#2F7D4F",
+               ink="#FFFFFF", font_size=38, active=False),
         header(),
         trump_panel(),
         result_panel(),

@@ -281,7 +281,7 @@ TEST_F(SavedRecordTest, ALostOrOutOfRangeEntryStartsANewMatch) {
       {"trump -5", set(keys_.hokmString, -5)},
       {"trump 4", set(keys_.hokmString, 4)},
       {"variant 9", set(keys_.gameTypeString, 9)},
-      {"difficulty 3", set(keys_.difString, 3)},
+      {"difficulty 4", set(keys_.difString, 4)},
       {"dealing flag 2", set(keys_.dealingString, 2)},
       {"hand number INT_MAX", set(keys_.handNumberString, std::numeric_limits<int>::max())},
       {"hand number -1", set(keys_.handNumberString, -1)},

@@ -81,6 +81,54 @@ TEST(SimArgsTest, EachWordOfAChoiceSetsItsValue) {
   EXPECT_FALSE(cfg.sqlite);
 }
 
+TEST(SimArgsTest, ReadsTheExpertLevelAndDuplicateHands) {
+  SimConfig cfg;
+  ASSERT_EQ(Parse({"--difficulty", "3", "--seat0", "expert"}, cfg), "");
+  EXPECT_EQ(cfg.difficulty, 3);
+  EXPECT_EQ(cfg.seat0Level, 3);
+  EXPECT_STREQ(Seat0Text(cfg.seat0Level), "expert");
+  ASSERT_EQ(Parse({"--duplicate", "--team1", "expert", "--team2", "normal", "--hands", "40"}, cfg),
+            "");
+  EXPECT_TRUE(cfg.duplicate);
+  EXPECT_EQ(cfg.team1Level, 3);
+  EXPECT_EQ(cfg.team2Level, 1);
+  EXPECT_EQ(cfg.hands, 40);
+}
+
+TEST(SimArgsTest, DuplicateHandsEndWithTheShareLine) {
+  // The same levels on both sides share the points evenly: each deal's two plays mirror.
+  const auto run = [](const std::string& args) {
+    const std::string cmd = std::string(HOKM_BINARY) + " sim --duplicate " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[256];
+    while (p && fgets(buf, sizeof buf, p)) out += buf;
+    if (p) pclose(p);
+    return out;
+  };
+  EXPECT_EQ(run("--team1 hard --team2 hard --hands 30 --seed 4"),
+            "team 1 share of hand points: 50.0% (95% CI 50.0-50.0), 30 hands\n");
+  const std::string mixed = run("--team1 hard --team2 easy --hands 30 --seed 4");
+  // The share and its interval with one decimal each.
+  double share = 0, low = 0, high = 0;
+  int hands = 0;
+  char tail = 0;
+  ASSERT_EQ(
+      std::sscanf(mixed.c_str(), "team 1 share of hand points: %lf%% (95%% CI %lf-%lf), %d hands%c",
+                  &share, &low, &high, &hands, &tail),
+      5)
+      << mixed;
+  EXPECT_EQ(hands, 30);
+  EXPECT_EQ(tail, '\n');
+  EXPECT_LE(low, share);
+  EXPECT_LE(share, high);
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f%% (95%% CI %.1f-%.1f)", share, low, high);
+  EXPECT_NE(mixed.find(text), std::string::npos) << mixed;
+  // A seed gives the same hands.
+  EXPECT_EQ(mixed, run("--team1 hard --team2 easy --hands 30 --seed 4"));
+}
+
 TEST(SimArgsTest, RefusesBadValuesWithOneLine) {
   const std::vector<std::vector<std::string>> bad = {
       {"--matches", "0"},
@@ -91,10 +139,15 @@ TEST(SimArgsTest, RefusesBadValuesWithOneLine) {
       {"--matches", "100000001"},
       {"--matches"},
       {"--difficulty"},
-      {"--difficulty", "3"},
+      {"--difficulty", "4"},
       {"--length", "4"},
       {"--length", "7x"},
-      {"--seat0", "expert"},
+      {"--seat0", "master"},
+      {"--duplicate", "--team1", "expert"},
+      {"--duplicate", "--team1", "expert", "--team2", "best"},
+      {"--duplicate", "--team1", "hard", "--team2", "easy", "--hands", "0"},
+      {"--team1", "hard", "--team2", "easy"},
+      {"--hands", "10"},
       {"--store", "cloud"},
       {"--record"},
       {"--stop-after-plays", "0"},

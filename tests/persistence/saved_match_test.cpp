@@ -205,7 +205,7 @@ TEST_F(SavedMatchTest, TheDecodedRecordHoldsOnlyValuesInRange) {
   const Case cases[] = {
       {"hokm", 2, true},         {"hokm", -5, false},       {"hokm", 4, false},
       {"hokmplayer", 3, true},   {"hokmplayer", 4, false},  {"currentplayer", -1, false},
-      {"difficulty", 2, true},   {"difficulty", 3, false},  {"gametype", 3, true},
+      {"difficulty", 3, true},   {"difficulty", 4, false},  {"gametype", 3, true},
       {"gametype", 4, false},    {"gametype", -1, false},   {"dastnumber", 5, true},
       {"dastnumber", -1, false}, {"dastcount", 0, false},   {"dealing", 2, false},
       {"withsaras", 1, true},    {"MaxOfCards2", -1, true}, {"MaxOfCards2", 13, false},

@@ -175,7 +175,12 @@ read -r r g b <<<"$(mean table_bought_en "$tx" "$ty" 60 60)"
 echo "bare table: mean $r $g $b"
 check "the table shows the blue background bought" dominant "$r" "$g" "$b" b
 
-legal_card() { awk '$1 == "card" && $5 == "legal=1" && $8 != "tap=-" { sub("tap=", "", $8); print $8; exit }' "$ui"; }
+# The fields of a card line are read by name, so a field added to the line breaks nothing.
+legal_card() {
+  awk '$1 == "card" && $5 == "legal=1" {
+    for (i = 6; i <= NF; i++) if ($i ~ /^tap=/ && $i != "tap=-") { sub("tap=", "", $i); print $i; exit }
+  }' "$ui"
+}
 # collect_time: taps a legal card and times the collection of the trick it belongs to, from
 # the first look at four cards on the table to the first look at none (a fixed wait follows
 # every card, so only the collection shows the speed cleanly)

@@ -1,0 +1,97 @@
+#pragma once
+// The Expert level: it sees what a player at the table sees and no more. For each decision it
+// deals the unseen cards in many ways consistent with what has been shown, solves every such
+// deal open-handed and plays the card that scores best on average. Its decisions are functions
+// of the public information and a seed only.
+#include <array>
+#include <cstdint>
+
+#include "ai/expert_solver.h"
+
+namespace hokm::expert {
+
+// Everything a seat at the table may know when it is to play. Cards are natural ids
+// (13 * suit + number), sets of them 52-bit masks.
+struct PublicInfo {
+  // The seat deciding.
+  int seat = 0;
+  int hakem = 0;
+  // The hakem's choice code 0..6.
+  int choice = 0;
+  // The deciding seat's own cards.
+  uint64_t hand = 0;
+  // Cards of completed tricks.
+  uint64_t gone = 0;
+  // The seat that led the trick in progress (the seat to play when the trick is empty).
+  int leader = 0;
+  // The trick in progress, lead first.
+  std::array<int, kSeats> trick{};
+  int trickCount = 0;
+  // Per seat the suits it has shown void in (one bit per suit).
+  std::array<uint8_t, kSeats> voids{};
+  int team1Tricks = 0;
+  int team2Tricks = 0;
+};
+
+struct Config {
+  // Searched to the hand's end once the seat holds this many cards or fewer; before that, this
+  // many tricks ahead (the one in progress counting) and judged there by a guess.
+  int exactCards = 8;
+  int horizonTricks = 3;
+  // The trump choice searches this many tricks of each deal.
+  int trumpHorizonTricks = 2;
+  // Deals solved per card decision, at most; fewer once the node budget is spent.
+  int worlds = 40;
+  // Deals always solved, whatever the budget.
+  int minWorlds = 6;
+  // Solver nodes per card decision after which no further deal is started.
+  uint64_t nodeBudget = 300000;
+  // Solver nodes per card decision after which no deal is started at all.
+  uint64_t hardNodeBudget = 500000;
+  // Solver nodes after which one deal is given up and left out of the average.
+  uint64_t worldNodeCap = 120000;
+  // Deals per trump choice (each solved once per candidate choice).
+  int trumpWorlds = 8;
+  int trumpMinWorlds = 3;
+  uint64_t trumpNodeBudget = 600000;
+  uint64_t trumpHardNodeBudget = 1200000;
+  // Solver nodes after which one choice in one deal is given up, and the deal with it.
+  uint64_t trumpSolveCap = 60000;
+  // The trump choice starts from the suit with the most of the five cards; the no-trump
+  // variants (and, when asked, the other suits) replace it only when their average over the
+  // deals is higher by this many solver units.
+  bool trumpSearchSuits = false;
+  int trumpMargin = 4;
+};
+
+struct Decision {
+  // The natural id of the card to play, or -1 when the information is unusable.
+  int card = -1;
+  int worlds = 0;
+  // Deals given up for costing more than the cap.
+  int abandoned = 0;
+  uint64_t nodes = 0;
+};
+
+// Whether the information describes a position that can occur at the table: the seat to play
+// is `seat`, cards are in one place each, counts and voids fit.
+bool IsConsistent(const PublicInfo& info);
+
+// The card to play; always one the seat may legally play when the information is consistent.
+Decision ChooseCard(const PublicInfo& info, uint64_t seed, const Config& config = {});
+
+struct TrumpDecision {
+  int choice = 0;
+  int worlds = 0;
+  int abandoned = 0;
+  uint64_t nodes = 0;
+  // Average value for the hakem's team by choice code, in solver units (unused codes 0).
+  std::array<double, kChoiceCount> value{};
+};
+
+// The hakem's choice from the first five cards (natural ids); the no-trump codes 4..6 only when
+// the variants are allowed.
+TrumpDecision ChooseTrump(uint64_t firstFive, int hakem, bool variantsAllowed, uint64_t seed,
+                          const Config& config = {});
+
+}  // namespace hokm::expert

@@ -1,0 +1,137 @@
+#include "ai/expert_table.h"
+
+#include <cstddef>
+
+#include "ai/ai.h"
+#include "platform/random.h"
+#include "rules/player.h"
+#include "rules/table_state.h"
+
+namespace hokm {
+
+int ChoiceOfTable(const TableState& table) {
+  switch (table.gameType) {
+    case GameType::hokm:
+      return table.hokm == CardType::None ? -1 : SuitIndex(table.hokm);
+    case GameType::saras:
+      return kChoiceSaras;
+    case GameType::naras:
+      return kChoiceNaras;
+    case GameType::taknaras:
+      return kChoiceTaknaras;
+    default:
+      return -1;
+  }
+}
+
+expert::PublicInfo ExpertView(const TableState& table, int seat, int hakem, int team1Tricks,
+                              int team2Tricks) {
+  expert::PublicInfo v;
+  v.seat = seat;
+  v.hakem = hakem;
+  v.choice = ChoiceOfTable(table);
+  v.team1Tricks = team1Tricks;
+  v.team2Tricks = team2Tricks;
+  const auto idOf = [](const Card& c) { return expert::CardId(SuitIndex(c.type), c.number); };
+  for (const Card* c : table.players[static_cast<size_t>(seat)].cards) {
+    v.hand |= uint64_t{1} << idOf(*c);
+  }
+  // The trick in progress; a complete one on the table is already part of what has gone.
+  uint64_t onTable = 0;
+  const size_t count = table.fieldCards.size();
+  for (size_t i = 0; i < count; ++i) onTable |= uint64_t{1} << idOf(*table.fieldCards[i]);
+  if (count < static_cast<size_t>(kSeatCount)) {
+    v.trickCount = static_cast<int>(count);
+    for (size_t i = 0; i < count; ++i) v.trick[i] = idOf(*table.fieldCards[i]);
+  }
+  v.leader = ((seat - v.trickCount) % kSeatCount + kSeatCount) % kSeatCount;
+  // Played cards are no longer active; those of the open trick are not gone yet.
+  for (const Card& c : table.allCards) {
+    if (!c.isActive) v.gone |= uint64_t{1} << idOf(c);
+  }
+  if (v.trickCount > 0) v.gone &= ~onTable;
+  for (int s = 0; s < kSeatCount; ++s) {
+    for (int k = 0; k < kSuitCount; ++k) {
+      if (table.players[static_cast<size_t>(s)].nadare[static_cast<size_t>(k)]) {
+        v.voids[static_cast<size_t>(s)] |= static_cast<uint8_t>(1u << k);
+      }
+    }
+  }
+  return v;
+}
+
+namespace {
+
+int IdOf(const Card& c) {
+  return expert::CardId(SuitIndex(c.type), c.number);
+}
+
+int IndexOf(const Player& p, int id) {
+  for (size_t i = 0; i < p.cards.size(); ++i) {
+    if (IdOf(*p.cards[i]) == id) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// The seat's first legal card: for a view the table could not give consistently.
+int FirstLegal(const TableState& table, int seat) {
+  const Player& p = table.players[static_cast<size_t>(seat)];
+  for (size_t i = 0; i < p.cards.size(); ++i) {
+    if (table.IsLegalPlay(seat, *p.cards[i])) return static_cast<int>(i);
+  }
+  return p.cards.empty() ? -1 : 0;
+}
+
+int CardIndexWithSeed(const TableState& table, int seat, uint64_t seed) {
+  if (seat < 0 || seat >= kSeatCount) return -1;
+  const TableState::HandProgress progress = table.Progress();
+  const expert::PublicInfo view =
+      ExpertView(table, seat, progress.hakem, progress.team1Tricks, progress.team2Tricks);
+  const int index = IndexOf(table.players[static_cast<size_t>(seat)],
+                            expert::ChooseCard(view, seed, ExpertSettings()).card);
+  return index >= 0 ? index : FirstLegal(table, seat);
+}
+
+}  // namespace
+
+namespace {
+expert::Config& Settings() {
+  static expert::Config config;
+  return config;
+}
+}  // namespace
+
+const expert::Config& ExpertSettings() {
+  return Settings();
+}
+
+void SetExpertSettings(const expert::Config& config) {
+  Settings() = config;
+}
+
+int ExpertCardIndex(const TableState& table, int seat) {
+  return CardIndexWithSeed(table, seat, Random::Next());
+}
+
+int ExpertTrumpChoice(const Player& seat, bool variantsAllowed) {
+  const uint64_t seed = Random::Next();
+  uint64_t five = 0;
+  for (size_t i = 0; i < seat.cards.size() && i < 5; ++i)
+    five |= uint64_t{1} << IdOf(*seat.cards[i]);
+  return expert::ChooseTrump(five, seat.id, variantsAllowed, seed, ExpertSettings()).choice;
+}
+
+int ExpertSuggestion(const TableState& table, int seat) {
+  if (seat < 0 || seat >= kSeatCount || table.players[static_cast<size_t>(seat)].cards.empty()) {
+    return -1;
+  }
+  // A seed from what the seat sees, so that the same position always gets the same hint.
+  const TableState::HandProgress progress = table.Progress();
+  const expert::PublicInfo v =
+      ExpertView(table, seat, progress.hakem, progress.team1Tricks, progress.team2Tricks);
+  uint64_t seed = v.hand * 0x9E3779B97F4A7C15ull ^ v.gone * 0xC2B2AE3D27D4EB4Full;
+  for (int i = 0; i < v.trickCount; ++i) seed = seed * 131 + static_cast<uint64_t>(v.trick[i]);
+  return CardIndexWithSeed(table, seat, seed);
+}
+
+}  // namespace hokm

@@ -1,0 +1,179 @@
+// The Expert decisions: always legal, a function of what the seat may see and the seed, sound in
+// plain spots, and a trump choice that reads the five cards.
+#include <gtest/gtest.h>
+
+#include <bit>
+
+#include "ai/expert.h"
+#include "ai/expert_hand.h"
+#include "ai/expert_sampler.h"
+
+namespace hokm::expert {
+namespace {
+
+uint64_t Ids(std::initializer_list<int> ids) {
+  uint64_t m = 0;
+  for (int id : ids) m |= uint64_t{1} << id;
+  return m;
+}
+
+// A smaller search keeps whole hands quick in the sanitizer build; the rules are the same.
+Config TestConfig() {
+  Config c;
+  c.worlds = 8;
+  c.minWorlds = 2;
+  c.nodeBudget = 60000;
+  c.hardNodeBudget = 200000;
+  c.worldNodeCap = 40000;
+  c.trumpWorlds = 3;
+  c.trumpMinWorlds = 1;
+  c.trumpNodeBudget = 100000;
+  return c;
+}
+
+TEST(ExpertDecision, EveryDecisionOfWholeHandsIsLegal) {
+  Rng rng(2024);
+  int decisions = 0;
+  for (int h = 0; h < 28; ++h) {
+    OpenHand hand(RandomDeal(rng), h % kChoiceCount, h % kSeats);
+    while (!hand.Done()) {
+      const PublicInfo info = hand.View(hand.ToPlay());
+      ASSERT_TRUE(IsConsistent(info));
+      const Decision d = ChooseCard(info, rng.Next(), TestConfig());
+      ASSERT_GE(d.card, 0);
+      ASSERT_TRUE((hand.Legal() >> d.card) & 1) << "hand " << h << " card " << d.card;
+      ASSERT_TRUE(hand.Play(d.card));
+      ++decisions;
+    }
+  }
+  EXPECT_GT(decisions, 28 * 28);
+}
+
+// Swaps hidden cards between the two seats other than `seat` without breaking what `seat` has
+// seen: same suits, each seat keeping its count and its shown voids.
+std::array<uint64_t, kSeats> Reshuffled(const OpenHand& h, int seat, Rng& rng) {
+  const PublicInfo info = h.View(seat);
+  DealConstraint dc;
+  for (int s = 0; s < kSeats; ++s) {
+    if (s == seat) continue;
+    dc.unseen |= h.hands()[s];
+    dc.counts[s] = std::popcount(h.hands()[s]);
+    dc.voids[s] = info.voids[s];
+  }
+  const Sampler sampler(dc);
+  std::array<uint64_t, kSeats> hands = sampler.Deal(rng);
+  hands[static_cast<size_t>(seat)] = h.hands()[static_cast<size_t>(seat)];
+  return hands;
+}
+
+TEST(ExpertDecision, HiddenCardsDoNotChangeTheDecision) {
+  // Positions from real play; the same history with the hidden cards dealt another way gives
+  // the same view and, with the same seed, the same card. Over seeds, the decisions form one
+  // distribution, not one per hidden deal.
+  Rng rng(77);
+  int compared = 0;
+  for (int h = 0; h < 10; ++h) {
+    OpenHand hand(RandomDeal(rng), h % kChoiceCount, (h + 1) % kSeats);
+    const int stopAt = 3 + rng.Below(20);
+    for (int k = 0; k < stopAt && !hand.Done(); ++k) {
+      hand.Play(ChooseCard(hand.View(hand.ToPlay()), rng.Next(), TestConfig()).card);
+    }
+    if (hand.Done()) continue;
+    const int seat = hand.ToPlay();
+    const PublicInfo view = hand.View(seat);
+    for (int variant = 0; variant < 3; ++variant) {
+      const auto other = Reshuffled(hand, seat, rng);
+      ASSERT_NE(other, hand.hands());
+      // The other world seen from the same seat: only the hidden hands differ.
+      const PublicInfo otherView = hand.WithHands(other).View(seat);
+      for (uint64_t seed : {1ull, 2ull, 3ull}) {
+        EXPECT_EQ(ChooseCard(view, seed, TestConfig()).card,
+                  ChooseCard(otherView, seed, TestConfig()).card);
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(compared, 30);
+}
+
+// The twelfth trick, 5 to 6 for team 2: seats 0, 1, 2 have played, seat 3 (team 2) plays last
+// and one trick is left after this one.
+PublicInfo TwelfthTrick(int choice, uint64_t hand, uint64_t unseen) {
+  PublicInfo info;
+  info.seat = 3;
+  info.hakem = 1;
+  info.choice = choice;
+  info.leader = 0;
+  info.team1Tricks = 5;
+  info.team2Tricks = 6;
+  info.trickCount = 3;
+  // Hearts: the five by seat 0, the nine by seat 1 (the partner), the king by seat 2.
+  info.trick = {CardId(0, 3), CardId(0, 7), CardId(0, 11), 0};
+  info.hand = hand;
+  info.gone = ((uint64_t{1} << 52) - 1) & ~hand & ~unseen &
+              ~Ids({CardId(0, 3), CardId(0, 7), CardId(0, 11)});
+  return info;
+}
+
+TEST(ExpertDecision, PlainSpots) {
+  // Spades trump, seat 3 void in hearts with the two of spades and a diamond; one unseen card
+  // is the three of spades. Ruffing wins the hand at once; throwing the diamond leaves the last
+  // trick to whoever holds the three.
+  const PublicInfo ruff = TwelfthTrick(1, Ids({CardId(1, 0), CardId(2, 2)}),
+                                       Ids({CardId(1, 1), CardId(0, 0), CardId(0, 1)}));
+  ASSERT_TRUE(IsConsistent(ruff));
+  EXPECT_EQ(ChooseCard(ruff, 1).card, CardId(1, 0));
+
+  // Naras: seat 3 holds the ace (the lowest heart) and the four, which beats the five on the
+  // table; the unseen hearts 2, 3 and 6 outrank the four, so only now does it surely win. The
+  // ace would be the weaker card to throw if the choice did not matter.
+  const PublicInfo naras = TwelfthTrick(kChoiceNaras, Ids({CardId(0, 12), CardId(0, 2)}),
+                                        Ids({CardId(0, 0), CardId(0, 1), CardId(0, 4)}));
+  ASSERT_TRUE(IsConsistent(naras));
+  EXPECT_EQ(ChooseCard(naras, 1).card, CardId(0, 2));
+}
+
+TEST(ExpertDecision, RefusesInformationThatCannotOccur) {
+  PublicInfo info;
+  info.hand = Ids({1, 2, 3});
+  EXPECT_FALSE(IsConsistent(info));
+  EXPECT_EQ(ChooseCard(info, 1).card, -1);
+
+  Rng rng(4);
+  OpenHand hand(RandomDeal(rng), 0, 0);
+  PublicInfo ok = hand.View(0);
+  ASSERT_TRUE(IsConsistent(ok));
+  PublicInfo wrongSeat = ok;
+  wrongSeat.seat = 1;
+  wrongSeat.hand = hand.hands()[1];
+  EXPECT_FALSE(IsConsistent(wrongSeat));
+  PublicInfo badChoice = ok;
+  badChoice.choice = 7;
+  EXPECT_FALSE(IsConsistent(badChoice));
+}
+
+TEST(ExpertTrump, ReadsTheFiveCards) {
+  // Five top hearts: hearts as trump.
+  const uint64_t hearts =
+      Ids({CardId(0, 12), CardId(0, 11), CardId(0, 10), CardId(0, 9), CardId(0, 8)});
+  EXPECT_EQ(ChooseTrump(hearts, 1, false, 3).choice, 0);
+  Config searchSuits;
+  searchSuits.trumpSearchSuits = true;
+  EXPECT_EQ(ChooseTrump(hearts, 1, false, 3, searchSuits).choice, 0);
+  // Without a search the longest suit, the lower on ties: spades over clubs here.
+  const uint64_t mixed =
+      Ids({CardId(3, 2), CardId(3, 5), CardId(1, 12), CardId(1, 11), CardId(0, 4)});
+  EXPECT_EQ(ChooseTrump(mixed, 0, false, 3).choice, 1);
+  // Twos and threes are the top cards under naras.
+  const uint64_t lows = Ids({CardId(0, 0), CardId(1, 0), CardId(2, 0), CardId(3, 0), CardId(0, 1)});
+  const TrumpDecision d = ChooseTrump(lows, 2, true, 3);
+  EXPECT_EQ(d.choice, kChoiceNaras);
+  EXPECT_GT(d.value[kChoiceNaras], d.value[0]);
+  // Without the variants only a suit can come out.
+  EXPECT_LT(ChooseTrump(lows, 2, false, 3).choice, kSuits);
+  // The same seed, the same choice.
+  EXPECT_EQ(ChooseTrump(lows, 2, true, 11).choice, ChooseTrump(lows, 2, true, 11).choice);
+}
+
+}  // namespace
+}  // namespace hokm::expert

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/commands.h"
+#include "home/adverts.h"
 #include "home/home_types.h"
 #include "persistence/data_base_handler.h"
 #include "persistence/pref_keys.h"
@@ -13,6 +14,7 @@
 #include "platform/random.h"
 #include "platform/scene_file.h"
 #include "platform/sdl/sdl_window.h"
+#include "services/desktop_services.h"
 #include "table/keyboard_play.h"
 #include "table/run_holders.h"
 #include "table/table_types.h"
@@ -95,7 +97,19 @@ int RunGame(const Options& options) {
   Random::InitState(options.seed.value_or(
       static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())));
   std::unique_ptr<PrefStores> stores = PrefStores::Open(DataDir(options));
+  if (!stores) return 1;  // another process has the folder; it has been said
   StoreSettings(options, *stores);
+  DesktopServicesOptions services;
+  services.dataDir = DataDir(options);
+  services.prefs = &stores->Plain();
+  services.advertWords = options.ads;
+  services.configUrl = options.configUrl;
+  std::string servicesError;
+  if (!InstallDesktopServices(services, servicesError)) {
+    std::fprintf(stderr, "hokm: %s\n", servicesError.c_str());
+    return 2;
+  }
+  ConnectUpdatePrompt();
   // The store facade is made over these stores by the first home scene and lives for the run.
   DataBaseHolder::UseStores(stores.get());
 
@@ -118,6 +132,7 @@ int RunGame(const Options& options) {
     Engine::Get().DontDestroyOnLoad(keys);
     Engine::Get().LoadScene(scene);
   });
+  UninstallDesktopServices();
   DataBaseHolder::UseStores(nullptr);
   stores->Save();
   return code;

@@ -20,8 +20,12 @@ int RunPrefs(const Options& options) {
     return 2;
   }
   // Looks only: a dump never creates, repairs or rewrites the stores it shows.
-  std::unique_ptr<PrefStores> stores = PrefStores::OpenForReading(DataDir(options));
-  PrefsSnapshot snapshot = stores->Snapshot();
+  PrefsOpenResult opened = PrefStores::OpenForReading(DataDir(options));
+  if (!opened.stores) {
+    std::fprintf(stderr, "hokm: %s\n", opened.error.c_str());
+    return 1;
+  }
+  PrefsSnapshot snapshot = opened.stores->Snapshot();
   nlohmann::json out = {{"prefs", nlohmann::json::object()},
                         {"obscured", nlohmann::json::object()},
                         {"unreadable", nlohmann::json::array()},

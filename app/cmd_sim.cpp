@@ -57,14 +57,30 @@ int RunSim(const Options& options) {
                 r.low, r.high, r.hands);
     return 0;
   }
-  if (options.dataDir && !cfg.sqlite) {
-    // A data folder given is the folder to write through to.
-    cfg.sqlite = true;
-  }
+  // A data folder given is the folder to write through to, unless --store says otherwise.
+  if (options.dataDir && !cfg.storeGiven) cfg.sqlite = true;
   cfg.seed = options.seed ? *options.seed : std::random_device{}();
 
-  std::unique_ptr<PrefStores> stores =
-      cfg.sqlite ? PrefStores::Open(DataDir(options)) : PrefStores::InMemory();
+  const std::string dataDir = DataDir(options);
+  // Whatever the store of this run, a record over the folder's store would destroy it.
+  if (!cfg.record.empty() && IsPrefsFile(dataDir, cfg.record)) {
+    std::fprintf(stderr, "hokm: --record %s would overwrite the stores of %s\n%s",
+                 cfg.record.c_str(), dataDir.c_str(), Usage().c_str());
+    return 2;
+  }
+  std::unique_ptr<PrefStores> stores;
+  if (cfg.sqlite) {
+    // The store was asked for (--store sqlite, --resume or --data-dir): playing in memory
+    // instead would report success for a run that saved nothing.
+    PrefsOpenResult opened = PrefStores::OpenFolder(dataDir);
+    if (!opened.stores) {
+      std::fprintf(stderr, "hokm: %s\n", opened.error.c_str());
+      return 1;
+    }
+    stores = std::move(opened.stores);
+  } else {
+    stores = PrefStores::InMemory();
+  }
   const auto t0 = std::chrono::steady_clock::now();
   SimResult r = RunSimulation(cfg, *stores, cfg.print ? stdout : nullptr);
   const double seconds =

@@ -5,11 +5,9 @@
 #include "ai/ai.h"
 #include "app/commands.h"
 #include "app/options.h"
-#include "services/advert_stand_in.h"
 
 int main(int argc, char** argv) {
   hokm::InstallComputerPlayers();
-  hokm::InstallStandInAdverts();
   std::vector<std::string> args(argv + 1, argv + argc);
   hokm::Options options = hokm::ParseOptions(args);
   if (!options.error.empty()) {

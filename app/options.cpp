@@ -45,6 +45,10 @@ constexpr Spec kWindowOptions[] = {
      [](Options& o, const OptionValue& v) { o.speed = static_cast<int>(v.number); }},
     {"--lang", ArgKind::Choice, "fa|en", "store the language: Farsi or English",
      [](Options& o, const OptionValue& v) { o.lang = static_cast<int>(v.number); }},
+    {"--ads", ArgKind::File, "", "how the house adverts answer: consent=granted,video=2,...",
+     [](Options& o, const OptionValue& v) { o.ads = v.text; }},
+    {"--config-url", ArgKind::File, "", "the configuration endpoint, an https address",
+     [](Options& o, const OptionValue& v) { o.configUrl = v.text; }},
     {"--ui-dump", ArgKind::File, "", "write the controls and the own hand each time they change",
      [](Options& o, const OptionValue& v) { o.uiDump = v.text; }},
 };

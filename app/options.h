@@ -27,6 +27,10 @@ struct Options {
   std::optional<int> lang;        // --lang fa|en: the "lang" setting (0 Farsi, 1 English)
   // Each frame in which the screen changed: the controls and seat 0's cards, as JSON.
   std::string uiDump;
+  // How the house adverts answer (consent=..., rewarded=fail, native=delay:3, video=2, ...).
+  std::string ads;
+  // The remote configuration's endpoint (https), instead of the shipped one.
+  std::string configUrl;
   std::string error;  // set when the command line is not understood
 };
 

@@ -34,7 +34,10 @@ constexpr Spec kSimOptions[] = {
      [](SimConfig& c, const OptionValue& v) { c.record = v.text; }},
     {"--store", ArgKind::Choice, "memory|sqlite",
      "the match's store (default memory; sqlite with --data-dir)",
-     [](SimConfig& c, const OptionValue& v) { c.sqlite = v.number == 1; }},
+     [](SimConfig& c, const OptionValue& v) {
+       c.sqlite = v.number == 1;
+       c.storeGiven = true;
+     }},
     {"--resume", ArgKind::Flag, "", "continue the match saved in the data folder",
      [](SimConfig& c, const OptionValue&) { c.resume = true; }},
     {"--print", ArgKind::Flag, "", "print every trick as it is played",
@@ -57,15 +60,13 @@ std::span<const OptionSpec<SimConfig>> SimOptionSpecs() {
 }
 
 std::string ParseSimArgs(const std::vector<std::string>& args, SimConfig& cfg) {
-  bool storeGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string error;
     const Spec* spec = ReadOption(SimOptionSpecs(), args, i, cfg, error);
     if (spec == nullptr) return "unknown sim option '" + args[i] + "'";
     if (!error.empty()) return error;
-    storeGiven = storeGiven || spec->name == "--store";
   }
-  if (cfg.resume && storeGiven && !cfg.sqlite)
+  if (cfg.resume && cfg.storeGiven && !cfg.sqlite)
     return "--resume reads the saved match: use --store sqlite";
   if (cfg.resume) cfg.sqlite = true;
   if (!cfg.reference.empty() && cfg.verify.empty()) return "--reference goes with --verify";

@@ -31,6 +31,7 @@ struct SimConfig {
   int hands = 0;
   std::string record;
   bool sqlite = false;
+  bool storeGiven = false;  // --store was on the command line: it wins over --data-dir
   bool resume = false;
   bool print = false;
   // Fixed frames of the target rate instead of jumps to the next wake-up.

@@ -29,15 +29,13 @@
 #include "platform/ui/rect_transform.h"
 #include "rules/card_view.h"
 #include "rules/game_manager.h"
-#include "services/advert_stand_in.h"
 #include "table/run_holders.h"
 #include "table/table_types.h"
 
 namespace {
 
 // The tables measured here seat the computer players, as the program does.
-[[maybe_unused]] const bool kComputerPlayers =
-    (hokm::InstallComputerPlayers(), hokm::InstallStandInAdverts(), true);
+[[maybe_unused]] const bool kComputerPlayers = (hokm::InstallComputerPlayers(), true);
 
 using namespace hokm;
 using Clock = std::chrono::steady_clock;

@@ -1,5 +1,7 @@
 #include "home/adverts.h"
 
+#include "home/main_menu.h"
+#include "platform/device.h"
 #include "table/advert_gateway.h"
 
 namespace hokm {
@@ -27,6 +29,19 @@ void RegisterNativeAdvertViews(const std::vector<Node*>& views) {
 UpdatePrompt CurrentUpdatePrompt() {
   const AdvertGateway& ads = AdvertGateway::Get();
   return {ads.downloadLink, ads.minVer, ads.isForceUpdate};
+}
+
+bool OpenDownloadLink() {
+  const std::string link = CurrentUpdatePrompt().downloadLink;
+  const std::string scheme = Device::SchemeOf(link);
+  if (scheme != "http" && scheme != "https") return false;
+  return Device::Get().OpenURL(link);
+}
+
+void ConnectUpdatePrompt() {
+  AdvertGateway::SetUpdatePrompt([] {
+    if (MainMenu* menu = MainMenu::Instance()) menu->forceUpdate();
+  });
 }
 
 }  // namespace hokm

@@ -28,5 +28,11 @@ struct UpdatePrompt {
   bool isForceUpdate = false;
 };
 UpdatePrompt CurrentUpdatePrompt();
+// Opens the update's download link, only when it is an http or https address (it comes from
+// outside); false when refused.
+bool OpenDownloadLink();
+// Lets the advert gateway open the update prompt of the home screen, when one is present, as
+// the remote configuration arrives.
+void ConnectUpdatePrompt();
 
 }  // namespace hokm

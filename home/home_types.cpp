@@ -81,6 +81,7 @@ void RegisterOperations() {
       {"forceUpdate", &MainMenu::forceUpdate},
       {"downloadGame", &MainMenu::downloadGame},
       {"ResumeGame", &MainMenu::ResumeGame},
+      {"NewMatch", &MainMenu::NewMatch},
       {"exitGame", &MainMenu::exitGame},
       {"exit", &MainMenu::exit},
       {"Rate", &MainMenu::Rate},

@@ -17,8 +17,10 @@
 #include "platform/wall_clock.h"
 #include "table/advert_gateway.h"
 #include "table/animated_close.h"
+#include "table/confirm_dialog.h"
 #include "table/fade_manager.h"
 #include "table/localized_text.h"
+#include "table/panels.h"
 #include "table/sound_manager.h"
 #include "table/toast_manager.h"
 
@@ -63,7 +65,15 @@ void MainMenu::Start() {
 }
 
 void MainMenu::Update() {
-  if (PointerInput::Get().GetKeyUp(Key::Back)) exitGame();
+  if (!PointerInput::Get().GetKeyUp(Key::Back)) return;
+  // The back key answers the new-match question first, by closing it.
+  if (Node* setup = setupPanel.Get(&node()); setup && setup->parent())
+    if (Node* q = setup->parent()->Find(kNewMatchQuestion))
+      if (auto* d = q->GetComponent<ConfirmDialog>(); d && d->isOpen()) {
+        d->Dismiss();
+        return;
+      }
+  exitGame();
 }
 
 void MainMenu::updateCoins() {
@@ -91,10 +101,20 @@ void MainMenu::forceUpdate() {
 }
 
 void MainMenu::downloadGame() {
-  Device::Get().OpenURL(CurrentUpdatePrompt().downloadLink);
+  OpenDownloadLink();
 }
 
 // ------------------------------------------------------------------ leaving
+
+void MainMenu::NewMatch() {
+  Node* setup = setupPanel.Get(&node());
+  auto open = [setup] {
+    if (auto* panel = setup ? setup->GetComponent<GsettingCntrl>() : nullptr) panel->Show();
+  };
+  if (setup == nullptr || setup->parent() == nullptr) return open();
+  AskBeforeNewMatch(
+      *setup->parent(), [this] { ResumeGame(); }, open);
+}
 
 void MainMenu::ResumeGame() {
   ShowInterstitialIfReady();

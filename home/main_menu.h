@@ -44,6 +44,10 @@ class MainMenu : public Component, public SingleInstance<MainMenu> {
   void downloadGame();
   void ResumeGame();
   void resume();
+  // "New match": while a saved match exists asks first (Continue resumes it), then the
+  // pre-game panel.
+  void NewMatch();
+  SceneLink<Node> setupPanel{"HomeCanvas/Setup"};
   void exitGame();
   void exit();
   void Rate();

@@ -8,6 +8,7 @@
 #include "persistence/data_base_handler.h"
 #include "persistence/pref_keys.h"
 #include "platform/assets.h"
+#include "platform/notifications.h"
 #include "platform/scene_file.h"
 
 namespace hokm {
@@ -76,6 +77,7 @@ void Core::Awake() {
   if (!LoadCatalogs(DefaultCatalogPath(), error)) std::fprintf(stderr, "hokm: %s\n", error.c_str());
   GiveCatalogDefaults();
   if (DataBaseHandler* db = DataBaseHandler::Instance()) FirstLaunch(db->Prefs());
+  NotificationService::RunStartTask();
 }
 
 bool Core::LoadCatalogs(const std::string& path, std::string& error) {

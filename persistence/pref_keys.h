@@ -55,5 +55,8 @@ inline constexpr const char* kWindowY = "windowy";
 inline constexpr const char* kWindowWidth = "windowwidth";
 inline constexpr const char* kWindowHeight = "windowheight";
 inline constexpr const char* kRate = "rate";  // int: 1 once the user answered the rating prompt
+// Our own: on the human's turn after a lead, the cards that may not be played show dimmed.
+inline constexpr const char* kDimCards = "dimcards";  // int: 1 dim (default), 0 not
+inline constexpr int kDimCardsDefault = 1;
 
 }  // namespace hokm::prefkeys

@@ -1,7 +1,10 @@
 #include "platform/prefs.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 namespace hokm {
 
@@ -101,18 +104,69 @@ void CounterPrefs::Save() {
 
 // ---- both ----
 
-std::unique_ptr<PrefStores> PrefStores::Open(const std::string& dir) {
-  std::unique_ptr<PrefsBackend> backend = OpenSqlitePrefs(dir);
-  if (!backend) {
-    std::fprintf(stderr, "hokm: settings in %s cannot be used; this run keeps them in memory\n",
-                 dir.c_str());
-    return InMemory();
-  }
-  return std::make_unique<PrefStores>(std::move(backend));
+namespace {
+
+PrefsOpenResult Wrap(PrefsBackendOpen opened) {
+  PrefsOpenResult r;
+  r.inUse = opened.failure == PrefsOpenFailure::InUse;
+  r.error = std::move(opened.error);
+  if (opened.backend) r.stores = std::make_unique<PrefStores>(std::move(opened.backend));
+  return r;
 }
 
-std::unique_ptr<PrefStores> PrefStores::OpenForReading(const std::string& dir) {
-  return std::make_unique<PrefStores>(OpenSqlitePrefsForReading(dir));
+}  // namespace
+
+PrefsOpenResult PrefStores::OpenFolder(const std::string& dir) {
+  return Wrap(OpenSqlitePrefs(dir));
+}
+
+std::unique_ptr<PrefStores> PrefStores::Open(const std::string& dir) {
+  PrefsOpenResult r = OpenFolder(dir);
+  if (r.stores) return std::move(r.stores);
+  if (r.inUse) {
+    std::fprintf(stderr, "hokm: %s\n", r.error.c_str());
+    return nullptr;
+  }
+  std::fprintf(stderr, "hokm: %s; this run keeps the settings in memory\n", r.error.c_str());
+  return InMemory();
+}
+
+PrefsOpenResult PrefStores::OpenForReading(const std::string& dir) {
+  return Wrap(OpenSqlitePrefsForReading(dir));
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where a path leads once every link on the way is followed, even a last link that points at
+// nothing yet (writing through it would create its target).
+fs::path Resolved(const fs::path& path) {
+  std::error_code ec;
+  fs::path p = fs::absolute(path, ec);
+  for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++hops) {
+    fs::path target = fs::read_symlink(p, ec);
+    if (ec) break;
+    p = target.is_absolute() ? target : p.parent_path() / target;
+  }
+  fs::path canonical = fs::weakly_canonical(p, ec);
+  return ec ? p.lexically_normal() : canonical;
+}
+
+}  // namespace
+
+bool IsPrefsFile(const std::string& dir, const std::string& path) {
+  struct stat target {};
+  const bool exists = ::stat(path.c_str(), &target) == 0;
+  const fs::path where = Resolved(path);
+  for (const std::string& file : PrefsFilePaths(dir)) {
+    struct stat st {};
+    if (exists && ::stat(file.c_str(), &st) == 0 && st.st_dev == target.st_dev &&
+        st.st_ino == target.st_ino)
+      return true;
+    if (Resolved(file) == where) return true;
+  }
+  return false;
 }
 
 std::unique_ptr<PrefStores> PrefStores::InMemory(std::shared_ptr<MemoryPrefsDisk> disk) {

@@ -75,13 +75,20 @@ struct PrefsSnapshot {
   std::map<CounterKey, int64_t> counters;
 };
 
+struct PrefsOpenResult;
+
 class PrefStores {
  public:
-  // The stores of a data folder (created when missing). When the folder cannot be used the
-  // stores say so on stderr and live in memory only, so the game still runs.
+  // The stores of a data folder (created when missing), held against other processes while
+  // they live. Null stores and one line in `error` when the folder cannot be used.
+  static PrefsOpenResult OpenFolder(const std::string& dir);
+  // The same for the game: when the folder cannot be used the stores say so in one line on
+  // stderr and live in memory only, so the game still runs. Null (after its line) only when
+  // another process has the folder.
   static std::unique_ptr<PrefStores> Open(const std::string& dir);
-  // Looks at the stores of a data folder without creating or changing anything; Save is a no-op.
-  static std::unique_ptr<PrefStores> OpenForReading(const std::string& dir);
+  // Looks at the stores of a data folder without creating or changing anything; Save fails.
+  // Null stores and one line in `error` when they cannot be read.
+  static PrefsOpenResult OpenForReading(const std::string& dir);
   // Stores that keep their saved state in `disk` (a fresh one when null).
   static std::unique_ptr<PrefStores> InMemory(std::shared_ptr<MemoryPrefsDisk> disk = nullptr);
 
@@ -141,6 +148,16 @@ class PrefStores {
   ObscuredPrefs obscuredView_{*this};
   CounterPrefs countersView_{*this};
 };
+
+struct PrefsOpenResult {
+  std::unique_ptr<PrefStores> stores;
+  bool inUse = false;  // another process has the folder
+  std::string error;   // one line, without the program's name
+};
+
+// True when `path` names one of the files the stores of `dir` write (now or later), through any
+// link or relative path.
+bool IsPrefsFile(const std::string& dir, const std::string& path);
 
 // Makes every write during its life one atomic step: Save calls are deferred and the end of the
 // outermost batch commits everything pending. Batches nest.

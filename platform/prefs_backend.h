@@ -83,15 +83,32 @@ class MemoryPrefsBackend final : public PrefsBackend {
   std::shared_ptr<MemoryPrefsDisk> disk_;
 };
 
-// The SQLite file of a data folder and its key file. Null when the folder or the file cannot be
-// used at all; damaged files are set aside and replaced rather than failing.
-std::unique_ptr<PrefsBackend> OpenSqlitePrefs(const std::string& dir);
-// The same file opened to look only: nothing is created, moved or written. A missing file reads
-// as empty; a damaged one is reported and reads as empty.
-std::unique_ptr<PrefsBackend> OpenSqlitePrefsForReading(const std::string& dir);
+// Why the store of a data folder could not be opened.
+enum class PrefsOpenFailure {
+  None,
+  InUse,     // another process has the folder
+  Unusable,  // the folder or one of its files cannot be used or read
+};
+
+struct PrefsBackendOpen {
+  std::unique_ptr<PrefsBackend> backend;  // null on failure
+  PrefsOpenFailure failure = PrefsOpenFailure::None;
+  std::string error;  // one line, saying which file and why
+};
+
+// The SQLite file of a data folder and its key file, the folder held against other processes
+// for the backend's life. Damaged files are set aside and replaced rather than failing.
+PrefsBackendOpen OpenSqlitePrefs(const std::string& dir);
+// The same file opened to look only: nothing is created, moved, locked or written. A missing
+// file reads as empty.
+PrefsBackendOpen OpenSqlitePrefsForReading(const std::string& dir);
 
 // File names inside the data folder.
 inline constexpr const char* kPrefsFileName = "prefs.db";
 inline constexpr const char* kPrefsKeyFileName = "prefs.key";
+inline constexpr const char* kPrefsLockFileName = "prefs.lock";
+
+// Every file the store of a data folder writes, whether it exists now or not.
+std::vector<std::string> PrefsFilePaths(const std::string& dir);
 
 }  // namespace hokm

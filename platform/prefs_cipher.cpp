@@ -20,6 +20,7 @@ constexpr char kKeyMagic[] = "hokmkey1";
 constexpr size_t kKeyMagicBytes = sizeof(kKeyMagic) - 1;
 constexpr size_t kKeyCheckBytes = 16;
 constexpr size_t kKeyFileBytes = kKeyMagicBytes + kInstallKeyBytes + kKeyCheckBytes;
+static_assert(kKeyFileBytes == kInstallKeyFileBytes);
 
 static_assert(crypto_kdf_KEYBYTES == kInstallKeyBytes);
 static_assert(crypto_aead_xchacha20poly1305_ietf_KEYBYTES == 32);
@@ -130,15 +131,26 @@ bool PrefsCipher::Open(std::string_view keyHash, std::string_view sealed, std::s
                                                  ad.size(), s + 1, sealKey_.data()) != 0)
     return false;
 
-  // Authenticated, so written by us; the checks below guard only against our own format changes.
+  const bool ok = DecodeOpenedEntry({p, static_cast<size_t>(plainLen)}, keyText, value) &&
+                  KeyHash(keyText) == keyHash;
+  sodium_memzero(plain.data(), plain.size());
+  if (!ok) keyText.clear();
+  return ok;
+}
+
+bool DecodeOpenedEntry(std::span<const unsigned char> plain, std::string& keyText,
+                       PrefValue& value) {
+  // Authenticated, so written by us; the checks guard against our own format changes (and a
+  // fuzzer feeding this directly).
+  const unsigned char* p = plain.data();
+  const size_t plainLen = plain.size();
   if (plainLen < 5) return false;
   const auto type = static_cast<PrefType>(p[0]);
   const uint64_t keyLen = ReadLE(p + 1, 4);
   if (keyLen > plainLen - 5) return false;
   const size_t valueAt = 5 + keyLen;
   const size_t valueLen = plainLen - valueAt;
-  std::string text(plain.data() + 5, keyLen);
-  if (KeyHash(text) != keyHash) return false;
+  const char* text = reinterpret_cast<const char*>(p);
   switch (type) {
     case PrefType::Int:
       if (valueLen != 4) return false;
@@ -153,19 +165,51 @@ bool PrefsCipher::Open(std::string_view keyHash, std::string_view sealed, std::s
       value = static_cast<int64_t>(ReadLE(p + valueAt, 8));
       break;
     case PrefType::String:
-      value = std::string(plain.data() + valueAt, valueLen);
+      value = std::string(text + valueAt, valueLen);
       break;
     default:
       return false;
   }
-  keyText = std::move(text);
-  sodium_memzero(plain.data(), plain.size());
+  keyText.assign(text + 5, keyLen);
   return true;
 }
 
-KeyFileState ReadInstallKey(const std::string& path, InstallKey& key) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? KeyFileState::Missing : KeyFileState::Unreadable;
+KeyFileState ParseInstallKey(std::span<const unsigned char> bytes, InstallKey& key) {
+  if (bytes.size() != kKeyFileBytes || std::memcmp(bytes.data(), kKeyMagic, kKeyMagicBytes) != 0)
+    return KeyFileState::Damaged;
+  auto check = KeyCheck(bytes.data());
+  if (sodium_memcmp(check.data(), bytes.data() + kKeyMagicBytes + kInstallKeyBytes, check.size()) !=
+      0)
+    return KeyFileState::Damaged;
+  std::memcpy(key.data(), bytes.data() + kKeyMagicBytes, kInstallKeyBytes);
+  return KeyFileState::Loaded;
+}
+
+KeyFileState ReadInstallKey(const std::string& path, InstallKey& key, KeyFileAccess access,
+                            bool* madePrivate) {
+  if (madePrivate) *madePrivate = false;
+  // Non-blocking, so a pipe under the name is refused instead of waiting for a writer.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return KeyFileState::Missing;
+    return errno == ENXIO ? KeyFileState::NotAFile : KeyFileState::Unreadable;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return KeyFileState::Unreadable;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return KeyFileState::NotAFile;
+  }
+  if (access == KeyFileAccess::MakePrivate && (st.st_mode & 077) != 0) {
+    if (::fchmod(fd, st.st_mode & 0700) != 0) {
+      ::close(fd);
+      return KeyFileState::Unreadable;
+    }
+    if (madePrivate) *madePrivate = true;
+  }
   unsigned char buf[kKeyFileBytes + 1];
   size_t got = 0;
   bool ioError = false;
@@ -177,15 +221,9 @@ KeyFileState ReadInstallKey(const std::string& path, InstallKey& key) {
     got += static_cast<size_t>(n);
   }
   ::close(fd);
-  if (ioError) return KeyFileState::Unreadable;
-  if (got != kKeyFileBytes || std::memcmp(buf, kKeyMagic, kKeyMagicBytes) != 0)
-    return KeyFileState::Damaged;
-  auto check = KeyCheck(buf);
-  if (sodium_memcmp(check.data(), buf + kKeyMagicBytes + kInstallKeyBytes, check.size()) != 0)
-    return KeyFileState::Damaged;
-  std::memcpy(key.data(), buf + kKeyMagicBytes, kInstallKeyBytes);
+  KeyFileState state = ioError ? KeyFileState::Unreadable : ParseInstallKey({buf, got}, key);
   sodium_memzero(buf, sizeof buf);
-  return KeyFileState::Loaded;
+  return state;
 }
 
 bool CreateInstallKey(const std::string& path, InstallKey& key) {
@@ -197,7 +235,13 @@ bool CreateInstallKey(const std::string& path, InstallKey& key) {
 
   // Written beside and renamed over, so a crash never leaves half a key under the real name.
   const std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::open(tmp.c_str(), kFlags, 0600);
+  if (fd < 0 && errno == EEXIST) {
+    // Left by a crash, or planted: unlink removes the name itself, never what a link points at.
+    ::unlink(tmp.c_str());
+    fd = ::open(tmp.c_str(), kFlags, 0600);
+  }
   if (fd < 0) return false;
   bool ok = ::fchmod(fd, 0600) == 0;
   size_t put = 0;

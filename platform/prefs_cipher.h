@@ -5,6 +5,7 @@
 // so a value moved to another row fails to open.
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,8 @@ namespace hokm {
 
 inline constexpr size_t kInstallKeyBytes = 32;
 inline constexpr size_t kKeyHashBytes = 32;
+// A key file: a magic text, the key and a check of both.
+inline constexpr size_t kInstallKeyFileBytes = 8 + kInstallKeyBytes + 16;
 using InstallKey = std::array<unsigned char, kInstallKeyBytes>;
 
 class PrefsCipher {
@@ -40,11 +43,29 @@ class PrefsCipher {
 // False only when libsodium cannot start; nothing of the obscured store works then.
 bool InitSodium();
 
-enum class KeyFileState { Loaded, Missing, Damaged, Unreadable };
+// The layout of an opened entry (type, key text, value); false when it is not one. Open uses it
+// after the entry has authenticated.
+bool DecodeOpenedEntry(std::span<const unsigned char> plain, std::string& keyText,
+                       PrefValue& value);
 
-// Reads the install key file; Unreadable is an I/O failure (the file may be fine).
-KeyFileState ReadInstallKey(const std::string& path, InstallKey& key);
-// Writes a new random key to path atomically with owner-only permissions.
+// NotAFile: the name is a folder, a pipe, a device or a socket, never opened for reading.
+// Unreadable: an I/O or permission failure (the file may be fine).
+enum class KeyFileState { Loaded, Missing, Damaged, Unreadable, NotAFile };
+
+enum class KeyFileAccess {
+  LookOnly,
+  MakePrivate,  // a key other users can read is made owner-only; Unreadable when it cannot be
+};
+
+// Reads the install key file without ever blocking on what stands under its name.
+// `madePrivate` is set when MakePrivate had to take permissions away.
+KeyFileState ReadInstallKey(const std::string& path, InstallKey& key,
+                            KeyFileAccess access = KeyFileAccess::LookOnly,
+                            bool* madePrivate = nullptr);
+// The key file's bytes: Loaded or Damaged.
+KeyFileState ParseInstallKey(std::span<const unsigned char> bytes, InstallKey& key);
+// Writes a new random key to path atomically with owner-only permissions. The temporary file
+// beside it is created afresh and never through a link someone left under its name.
 bool CreateInstallKey(const std::string& path, InstallKey& key);
 
 // The first of path.damaged, path.damaged.2 ... path.damaged.9 that does not exist (the last

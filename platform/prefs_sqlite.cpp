@@ -1,9 +1,19 @@
 // The SQLite backend of the preference stores: one file, table `prefs` for the plain store and
 // table `obscured` for the obscured one, in WAL mode so that a committed Save survives a kill.
+// Opening is a ladder of steps, each of which either mends what it finds (a damaged file kept
+// aside, a key of the wrong permissions tightened) or stops with one line saying why.
 #include <sodium.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -67,16 +77,137 @@ struct RawRows {
   std::vector<std::pair<std::string, std::string>> obscured;  // key hash, sealed value
 };
 
-class SqlitePrefs final : public PrefsBackend {
+// Moves a damaged database and its WAL aside under one name, so the pair can still be opened.
+bool MoveAside(const std::string& path, std::string& copy) {
+  copy = DamagedCopyPath(path);
+  std::error_code ec;
+  fs::rename(path, copy, ec);
+  if (ec) return false;
+  for (const char* suffix : {"-wal", "-journal"}) {
+    if (fs::exists(path + suffix, ec)) fs::rename(path + suffix, copy + suffix, ec);
+  }
+  fs::remove(path + "-shm", ec);
+  return true;
+}
+
+const char* KeyStateText(KeyFileState s) {
+  switch (s) {
+    case KeyFileState::Loaded:
+      return "in use";
+    case KeyFileState::Missing:
+      return "missing";
+    case KeyFileState::Damaged:
+      return "damaged";
+    case KeyFileState::NotAFile:
+      return "not a regular file";
+    case KeyFileState::Unreadable:
+      break;
+  }
+  return "unreadable";
+}
+
+// The folder and its missing parents, made private to the user as they are created.
+bool MakeFolder(const std::string& dir, std::string& error) {
+  fs::path built;
+  for (const fs::path& part : fs::path(dir)) {
+    built /= part;
+    if (::mkdir(built.c_str(), 0700) != 0 && errno != EEXIST) {
+      error = "cannot create " + dir + ": " + std::strerror(errno);
+      return false;
+    }
+  }
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) {
+    error = "cannot use " + dir + ": " + std::strerror(errno);
+    return false;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    error = dir + " is not a folder";
+    return false;
+  }
+  return true;
+}
+
+// Whether a name holds a regular file, found out without blocking: a pipe opened for reading
+// without O_NONBLOCK waits for a writer, and SQLite would open one that way.
+enum class FileKind { Missing, Regular, Other, Error };
+
+FileKind Probe(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return FileKind::Missing;
+    return errno == ENXIO ? FileKind::Other : FileKind::Error;
+  }
+  struct stat st {};
+  const bool ok = ::fstat(fd, &st) == 0;
+  const int err = errno;
+  ::close(fd);
+  errno = err;  // the caller names the failure
+  if (!ok) return FileKind::Error;
+  return S_ISREG(st.st_mode) ? FileKind::Regular : FileKind::Other;
+}
+
+// Group and other bits taken away, quietly: these files were ours from the start.
+void KeepPrivate(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+    ::chmod(path.c_str(), st.st_mode & 0700);
+}
+
+// An SQLite URI for a path, every byte that could mean something in a URI escaped.
+std::string FileUri(const std::string& path, const char* query) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out.push_back('%');
+      out.push_back(digits[c >> 4]);
+      out.push_back(digits[c & 15]);
+    }
+  }
+  return out + "?" + query;
+}
+
+// The folder is held with an advisory lock on a file of its own for as long as the backend
+// lives, so two processes never write one store in turns.
+class FolderLock {
  public:
-  ~SqlitePrefs() override {
-    sqlite3_finalize(putPlain_);
-    sqlite3_finalize(putObscured_);
-    sqlite3_finalize(putCounter_);
-    if (db_) sqlite3_close_v2(db_);
+  FolderLock() = default;
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing lets the lock go
+  }
+  PrefsOpenFailure Take(const std::string& dir, std::string& error) {
+    const std::string path = (fs::path(dir) / kPrefsLockFileName).string();
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd_ < 0) {
+      error = "cannot lock " + dir + " (" + path + ": " + std::strerror(errno) + ")";
+      return PrefsOpenFailure::Unusable;
+    }
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EWOULDBLOCK) {
+        error = "the data folder " + dir + " is in use by another hokm process";
+        return PrefsOpenFailure::InUse;
+      }
+      error = "cannot lock " + dir + " (" + path + ": " + std::strerror(errno) + ")";
+      return PrefsOpenFailure::Unusable;
+    }
+    return PrefsOpenFailure::None;
   }
 
-  static std::unique_ptr<SqlitePrefs> Open(const std::string& dir, bool readOnly);
+ private:
+  int fd_ = -1;
+};
+
+class SqlitePrefs final : public PrefsBackend {
+ public:
+  ~SqlitePrefs() override { Close(); }
+
+  static PrefsBackendOpen OpenForWriting(const std::string& dir);
+  static PrefsBackendOpen OpenForReading(const std::string& dir);
 
   LoadedPrefs Load() override { return std::move(loaded_); }
   bool Commit(std::span<const PrefChange> plain, std::span<const PrefChange> obscured) override;
@@ -88,13 +219,34 @@ class SqlitePrefs final : public PrefsBackend {
   std::string LastError() const override { return lastError_; }
 
  private:
-  OpenError OpenDb(const std::string& path, bool readOnly, RawRows& rows);
-  OpenError OpenCounters(bool readOnly);
+  explicit SqlitePrefs(const std::string& dir)
+      : dir_(dir),
+        dbPath_((fs::path(dir) / kPrefsFileName).string()),
+        keyPath_((fs::path(dir) / kPrefsKeyFileName).string()) {}
+
+  // The steps of opening, in order; each false step has said why in failure_.
+  bool Fail(PrefsOpenFailure kind, std::string why) {
+    failureKind_ = kind;
+    failure_ = std::move(why);
+    return false;
+  }
+  bool HoldFolder();
+  bool RefuseSpecialFiles();
+  bool LoadOrReplaceKey();
+  bool OpenOrReplaceDatabase(RawRows& rows);
+  void SetAsideRowsOfALostKey(RawRows& rows);
+  void SetAsideRowsOfAForeignKey(RawRows& rows);
+  bool ReadKeyToLook();
+  bool OpenDatabaseToLook(RawRows& rows);
+  static PrefsBackendOpen Result(std::unique_ptr<SqlitePrefs> self);
+
+  OpenError OpenDb(const std::string& name, int flags, bool forWriting, RawRows& rows);
+  OpenError OpenCounters(bool forWriting);
   bool WriteCounters();
   bool Exec(const char* sql) {
     return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
   }
-  OpenError Fail(int rc) { return {rc, sqlite3_errmsg(db_)}; }
+  OpenError DbError(int rc) { return {rc, sqlite3_errmsg(db_)}; }
   void Close() {
     sqlite3_finalize(putPlain_);
     sqlite3_finalize(putObscured_);
@@ -103,38 +255,46 @@ class SqlitePrefs final : public PrefsBackend {
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
   }
-  void Decode(const RawRows& rows, const std::string& dbPath, bool quiet);
+  std::string CopyAside();
+  void Decode(const RawRows& rows);
+  void WarnAboutUnreadEntries() const;
   const std::string& HashOf(std::string_view key);
 
+  std::string dir_, dbPath_, keyPath_;
+  FolderLock lock_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* putPlain_ = nullptr;
   sqlite3_stmt* putObscured_ = nullptr;
   sqlite3_stmt* putCounter_ = nullptr;
   bool readOnly_ = false;
+  KeyFileState keyState_ = KeyFileState::Missing;
+  std::string keyCopy_;  // where a damaged key file was kept
   std::optional<PrefsCipher> cipher_;
+  int badPlain_ = 0;
   std::set<std::string> unreadable_;
   std::unordered_map<std::string, std::string> hashes_;
   LoadedPrefs loaded_;
   std::string lastError_;
+  PrefsOpenFailure failureKind_ = PrefsOpenFailure::None;
+  std::string failure_;
 };
 
-OpenError SqlitePrefs::OpenDb(const std::string& path, bool readOnly, RawRows& rows) {
+OpenError SqlitePrefs::OpenDb(const std::string& name, int flags, bool forWriting, RawRows& rows) {
   rows = {};
-  int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-  int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+  int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
-    OpenError e = db_ ? Fail(rc) : OpenError{rc, sqlite3_errstr(rc)};
+    OpenError e = db_ ? DbError(rc) : OpenError{rc, sqlite3_errstr(rc)};
     Close();
     return e;
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 2000);
   auto fail = [&](int code) {
-    OpenError e = Fail(code);
+    OpenError e = DbError(code);
     Close();
     return e;
   };
-  if (!readOnly) {
+  if (forWriting) {
     if ((rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
       return fail(rc);
     if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) !=
@@ -157,7 +317,7 @@ OpenError SqlitePrefs::OpenDb(const std::string& path, bool readOnly, RawRows& r
     return {SQLITE_CORRUPT, OneLine(verdict)};
   }
 
-  if (!readOnly) {
+  if (forWriting) {
     rc = sqlite3_exec(db_,
                       "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type "
                       "INTEGER NOT NULL, value) WITHOUT ROWID;"
@@ -216,7 +376,7 @@ OpenError SqlitePrefs::OpenDb(const std::string& path, bool readOnly, RawRows& r
   sqlite3_finalize(st);
   if (rc != SQLITE_DONE) return fail(rc);
 
-  if (!readOnly) {
+  if (forWriting) {
     if ((rc = sqlite3_prepare_v2(db_,
                                  "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?, ?, ?)",
                                  -1, &putPlain_, nullptr)) != SQLITE_OK)
@@ -228,8 +388,7 @@ OpenError SqlitePrefs::OpenDb(const std::string& path, bool readOnly, RawRows& r
   return {};
 }
 
-void SqlitePrefs::Decode(const RawRows& rows, const std::string& dbPath, bool quiet) {
-  int badPlain = 0;
+void SqlitePrefs::Decode(const RawRows& rows) {
   for (const RawRows::Plain& p : rows.plain) {
     if (p.type == static_cast<int>(PrefType::Int) && p.valueType == SQLITE_INTEGER &&
         p.number >= std::numeric_limits<int>::min() && p.number <= std::numeric_limits<int>::max())
@@ -237,7 +396,7 @@ void SqlitePrefs::Decode(const RawRows& rows, const std::string& dbPath, bool qu
     else if (p.type == static_cast<int>(PrefType::String) && p.valueType == SQLITE_TEXT)
       loaded_.plain.emplace_back(p.key, p.text);
     else
-      ++badPlain;
+      ++badPlain_;
   }
   for (const auto& [hash, sealed] : rows.obscured) {
     std::string key;
@@ -249,134 +408,229 @@ void SqlitePrefs::Decode(const RawRows& rows, const std::string& dbPath, bool qu
       unreadable_.insert(hash);
     }
   }
-  if (quiet) return;
-  if (badPlain > 0)
+}
+
+void SqlitePrefs::WarnAboutUnreadEntries() const {
+  if (badPlain_ > 0)
     std::fprintf(stderr,
                  "hokm: %d plain entries in %s have a value of the wrong type; they read "
                  "as defaults\n",
-                 badPlain, dbPath.c_str());
+                 badPlain_, dbPath_.c_str());
   if (!unreadable_.empty())
     std::fprintf(stderr,
                  "hokm: %zu obscured entries in %s fail to authenticate; they read as "
                  "defaults\n",
-                 unreadable_.size(), dbPath.c_str());
+                 unreadable_.size(), dbPath_.c_str());
 }
 
-// Moves a damaged database and its WAL aside under one name, so the pair can still be opened.
-bool MoveAside(const std::string& path, std::string& copy) {
-  copy = DamagedCopyPath(path);
-  std::error_code ec;
-  fs::rename(path, copy, ec);
-  if (ec) return false;
-  for (const char* suffix : {"-wal", "-journal"}) {
-    if (fs::exists(path + suffix, ec)) fs::rename(path + suffix, copy + suffix, ec);
-  }
-  fs::remove(path + "-shm", ec);
+PrefsBackendOpen SqlitePrefs::Result(std::unique_ptr<SqlitePrefs> self) {
+  PrefsBackendOpen out;
+  out.failure = self->failureKind_;
+  out.error = std::move(self->failure_);
+  if (out.failure == PrefsOpenFailure::None) out.backend = std::move(self);
+  return out;
+}
+
+bool SqlitePrefs::HoldFolder() {
+  std::string error;
+  if (!MakeFolder(dir_, error)) return Fail(PrefsOpenFailure::Unusable, error);
+  if (PrefsOpenFailure f = lock_.Take(dir_, error); f != PrefsOpenFailure::None)
+    return Fail(f, error);
   return true;
 }
 
-std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const std::string& dir, bool readOnly) {
-  auto self = std::unique_ptr<SqlitePrefs>(new SqlitePrefs());
-  self->readOnly_ = readOnly;
-  const std::string dbPath = (fs::path(dir) / kPrefsFileName).string();
-  const std::string keyPath = (fs::path(dir) / kPrefsKeyFileName).string();
-  std::error_code ec;
-  if (!InitSodium()) {
-    std::fprintf(stderr, "hokm: the cipher library cannot start\n");
-    return nullptr;
-  }
-
-  InstallKey key{};
-  KeyFileState keyState = ReadInstallKey(keyPath, key);
-  RawRows rows;
-
-  if (readOnly) {
-    if (!fs::exists(dbPath, ec)) return self;
-    if (keyState == KeyFileState::Loaded) self->cipher_.emplace(key);
-    sodium_memzero(key.data(), key.size());
-    OpenError e = self->OpenDb(dbPath, true, rows);
-    if (e.rc == SQLITE_OK && self->db_) e = self->OpenCounters(true);
-    if (e.rc != SQLITE_OK) {
-      std::fprintf(stderr, "hokm: %s cannot be read (%s)\n", dbPath.c_str(), e.message.c_str());
-      self->Close();
-      return self;
+bool SqlitePrefs::RefuseSpecialFiles() {
+  for (const std::string& path : {dbPath_, dbPath_ + "-wal", dbPath_ + "-shm", keyPath_}) {
+    switch (Probe(path)) {
+      case FileKind::Missing:
+      case FileKind::Regular:
+        break;
+      case FileKind::Other:
+        return Fail(PrefsOpenFailure::Unusable, path + " is not a regular file");
+      case FileKind::Error:
+        return Fail(PrefsOpenFailure::Unusable,
+                    "cannot read " + path + " (" + std::strerror(errno) + ")");
     }
-    if (keyState != KeyFileState::Loaded && !rows.obscured.empty())
-      std::fprintf(stderr, "hokm: key file %s is %s; obscured entries cannot be read\n",
-                   keyPath.c_str(),
-                   keyState == KeyFileState::Missing   ? "missing"
-                   : keyState == KeyFileState::Damaged ? "damaged"
-                                                       : "unreadable");
-    self->Decode(rows, dbPath, true);
-    self->Close();  // everything is in memory now
-    return self;
   }
+  return true;
+}
 
-  fs::create_directories(dir, ec);
-  if (ec) {
-    std::fprintf(stderr, "hokm: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
-    return nullptr;
+bool SqlitePrefs::LoadOrReplaceKey() {
+  InstallKey key{};
+  bool madePrivate = false;
+  keyState_ = ReadInstallKey(keyPath_, key, KeyFileAccess::MakePrivate, &madePrivate);
+  if (madePrivate)
+    std::fprintf(stderr, "hokm: %s could be read by other users; it is owner-only now\n",
+                 keyPath_.c_str());
+  switch (keyState_) {
+    case KeyFileState::Loaded:
+      break;
+    case KeyFileState::Unreadable:
+    case KeyFileState::NotAFile:
+      return Fail(PrefsOpenFailure::Unusable, "key file " + keyPath_ + " is " +
+                                                  KeyStateText(keyState_) +
+                                                  " and cannot be made owner-only or read");
+    case KeyFileState::Damaged: {
+      keyCopy_ = DamagedCopyPath(keyPath_);
+      std::error_code ec;
+      fs::rename(keyPath_, keyCopy_, ec);
+      if (ec) keyCopy_.clear();
+      [[fallthrough]];
+    }
+    case KeyFileState::Missing:
+      if (!CreateInstallKey(keyPath_, key))
+        return Fail(PrefsOpenFailure::Unusable,
+                    "cannot write " + keyPath_ + " (" + std::strerror(errno) + ")");
+      break;
   }
-  std::string keyCopy;
-  if (keyState == KeyFileState::Unreadable) {
-    std::fprintf(stderr, "hokm: cannot read %s\n", keyPath.c_str());
-    return nullptr;
-  }
-  if (keyState == KeyFileState::Damaged) {
-    keyCopy = DamagedCopyPath(keyPath);
-    fs::rename(keyPath, keyCopy, ec);
-    if (ec) keyCopy.clear();
-  }
-  if (keyState != KeyFileState::Loaded && !CreateInstallKey(keyPath, key)) {
-    std::fprintf(stderr, "hokm: cannot write %s\n", keyPath.c_str());
-    return nullptr;
-  }
-  self->cipher_.emplace(key);
+  cipher_.emplace(key);
   sodium_memzero(key.data(), key.size());
+  return true;
+}
 
-  OpenError e = self->OpenDb(dbPath, false, rows);
-  if (e.rc == SQLITE_OK) e = self->OpenCounters(false);
+bool SqlitePrefs::OpenOrReplaceDatabase(RawRows& rows) {
+  // Made owner-only before SQLite creates it; its WAL and shared-memory files take its mode.
+  if (int fd = ::open(dbPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      fd >= 0)
+    ::close(fd);
+  for (const char* suffix : {"", "-wal", "-shm"}) KeepPrivate(dbPath_ + suffix);
+
+  constexpr int kFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  OpenError e = OpenDb(dbPath_, kFlags, true, rows);
+  if (e.rc == SQLITE_OK) e = OpenCounters(true);
   if (e.damaged()) {
     std::string copy;
-    bool moved = MoveAside(dbPath, copy);
+    bool moved = MoveAside(dbPath_, copy);
     std::fprintf(stderr, "hokm: %s is damaged (%s); %s, starting with default settings\n",
-                 dbPath.c_str(), e.message.c_str(),
+                 dbPath_.c_str(), e.message.c_str(),
                  moved ? ("kept as " + copy).c_str() : "it could not be moved aside");
-    if (moved) e = self->OpenDb(dbPath, false, rows);
-    if (moved && e.rc == SQLITE_OK) e = self->OpenCounters(false);
+    if (moved) {
+      if (int fd =
+              ::open(dbPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+          fd >= 0)
+        ::close(fd);
+      e = OpenDb(dbPath_, kFlags, true, rows);
+      if (e.rc == SQLITE_OK) e = OpenCounters(true);
+    }
   }
-  if (e.rc != SQLITE_OK) {
-    std::fprintf(stderr, "hokm: cannot open %s (%s)\n", dbPath.c_str(), e.message.c_str());
-    return nullptr;
-  }
+  if (e.rc != SQLITE_OK)
+    return Fail(PrefsOpenFailure::Unusable, "cannot open " + dbPath_ + " (" + e.message + ")");
+  return true;
+}
 
-  if (keyState != KeyFileState::Loaded) {
-    // Rows sealed under a key we no longer have: keep a copy for whoever finds the old key, then
-    // start the obscured store afresh so the rows do not linger as unreadable forever.
-    std::string dbCopy;
-    if (!rows.obscured.empty()) {
-      dbCopy = DamagedCopyPath(dbPath);
-      sqlite3_stmt* st = nullptr;
-      bool copied = sqlite3_prepare_v2(self->db_, "VACUUM INTO ?", -1, &st, nullptr) == SQLITE_OK &&
-                    sqlite3_bind_text(st, 1, dbCopy.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
-                    sqlite3_step(st) == SQLITE_DONE;
-      sqlite3_finalize(st);
-      if (copied && self->Exec("DELETE FROM obscured"))
-        rows.obscured.clear();
-      else
-        dbCopy.clear();
-    }
-    if (keyState == KeyFileState::Damaged || !dbCopy.empty()) {
-      std::string line = "hokm: key file " + keyPath + " is " +
-                         (keyState == KeyFileState::Damaged ? "damaged" : "missing");
-      if (!keyCopy.empty()) line += " (kept as " + keyCopy + ")";
-      line += "; obscured settings start from defaults";
-      if (!dbCopy.empty()) line += ", the old file is kept as " + dbCopy;
-      std::fprintf(stderr, "%s\n", line.c_str());
-    }
+// A copy of the whole file beside it, for whoever can still read its sealed rows; empty when it
+// could not be made.
+std::string SqlitePrefs::CopyAside() {
+  std::string copy = DamagedCopyPath(dbPath_);
+  sqlite3_stmt* st = nullptr;
+  bool copied = sqlite3_prepare_v2(db_, "VACUUM INTO ?", -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_bind_text(st, 1, copy.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_DONE;
+  sqlite3_finalize(st);
+  if (!copied) return {};
+  KeepPrivate(copy);
+  return copy;
+}
+
+// Rows sealed under a key we no longer have: keep a copy, then start the obscured store afresh
+// so the rows do not linger as unreadable forever.
+void SqlitePrefs::SetAsideRowsOfALostKey(RawRows& rows) {
+  if (keyState_ == KeyFileState::Loaded) return;
+  std::string dbCopy;
+  if (!rows.obscured.empty()) {
+    dbCopy = CopyAside();
+    if (!dbCopy.empty() && Exec("DELETE FROM obscured"))
+      rows.obscured.clear();
+    else
+      dbCopy.clear();
   }
-  self->Decode(rows, dbPath, false);
-  return self;
+  if (keyState_ == KeyFileState::Damaged || !dbCopy.empty()) {
+    std::string line = "hokm: key file " + keyPath_ + " is " + KeyStateText(keyState_);
+    if (!keyCopy_.empty()) line += " (kept as " + keyCopy_ + ")";
+    line += "; obscured settings start from defaults";
+    if (!dbCopy.empty()) line += ", the old file is kept as " + dbCopy;
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+}
+
+// A key that opens none of the rows is not the key they were sealed with (a key file or a
+// database brought from another install): as with a lost key, the rows are kept in a copy and
+// the store starts afresh, so the loss is told once and not on every start.
+void SqlitePrefs::SetAsideRowsOfAForeignKey(RawRows& rows) {
+  if (rows.obscured.empty() || unreadable_.size() != rows.obscured.size()) return;
+  std::string copy = CopyAside();
+  if (copy.empty() || !Exec("DELETE FROM obscured")) return;
+  std::fprintf(stderr,
+               "hokm: no obscured entry of %s opens with key file %s (a key of another "
+               "install?); obscured settings start from defaults, the old file is kept as %s\n",
+               dbPath_.c_str(), keyPath_.c_str(), copy.c_str());
+  unreadable_.clear();
+  rows.obscured.clear();
+}
+
+PrefsBackendOpen SqlitePrefs::OpenForWriting(const std::string& dir) {
+  auto self = std::unique_ptr<SqlitePrefs>(new SqlitePrefs(dir));
+  RawRows rows;
+  if (!InitSodium()) {
+    self->Fail(PrefsOpenFailure::Unusable, "the cipher library cannot start");
+  } else if (self->HoldFolder() && self->RefuseSpecialFiles() && self->LoadOrReplaceKey() &&
+             self->OpenOrReplaceDatabase(rows)) {
+    self->SetAsideRowsOfALostKey(rows);
+    self->Decode(rows);
+    self->SetAsideRowsOfAForeignKey(rows);
+    self->WarnAboutUnreadEntries();
+  }
+  return Result(std::move(self));
+}
+
+bool SqlitePrefs::ReadKeyToLook() {
+  InstallKey key{};
+  keyState_ = ReadInstallKey(keyPath_, key);
+  if (keyState_ == KeyFileState::Unreadable || keyState_ == KeyFileState::NotAFile)
+    return Fail(PrefsOpenFailure::Unusable,
+                "key file " + keyPath_ + " is " + KeyStateText(keyState_));
+  if (keyState_ == KeyFileState::Loaded) cipher_.emplace(key);
+  sodium_memzero(key.data(), key.size());
+  return true;
+}
+
+bool SqlitePrefs::OpenDatabaseToLook(RawRows& rows) {
+  // Without a WAL nobody is writing and the main file holds everything: opened as immutable,
+  // SQLite creates no WAL or shared-memory file and reads a folder it may not write. With a WAL
+  // a writer may be at work, and its files are read as they are.
+  std::error_code ec;
+  const bool walPresent = fs::exists(dbPath_ + "-wal", ec);
+  OpenError e = walPresent ? OpenDb(dbPath_, SQLITE_OPEN_READONLY, false, rows)
+                           : OpenDb(FileUri(dbPath_, "immutable=1"),
+                                    SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false, rows);
+  if (e.rc == SQLITE_OK) e = OpenCounters(false);
+  if (e.rc != SQLITE_OK)
+    return Fail(PrefsOpenFailure::Unusable, dbPath_ + " cannot be read (" + e.message + ")");
+  return true;
+}
+
+PrefsBackendOpen SqlitePrefs::OpenForReading(const std::string& dir) {
+  auto self = std::unique_ptr<SqlitePrefs>(new SqlitePrefs(dir));
+  self->readOnly_ = true;
+  std::error_code ec;
+  RawRows rows;
+  if (!InitSodium()) {
+    self->Fail(PrefsOpenFailure::Unusable, "the cipher library cannot start");
+  } else if (!fs::exists(self->dbPath_, ec) && Probe(self->dbPath_) == FileKind::Missing) {
+    // Nothing stored yet.
+  } else if (self->RefuseSpecialFiles() && self->ReadKeyToLook() &&
+             self->OpenDatabaseToLook(rows)) {
+    if (self->keyState_ != KeyFileState::Loaded && !rows.obscured.empty())
+      std::fprintf(stderr, "hokm: key file %s is %s; obscured entries cannot be read\n",
+                   self->keyPath_.c_str(), KeyStateText(self->keyState_));
+    self->Decode(rows);
+    if (self->keyState_ == KeyFileState::Loaded && !rows.obscured.empty() &&
+        self->unreadable_.size() == rows.obscured.size())
+      std::fprintf(stderr, "hokm: no obscured entry of %s opens with key file %s\n",
+                   self->dbPath_.c_str(), self->keyPath_.c_str());
+    self->Close();  // everything is in memory now
+  }
+  return Result(std::move(self));
 }
 
 const std::string& SqlitePrefs::HashOf(std::string_view key) {
@@ -430,16 +684,16 @@ bool SqlitePrefs::Commit(std::span<const PrefChange> plain, std::span<const Pref
 
 // The counters table sits beside the stores' tables in the same file, so its rows commit in the
 // same transaction as the step that changed them.
-OpenError SqlitePrefs::OpenCounters(bool readOnly) {
+OpenError SqlitePrefs::OpenCounters(bool forWriting) {
   auto fail = [&](int code) {
-    OpenError e = Fail(code);
+    OpenError e = DbError(code);
     Close();
     return e;
   };
   loaded_.counters.clear();
   int rc;
   sqlite3_stmt* st = nullptr;
-  if (!readOnly) {
+  if (forWriting) {
     rc = sqlite3_exec(db_,
                       "CREATE TABLE IF NOT EXISTS stats(section INTEGER NOT NULL, name TEXT NOT "
                       "NULL, value INTEGER NOT NULL, PRIMARY KEY(section, name)) WITHOUT ROWID",
@@ -468,9 +722,9 @@ OpenError SqlitePrefs::OpenCounters(bool readOnly) {
   }
   sqlite3_finalize(st);
   if (rc != SQLITE_DONE) return fail(rc);
-  if (!readOnly && (rc = sqlite3_prepare_v2(
-                        db_, "INSERT OR REPLACE INTO stats(section, name, value) VALUES(?, ?, ?)",
-                        -1, &putCounter_, nullptr)) != SQLITE_OK)
+  if (forWriting && (rc = sqlite3_prepare_v2(
+                         db_, "INSERT OR REPLACE INTO stats(section, name, value) VALUES(?, ?, ?)",
+                         -1, &putCounter_, nullptr)) != SQLITE_OK)
     return fail(rc);
   return {};
 }
@@ -490,14 +744,25 @@ bool SqlitePrefs::WriteCounters() {
 
 }  // namespace
 
-std::unique_ptr<PrefsBackend> OpenSqlitePrefs(const std::string& dir) {
-  return SqlitePrefs::Open(dir, false);
+PrefsBackendOpen OpenSqlitePrefs(const std::string& dir) {
+  return SqlitePrefs::OpenForWriting(dir);
 }
 
-std::unique_ptr<PrefsBackend> OpenSqlitePrefsForReading(const std::string& dir) {
-  std::unique_ptr<PrefsBackend> b = SqlitePrefs::Open(dir, true);
-  if (!b) return std::make_unique<MemoryPrefsBackend>(std::make_shared<MemoryPrefsDisk>());
-  return b;
+PrefsBackendOpen OpenSqlitePrefsForReading(const std::string& dir) {
+  return SqlitePrefs::OpenForReading(dir);
+}
+
+std::vector<std::string> PrefsFilePaths(const std::string& dir) {
+  const fs::path d(dir);
+  const std::string db = (d / kPrefsFileName).string();
+  const std::string key = (d / kPrefsKeyFileName).string();
+  return {db,
+          db + "-wal",
+          db + "-shm",
+          db + "-journal",
+          key,
+          key + ".tmp",
+          (d / kPrefsLockFileName).string()};
 }
 
 }  // namespace hokm

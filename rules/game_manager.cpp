@@ -16,6 +16,7 @@
 #include "platform/scene_file.h"
 #include "rules/card_view.h"
 #include "rules/saved_position.h"
+#include "rules/trick_places.h"
 
 namespace hokm {
 
@@ -44,17 +45,6 @@ constexpr int kSecondPacketEnd = 9;
 // A played card's tilt: whole degrees from -7 up to 6.
 constexpr int kTiltMin = -7;
 constexpr int kTiltMaxExclusive = 7;
-
-// Where a card lands around the table centre, by seat (seat 0 only on resume).
-struct Sector {
-  float x0, x1, y0, y1;
-};
-constexpr std::array<Sector, kSeatCount> kSectors{{
-    {-0.5f, 0.5f, -1.5f, 1.0f},
-    {0.2f, 1.3f, -0.5f, 0.5f},
-    {-0.5f, 0.5f, 1.0f, 2.0f},
-    {-1.3f, -0.2f, -0.5f, 0.5f},
-}};
 
 // Match points of a decided hand: 1, or 2 for a shut-out, 3 when the hakem's team was shut out.
 int HandPoints(bool loserTookNothing, bool hakemWon) {
@@ -225,6 +215,12 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
+  if (!alreadypos && presenter_->BannerLoaded()) {
+    if (resultDownPanel && firstPlayerHandPositionForHokm[0])
+      resultDownPanel->setPosition(firstPlayerHandPositionForHokm[0]->position());
+    if (player1CardPositionsParent && firstPlayerHandPositionForHokm[0]) PlaceHandParent(0);
+    alreadypos = true;
+  }
   for (int i = 0; i < kSeatCount; ++i)
     presenter_->ShowTurnBadge(i, i == currentPlayerNumber && isGameStarted);
   presenter_->ShowYourTurnLabel(currentPlayerNumber == 0 && isGameStarted && isOurTurn &&
@@ -305,11 +301,7 @@ Node* GameManager::GetResultPosition(const Player& p, int teamScore) const {
 }
 
 Vec3 GameManager::SectorPoint(int seat) {
-  const Sector& s = kSectors[seat];
-  const float x = Random::Range(s.x0, s.x1);
-  const float y = Random::Range(s.y0, s.y1);
-  const Vec3 c = MotionPosition(*centertr);
-  return {c.x + x, c.y + y, 0};
+  return TrickPlacePoint(seat, MotionPosition(*centertr));
 }
 
 int GameManager::LevelOf(int seat) const {
@@ -526,6 +518,7 @@ Routine GameManager::IStartGame() {
   isGameFinished = false;
   team1Score = 0;
   team2Score = 0;
+  presenter_->ShowTrickCounts(0, 0);
   writer_.SetScore(0, 0);
   writer_.SetDealing(true);
   writer_.SetWithSaras(withSaras);
@@ -697,6 +690,7 @@ Routine GameManager::PlaceCard(Card* card, bool fromrandom) {
   nextPlayBy_ = PlayBy::Human;
 
   presenter_->StopSeatTimers();
+  presenter_->ShowCardPlayed(seat);
   TakeToField(*card);
   CardView& v = ViewOf(*card);
   MoveUnder(v.node(), fieldParent);
@@ -805,6 +799,7 @@ Routine GameManager::GoToNextPlayer() {
 
 Routine GameManager::CalculateTurn() {
   const int winner = TrickWinner();
+  presenter_->ShowTrickWinner(winner, fieldCards);
   const bool team1 = winner == 0 || winner == 2;
   if (team1)
     ++team1Score;
@@ -816,6 +811,7 @@ Routine GameManager::CalculateTurn() {
   if (recordSink) recordSink->OnTrick(winner, team1Score, team2Score);
 
   co_await FieldCardToPlayer(players[team1 ? 0 : 1]);
+  presenter_->ShowTrickCounts(team1Score, team2Score);
 
   if (team1Score >= kTricksPerHandWin || team2Score >= kTricksPerHandWin) {
     isGameFinished = true;
@@ -827,6 +823,16 @@ Routine GameManager::CalculateTurn() {
       team1GameScore += points;
     else
       team2GameScore += points;
+    HandResult result;
+    result.winnerTeam = team1Won ? 0 : 1;
+    result.tricks[0] = team1Score;
+    result.tricks[1] = team2Score;
+    result.points = points;
+    result.shutOut = loserTricks == 0;
+    result.hakemShutOut = loserTricks == 0 && hakemTeam1 != team1Won;
+    result.matchPoints[0] = team1GameScore;
+    result.matchPoints[1] = team2GameScore;
+    presenter_->ShowHandResult(result);
     presenter_->ShowHeaderScore(team1Won ? 0 : 1,
                                 std::to_string(team1Won ? team1GameScore : team2GameScore));
     presenter_->PlayParticleAtScore(team1Won ? 0 : 1);
@@ -869,6 +875,7 @@ Routine GameManager::FieldCardToPlayer(Player& p) {
   }
 
   Node* spot = GetResultPosition(p);
+  presenter_->ClearTrickWinner();
   for (CardView* v : trick) MoveUnder(v->node(), spot);
   presenter_->PlayShoveSound();
   moving = false;
@@ -992,7 +999,9 @@ Routine GameManager::LayOutRestoredCards() {
   for (Card* c : fieldCards) {
     CardView& v = ViewOf(*c);
     MoveUnder(v.node(), fieldParent);
-    Vec3 to = SectorPoint(currentPlayerNumber);
+    // Each card at its own seat's place: a trick stacked on one spot would hide its cards.
+    Vec3 to =
+        TrickPlacePoint(c->player ? c->player->id : currentPlayerNumber, MotionPosition(*centertr));
     to.z = MotionPosition(v.node()).z;
     co_await v.PlaceCardFromOtherPlayer(to, 1, 0);
   }
@@ -1024,6 +1033,8 @@ Routine GameManager::Resume(SavedMatch saved, SavedPositionKind kind) {
   PlaceHandParent(0);
   SortHandCards();
   AfterStep();
+  presenter_->ShowTrickCounts(team1Score, team2Score);
+  presenter_->ShowRestoredPosition();
 
   if (recordSink) recordSink->OnResume(*this, false);
   // Shown after a hand's deal otherwise; a resumed hand has had its deal.

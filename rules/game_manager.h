@@ -68,6 +68,8 @@ class GameManager : public Component, public TableState, public SingleInstance<G
   Node* fieldParent = nullptr;
   Node* centertr = nullptr;
   Node* resultDownPanel = nullptr;
+  // Set once the result panel and the hand have been placed for the loaded advert banner.
+  bool alreadypos = false;
   Node* resultPanel = nullptr;
   Node* gameOverPanel = nullptr;
   Node* hokmPanel = nullptr;

@@ -5,8 +5,23 @@
 // flow, and the screen implements the hooks it draws. What the flow does depend on (is a panel
 // up, which group it shows, where the trump icon is) lives in the controller's scene nodes.
 #include <string>
+#include <vector>
 
 namespace hokm {
+
+class Card;
+
+// A decided hand as the result panel tells it. Teams are 0 (seats 0 and 2) and 1.
+struct HandResult {
+  int winnerTeam = 0;
+  int tricks[2] = {0, 0};
+  // Match points the winners gained: 1, 2 for a shut-out, 3 when the hakem's team was shut out.
+  int points = 0;
+  bool shutOut = false;
+  bool hakemShutOut = false;
+  // Both teams' match points after the hand.
+  int matchPoints[2] = {0, 0};
+};
 
 class TablePresenter {
  public:
@@ -52,6 +67,25 @@ class TablePresenter {
   virtual void PlayShoveSound() {}
   virtual void PlayPlaceSound() {}
   virtual void PlayHokmSound() {}
+
+  // The advert banner has loaded (the table then makes room for it).
+  virtual bool BannerLoaded() const { return false; }
+
+  // Following the play. Nothing here may change what is played, stored or waited for.
+  // A card was laid by `seat`.
+  virtual void ShowCardPlayed(int seat) { (void)seat; }
+  // The trick is complete and `winner` took it; `trick` is its four cards, lead first.
+  virtual void ShowTrickWinner(int winner, const std::vector<Card*>& trick) {
+    (void)winner, (void)trick;
+  }
+  // The complete trick turns face down onto its pile.
+  virtual void ClearTrickWinner() {}
+  // Each team's tricks in the hand so far; 0 and 0 when a hand starts.
+  virtual void ShowTrickCounts(int team1, int team2) { (void)team1, (void)team2; }
+  // The hand is decided, before its result panel shows.
+  virtual void ShowHandResult(const HandResult& result) { (void)result; }
+  // A saved match's hands, piles and trick were laid out again.
+  virtual void ShowRestoredPosition() {}
 };
 
 }  // namespace hokm

@@ -1,9 +1,10 @@
 #pragma once
 // What the table and the home screen ask of the advertising service: banners, interstitials and
 // rewarded videos, with the reward channel `onReward`. A requester clears the channel's
-// listeners, adds its own and asks for a video, so only the latest requester is paid. The service
-// itself lives above the table (services/) and is installed by the program; with none installed
-// nothing shows and no video pays.
+// listeners, adds its own and asks for a video, so only the latest requester is paid. The gateway
+// itself lives above the table (services/) and puts itself in use; with none in use nothing
+// shows and no video pays.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ class AdvertGateway {
   virtual ~AdvertGateway() = default;
 
   virtual void ShowBanner() {}
+  virtual void HideBanner() {}
+  virtual void showBannerTop() {}
   virtual void showBannerBottom() {}
   virtual void ShowInterstitial() {}
   // Raises onReward once the video has been watched to its end.
@@ -48,6 +51,15 @@ class AdvertGateway {
   // The gateway in use: the installed one, else one that shows nothing.
   static AdvertGateway& Get();
   static void Install(std::unique_ptr<AdvertGateway> gateway);
+  // A gateway owned elsewhere (an object of the scene) in use instead of the installed one;
+  // null goes back to the installed one.
+  static void Use(AdvertGateway* gateway);
+  static AdvertGateway* InUse();
+
+  // What opens the update prompt when the remote configuration arrives while the home screen is
+  // present; set by the program, which knows the home screen.
+  static void SetUpdatePrompt(std::function<void()> open);
+  static void OpenUpdatePrompt();
 };
 
 }  // namespace hokm

@@ -2,6 +2,8 @@
 
 #include "platform/camera.h"
 #include "rules/card_view.h"
+#include "rules/game_manager.h"
+#include "table/trick_follow.h"
 
 namespace hokm {
 
@@ -19,6 +21,12 @@ void CardSprite::Refresh() {
   if (view_ == nullptr || sprite_ == nullptr) return;
   const std::string& picture = view_->IsFaceUp() ? view_->image : view_->backImage;
   if (sprite_->sprite != picture) sprite_->sprite = picture;
+  const GameManager* table = GameManager::Instance();
+  const bool dim = table && view_->card && ShowsDimmed(*table, *view_->card);
+  if (dim != dimmed_) {
+    dimmed_ = dim;
+    sprite_->color = dim ? Color{0.5f, 0.5f, 0.5f, 1} : Color{};
+  }
 }
 
 }  // namespace hokm

@@ -4,7 +4,8 @@
 // narrowing to its edge and widening again. It shows the card view's face while the card lies
 // face up and its back otherwise, re-read every frame, so a design chosen in the shop shows at
 // once. Cards draw in scene order: a hand slot after the one before it, the trick over the
-// hands, a held card over everything.
+// hands, a held card over everything. On the human's turn after a lead, a card of the hand
+// that may not be played shows dimmed (a setting); it still takes a tap, which is refused.
 #include "platform/math.h"
 #include "platform/node.h"
 
@@ -25,10 +26,13 @@ class CardSprite : public Component {
   void Refresh();
 
   SpriteRenderer* sprite() const { return sprite_; }
+  // Shown dimmed as a card that may not be played now.
+  bool dimmed() const { return dimmed_; }
 
  private:
   CardView* view_ = nullptr;
   SpriteRenderer* sprite_ = nullptr;
+  bool dimmed_ = false;
 };
 
 }  // namespace hokm

@@ -1,6 +1,7 @@
 #include "table/panels.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "persistence/core.h"
 #include "persistence/data_base_handler.h"
@@ -152,6 +153,45 @@ void GsettingCntrl::StartGame() {
 void ResultCntrl::Show(const std::string& res) {
   if (Text* t = txtscore.Get(&node())) t->SetText(res);
   OpenPanel(node());
+}
+
+HandSummaryTexts SummaryTexts(const HandResult& r, bool english) {
+  // Formatted, not concatenated: g++ 12 warns falsely on short strings built with + here.
+  char buf[96];
+  HandSummaryTexts t;
+  const bool weWon = r.winnerTeam == 0;
+  if (english)
+    t.winner = weWon ? "We won the hand" : "They won the hand";
+  else
+    t.winner = weWon ? "ما این دست را بردیم" : "آن‌ها این دست را بردند";
+  std::snprintf(buf, sizeof buf, "%d  -  %d", r.tricks[0], r.tricks[1]);
+  t.tricks = buf;
+  if (r.shutOut) {
+    const char* format = r.hakemShutOut
+                             ? (english ? "Kot of the hakem! %d points" : "حاکم کت شد! %d امتیاز")
+                             : (english ? "Kot! %d points" : "کت! %d امتیاز");
+    std::snprintf(buf, sizeof buf, format, r.points);
+    t.kot = buf;
+  }
+  std::snprintf(buf, sizeof buf, "+%d      +%d", weWon ? r.points : 0, weWon ? 0 : r.points);
+  t.gained = buf;
+  return t;
+}
+
+void ResultCntrl::ShowSummary(const HandResult& r) {
+  const bool english = IsEnglish();
+  const HandSummaryTexts t = SummaryTexts(r, english);
+  if (Text* w = txtwinner.Get(&node())) {
+    ShowInLanguage(*w, t.winner, english, true);
+    w->color = r.winnerTeam == 0 ? Color{0.12f, 0.48f, 0.24f, 1} : Color{0.7f, 0.15f, 0.12f, 1};
+  }
+  // The numbers read left to right in both languages, team 1 under "We".
+  if (Text* x = txttricks.Get(&node())) x->SetText(t.tricks);
+  if (Text* x = txtgained.Get(&node())) x->SetText(t.gained);
+  if (Text* k = txtkot.Get(&node())) {
+    k->node().SetActive(!t.kot.empty());
+    if (!t.kot.empty()) ShowInLanguage(*k, t.kot, english, true);
+  }
 }
 
 void ResultCntrl::Hide() {

@@ -9,6 +9,7 @@
 #include "platform/node.h"
 #include "platform/routine.h"
 #include "platform/ui/bindings.h"
+#include "rules/table_presenter.h"
 
 namespace hokm {
 
@@ -58,7 +59,14 @@ class GsettingCntrl : public Component {
 class ResultCntrl : public Component {
  public:
   SceneLink<Text> txtscore;
+  // Below the match points: who won the hand, its tricks, a shut-out and the points gained.
+  SceneLink<Text> txtwinner{"./Box/Fill/Winner"};
+  SceneLink<Text> txttricks{"./Box/Fill/Tricks"};
+  SceneLink<Text> txtkot{"./Box/Fill/Kot"};
+  SceneLink<Text> txtgained{"./Box/Fill/Gained"};
   void Show(const std::string& res);
+  // The hand's own lines; shown with the next Show.
+  void ShowSummary(const HandResult& r);
   // The next hand starts.
   void Hide();
 };
@@ -99,6 +107,15 @@ class BoomBoom : public Component {
 
   void Update() override;
 };
+
+// The result panel's added lines, in the language given.
+struct HandSummaryTexts {
+  std::string winner;
+  std::string tricks;  // team 1 first, as the match points
+  std::string kot;     // empty without a shut-out
+  std::string gained;  // team 1 first
+};
+HandSummaryTexts SummaryTexts(const HandResult& r, bool english);
 
 // A burst of sparks that fly out from a point of the canvas and fade; the node is a full-canvas
 // rectangle the sparks are laid out in.

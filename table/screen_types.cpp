@@ -108,10 +108,14 @@ void RegisterOperations() {
       {"SoundManager.StartMusic", &SoundManager::StartMusic},
       {"SoundManager.StopMusic", &SoundManager::StopMusic},
   };
-  for (auto [name, fn] : effects)
-    RegisterOperation(name, [fn](Node&, const json&) {
+  // The member pointer is copied out of the pair: a lambda may not capture a structured
+  // binding in every compiler this builds with.
+  for (const auto& effect : effects) {
+    auto fn = effect.second;
+    RegisterOperation(effect.first, [fn](Node&, const json&) {
       if (SoundManager* s = SoundManager::Instance()) (s->*fn)();
     });
+  }
 }
 
 }  // namespace

@@ -1,18 +1,42 @@
 #include "table/seat_badges.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "persistence/core.h"
+#include "platform/clock.h"
 #include "platform/engine.h"
 #include "platform/random.h"
 #include "platform/scene_file.h"
 #include "platform/ui/widgets.h"
 #include "rules/game_manager.h"
+#include "table/localized_text.h"
+#include "table/table_texts.h"
+#include "table/toast_manager.h"
 
 namespace hokm {
 
+namespace {
+constexpr float kTimerTrumpToastTime = 2.5f;
+}  // namespace
+
 void ProfileCntrl::Awake() {
   if (Image* ring = imgprogress.Get(&node())) ring->fillAmount = 0;
+}
+
+void ProfileCntrl::Pulse(bool on) {
+  if (on && !pulsing_) pulseStart_ = Time::realtimeSinceStartup();
+  pulsing_ = on;
+  if (!on) node().localScale = {1, 1, 1};
+}
+
+void ProfileCntrl::Update() {
+  if (!pulsing_) return;
+  constexpr double kBeat = 0.5;  // seconds per beat
+  constexpr float kGrowth = 0.12f;
+  const double phase = std::fmod(Time::realtimeSinceStartup() - pulseStart_, kBeat) / kBeat;
+  const float s = 1 + kGrowth * static_cast<float>(std::sin(phase * 3.14159265358979));
+  node().localScale = {s, s, 1};
 }
 
 void ProfileCntrl::StartTimer(bool start, int timeto) {
@@ -61,8 +85,19 @@ Routine HokmTimer::Countdown() {
           timeForstat > 0 ? static_cast<float>(remaining) / static_cast<float>(timeForstat) : 0;
     if (text) text->SetText(std::to_string(remaining));
   }
-  if (GameManager* table = GameManager::Instance())
-    table->HokmButton(Random::Range(0, kSuitCount), TrumpBy::Timer);
+  if (GameManager* table = GameManager::Instance()) {
+    const int suit = Random::Range(0, kSuitCount);
+    const bool open = table->IsHokmPanelShown();
+    table->HokmButton(suit, TrumpBy::Timer);
+    // Taken (the panel went): say which suit the countdown chose.
+    if (open && !table->IsHokmPanelShown())
+      if (ToastManager* t = ToastManager::Instance()) {
+        if (IsEnglish())
+          t->ShowToast(tabletext::kTimerTrumpEn[suit], 0, kTimerTrumpToastTime);
+        else
+          t->ShowToast(tabletext::kTimerTrumpFa[suit], 0, kTimerTrumpToastTime);
+      }
+  }
 }
 
 HistoryRow* HistoryList::AddRow(int dast, int score1, int score2) {

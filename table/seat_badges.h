@@ -29,11 +29,17 @@ class ProfileCntrl : public Component {
   // Only while the match is started: stops this badge's countdown, then starts a new one of
   // `timeto` seconds, or empties the ring.
   void StartTimer(bool start, int timeto);
+  // The badge of the seat that took the trick beats until the trick goes to its pile.
+  void Pulse(bool on);
+  bool pulsing() const { return pulsing_; }
 
   void Awake() override;
+  void Update() override;
 
  private:
   Routine Countdown();
+  bool pulsing_ = false;
+  double pulseStart_ = 0;
 };
 
 // The countdown on the trump panel: when it runs out a suit is chosen for the human at random.

@@ -23,6 +23,7 @@
 #include "table/sound_manager.h"
 #include "table/table_texts.h"
 #include "table/toast_manager.h"
+#include "table/trick_follow.h"
 
 namespace hokm {
 
@@ -53,6 +54,15 @@ void SetActiveIfChanged(Node* n, bool on) {
   if (n && n->activeSelf() != on) n->SetActive(on);
 }
 
+// Whether a text has letters of the Arabic script (U+0600 to U+06FF: lead bytes D8 to DB).
+bool InArabicScript(const std::string& s) {
+  for (const char ch : s) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0xD8 && c <= 0xDB) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void TableScreen::Awake() {
@@ -71,6 +81,7 @@ void TableScreen::Awake() {
       if (!card->GetComponent<CardSprite>()) card->AddComponent<CardSprite>();
       if (!card->GetComponent<DragHandler>()) card->AddComponent<DragHandler>();
     }
+  follow_ = &node().AddComponent<TrickFollow>();
   table_->noPic = noPic.Get(&node());
   if (table_->noPic) table_->noPic->SetActive(false);
   table_->cardslot = cardslot.Get(&node());
@@ -133,7 +144,8 @@ void TableScreen::StopSeatTimers() {
 
 void TableScreen::ShowSeatName(int seat, const std::string& name) {
   if (ProfileCntrl* p = Profile(seat))
-    if (Text* t = p->txtname.Get(&p->node())) ShowInLanguage(*t, name, IsEnglish());
+    // In the name's own script: a match resumed after the language changed keeps its names.
+    if (Text* t = p->txtname.Get(&p->node())) ShowInLanguage(*t, name, !InArabicScript(name));
 }
 
 void TableScreen::ShowSeatAvatar(int seat, int avatar) {
@@ -219,7 +231,10 @@ void TableScreen::ShowHokmIcon(int code) {
 }
 
 void TableScreen::ShowResult(const std::string& text) {
-  if (ResultCntrl* r = resultcntrl.Get(&node())) r->Show(text);
+  ResultCntrl* r = resultcntrl.Get(&node());
+  if (r == nullptr) return;
+  r->Show(text);
+  if (hasHandResult_) r->ShowSummary(handResult_);
 }
 
 void TableScreen::ShowGameOver(const std::string& text, bool win, bool disconnected) {
@@ -262,6 +277,36 @@ void TableScreen::PlayPlaceSound() {
 
 void TableScreen::PlayHokmSound() {
   if (SoundManager* s = SoundManager::Instance()) s->PlayHokmSound();
+}
+
+// ---------------------------------------------------------------- following the play
+
+void TableScreen::ShowCardPlayed(int) {
+  if (follow_) follow_->CardPlayed();
+}
+
+void TableScreen::ShowTrickWinner(int winner, const std::vector<Card*>& trick) {
+  if (follow_) follow_->TrickWon(winner, trick);
+  if (ProfileCntrl* p = Profile(winner)) p->Pulse(true);
+}
+
+void TableScreen::ClearTrickWinner() {
+  if (follow_) follow_->TrickSwept();
+  for (int i = 0; i < static_cast<int>(profiles.size()); ++i)
+    if (ProfileCntrl* p = Profile(i)) p->Pulse(false);
+}
+
+void TableScreen::ShowTrickCounts(int team1, int team2) {
+  if (follow_) follow_->TrickCounts(team1, team2);
+}
+
+void TableScreen::ShowHandResult(const HandResult& result) {
+  handResult_ = result;
+  hasHandResult_ = true;
+}
+
+void TableScreen::ShowRestoredPosition() {
+  if (follow_) follow_->Restored();
 }
 
 // ---------------------------------------------------------------- leaving and dialogs
@@ -360,6 +405,10 @@ void TableScreen::onVideoRewardClick() {
   ads.onReward.RemoveAll();
   ads.onReward.Add(*this, [this] { onreward(); });
   ads.ShowRewarded();
+}
+
+bool TableScreen::BannerLoaded() const {
+  return AdvertGateway::Get().bannerloaded;
 }
 
 void TableScreen::onreward() {

@@ -23,6 +23,7 @@ class ParticleBurst;
 class ProfileCntrl;
 class ResultCntrl;
 class SpriteRenderer;
+class TrickFollow;
 class Card;
 
 class TableScreen : public Component, public TablePresenter, public SingleInstance<TableScreen> {
@@ -62,6 +63,7 @@ class TableScreen : public Component, public TablePresenter, public SingleInstan
   void ShowSeatName(int seat, const std::string& name) override;
   void ShowSeatAvatar(int seat, int avatar) override;
   void ShowYourTurnLabel(bool on) override;
+  bool BannerLoaded() const override;
   void ShowHeaderScore(int team, const std::string& text) override;
   void ShowHeaderLength(const std::string& text) override;
   void PlayParticleAtCrown(int seat) override;
@@ -78,6 +80,12 @@ class TableScreen : public Component, public TablePresenter, public SingleInstan
   void PlayShoveSound() override;
   void PlayPlaceSound() override;
   void PlayHokmSound() override;
+  void ShowCardPlayed(int seat) override;
+  void ShowTrickWinner(int winner, const std::vector<Card*>& trick) override;
+  void ClearTrickWinner() override;
+  void ShowTrickCounts(int team1, int team2) override;
+  void ShowHandResult(const HandResult& result) override;
+  void ShowRestoredPosition() override;
 
   // ---- leaving and side dialogs ----
   void GotoHome();
@@ -103,6 +111,8 @@ class TableScreen : public Component, public TablePresenter, public SingleInstan
   void onreward();
 
   GameManager* table() const { return table_; }
+  // The winner's lift, the last trick, the trick counts.
+  TrickFollow* follow() const { return follow_; }
 
   void Awake() override;
   void Update() override;
@@ -117,6 +127,9 @@ class TableScreen : public Component, public TablePresenter, public SingleInstan
   GameManager* table_ = nullptr;
   Node* hokmIcon_ = nullptr;
   SpriteRenderer* hokmIconSprite_ = nullptr;
+  TrickFollow* follow_ = nullptr;
+  HandResult handResult_;
+  bool hasHandResult_ = false;
   // The lifted card and where it lay before.
   const Card* hinted_ = nullptr;
   Vec3 hintedFrom_{};

@@ -7,5 +7,12 @@ inline constexpr const char* kWrongCardEn = "Incorrect card!";
 inline constexpr const char* kWrongCardFa = "ﺯﺎﺠﻣﺮﯿﻏ ﺕﺭﺎﮐ";
 inline constexpr const char* kRewardEn = "you earn 20 coins!";
 inline constexpr const char* kRewardFa = "!ﺪﯾﺩﺮﮐ ﺖﻓﺎﯾرﺩ ﻩﺰﯾﺎﺟ ﻪﮑﺳ 20";
+// The trump countdown ran out and chose this suit (Del, Pik, Khesht, Khaj); the Farsi reads
+// "وقت تمام شد: حکم دل ♥" (time is up: the trump is hearts) and so on. Short enough for one line.
+inline constexpr const char* kTimerTrumpEn[] = {"Trump chosen: Hearts ♥", "Trump chosen: Spades ♠",
+                                                "Trump chosen: Diamonds ♦",
+                                                "Trump chosen: Clubs ♣"};
+inline constexpr const char* kTimerTrumpFa[] = {"♥ ﻝﺩ ﻢﮑﺣ :ﺪﺷ ﻡﺎﻤﺗ ﺖﻗﻭ", "♠ ﮏﯿﭘ ﻢﮑﺣ :ﺪﺷ ﻡﺎﻤﺗ ﺖﻗﻭ",
+                                                "♦ ﺖﺸﺧ ﻢﮑﺣ :ﺪﺷ ﻡﺎﻤﺗ ﺖﻗﻭ", "♣ ﺝﺎﺧ ﻢﮑﺣ :ﺪﺷ ﻡﺎﻤﺗ ﺖﻗﻭ"};
 
 }  // namespace hokm::tabletext

@@ -16,6 +16,7 @@
 #include "table/keyboard_play.h"
 #include "table/table_screen.h"
 #include "table/toast_manager.h"
+#include "table/trick_follow.h"
 
 namespace hokm {
 
@@ -113,6 +114,8 @@ std::string UiDump::Describe() const {
       << gm->team2Score << " points=" << gm->team1GameScore << ':' << gm->team2GameScore
       << " trick=" << gm->fieldCards.size() << " hand=" << gm->handNumber
       << " length=" << (core ? core->dastCount : 0) << '\n';
+  if (const TableScreen* screen = TableScreen::Instance(); screen && screen->follow())
+    out << screen->follow()->Describe();
   int i = 0;
   const TableScreen* screen = TableScreen::Instance();
   const Card* hinted = screen ? screen->hintedCard() : nullptr;
@@ -123,9 +126,11 @@ std::string UiDump::Describe() const {
         << " moving=" << v.IsMoving() << " hinted=" << (c == hinted) << " tap=";
     Vec2 p;
     if (CardTapPoint(v.node(), p))
-      out << Num(p.x) << ',' << Num(p.y) << '\n';
+      out << Num(p.x) << ',' << Num(p.y);
     else
-      out << "-\n";
+      out << '-';
+    // Last, so that the fields before it keep their places for scripts that count them.
+    out << " dim=" << ShowsDimmed(*gm, *c) << '\n';
   }
   return out.str();
 }

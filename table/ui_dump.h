@@ -6,7 +6,11 @@
 //   toast Incorrect card!
 //   table started=1 mayAct=1 current=0 hakem=1 trumpPanel=0 result=0 gameOver=0 tricks=3:5
 //         points=0:1 trick=2 hand=0 length=7     (one line)
-//   card 0 2 11 legal=1 faceUp=1 moving=0 tap=103.7,286    seat 0's card: index, suit, number
+//   follow winner=-1 last=2 shown=0 counts=1:3 pile1=143,579 pile2=1007,1484 place0=540,904
+//         ... card0=0:12:2 ...    the trick's lifted winner, the last trick's winner and cards
+//         (suit:number:seat), whether it shows, trick counts, the piles and look-back places
+//   card 0 2 11 legal=1 faceUp=1 moving=0 tap=103.7,286 dim=0   seat 0's card: index, suit,
+//         number, ..., whether it shows dimmed
 // Points are in canvas units (1080 x 1920, y up): a tap there reaches that control or card, not
 // something over it ("tap=-" when nothing of the card can be reached). The file is replaced
 // whole, never seen half written.

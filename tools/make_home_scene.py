@@ -290,7 +290,8 @@ def home_scene():
         node("Cards", [image("#FFFFFF", "art/cards/faces/0/preview.png", pos=(0, 150),
                              size=(380, 532))]),
         daily_offer(),
-        button("Play", [call("GsettingCntrl.Show", C + "/Setup")], "بازی جدید", "New match",
+        # Asks first while a saved match would be lost, then opens the pre-game panel.
+        button("Play", [call("MainMenu.NewMatch")], "بازی جدید", "New match",
                pos=(0, -290), size=(620, 150), font_size=56),
         button("Resume", [call("MainMenu.ResumeGame")], "ادامه بازی", "Resume match",
                pos=(0, -455), size=(620, 120), color=BLUE, font_size=48),

@@ -265,18 +265,30 @@ def header():
                          {"type": "Button", "onClick": [
                              call("AnimatedClose.Open", "TableCanvas/HistoryPanel")]}],
              [plain("Glyph", "☰", 52, INK, True, **FULL)]),
+        # The last trick, face up again (the table screen listens to this button): just under
+        # the header's right end, clear of the top seat's badge.
+        node("LastTrick", [image("#0B1A12D0", raycast=True, amin=(1, 0), amax=(1, 0),
+                                 pos=(-45, -52), size=(70, 90)),
+                           {"type": "Button"}],
+             [node("Back", [image("#FFFFFF", "art/cards/backs/0.png", pos=(-7, 6),
+                                  size=(32, 45))]),
+              node("Front", [image("#FFFFFF", "art/cards/faces/0/0_12.png", pos=(7, -6),
+                                   size=(32, 45))])]),
         node("Scores", [{"type": "RectTransform", "anchoredPosition": [10, 0],
                          "size": [460, 120]}], [
-            label("We", "ما", "We", 30, "#CFE8D8", pos=(-175, 0), size=(120, 60)),
+            label("We", "ما", "We", 30, "#CFE8D8", pos=(-175, 18), size=(100, 50)),
             plain("Mine", "0", 60, GOLD, True, pos=(-70, 0), size=(100, 90)),
             plain("Dash", "–", 48, INK, pos=(0, 0), size=(40, 90)),
             plain("Theirs", "0", 60, "#F2A08A", True, pos=(70, 0), size=(100, 90)),
-            label("They", "آن‌ها", "They", 30, "#F4D3C9", pos=(180, 0), size=(130, 60)),
+            label("They", "آن‌ها", "They", 30, "#F4D3C9", pos=(180, 18), size=(130, 50)),
+            # Each team's tricks of the hand: a small card and the number, under its name.
+            trick_count("MyTricks", (-160, -30)),
+            trick_count("TheirTricks", (180, -30)),
         ]),
         node("Length", [{"type": "RectTransform", "anchorMin": [1, 0.5], "anchorMax": [1, 0.5],
-                         "anchoredPosition": [-250, 0], "size": [170, 110]}], [
-            label("Caption", "دست‌ها", "Hands", 26, "#CFE8D8", pos=(0, 24), size=(170, 44)),
-            plain("Value", "7", 44, INK, True, pos=(0, -20), size=(170, 60)),
+                         "anchoredPosition": [-235, 0], "size": [140, 110]}], [
+            label("Caption", "دست‌ها", "Hands", 26, "#CFE8D8", pos=(0, 24), size=(140, 44)),
+            plain("Value", "7", 44, INK, True, pos=(0, -20), size=(140, 60)),
         ]),
         node("Video", [image("#FFFFFF22", raycast=True, amin=(1, 0.5), amax=(1, 0.5),
                              pos=(-80, 0), size=(130, 100)),
@@ -286,6 +298,28 @@ def header():
                                   size=(64, 64))]),
               plain("Amount", "+20", 30, GOLD, True, pos=(30, 0), size=(70, 60))]),
         shop_scenes.table_settings_button(),
+    ])
+
+
+def trick_count(name, pos):
+    return node(name, [{"type": "RectTransform", "anchoredPosition": list(pos),
+                        "size": [80, 44]}], [
+        node("Card", [image("#FFFFFF", "art/cards/backs/0.png", pos=(-22, 0), size=(24, 34))]),
+        plain("Value", "0", 32, INK, True, pos=(14, 0), size=(44, 44)),
+    ])
+
+
+def pile_counts():
+    """Each team's tricks of the hand in a round badge beside its won pile: over team 1's first
+    pile spot, right of team 2's (clear of the seat badges)."""
+    def badge(name, world):
+        return node(name, [image("#0B1A12D8", "@circle", pos=world_to_canvas(*world),
+                                 size=(70, 70))],
+                    [node("Rim", [image(GOLD, "@ring", size=(70, 70))]),
+                     plain("Value", "0", 38, INK, True, **FULL)], active=False)
+    return node("PileCounts", [{"type": "RectTransform", **rect(**FULL)}], [
+        badge("Team1", (-2.5, -1.83)),
+        badge("Team2", (2.94, 3.3)),
     ])
 
 
@@ -335,16 +369,29 @@ def result_panel():
     return node("ResultPanel", [{"type": "RectTransform", **rect(**FULL)},
                                 {"type": "ResultCntrl",
                                  "txtscore": "TableCanvas/ResultPanel/Box/Fill/Score"}], [
-        framed_box("Box", (820, 560), [
-            label("Title", "پایان دست", "Hand over", 50, PANEL_INK, bold=True, pos=(0, 180),
+        framed_box("Box", (820, 900), [
+            label("Title", "پایان دست", "Hand over", 50, PANEL_INK, bold=True, pos=(0, 360),
                   size=(700, 100)),
             # Each team's caption stands over its own number in both languages.
-            label("We", "ما", "We", 32, "#6B5A3A", pos=(-150, 85), size=(260, 60)),
-            label("They", "آن‌ها", "They", 32, "#6B5A3A", pos=(150, 85), size=(260, 60)),
-            plain("Score", "0  -  0", 96, PANEL_INK, True, pos=(0, -10), size=(700, 130)),
+            label("We", "ما", "We", 32, "#6B5A3A", pos=(-150, 270), size=(260, 60)),
+            label("They", "آن‌ها", "They", 32, "#6B5A3A", pos=(150, 270), size=(260, 60)),
+            plain("Score", "0  -  0", 96, PANEL_INK, True, pos=(0, 175), size=(700, 130)),
+            # The hand itself: its winner, its tricks, a shut-out, the points it gave.
+            node("Rule", [image("#8C6A2E66", pos=(0, 95), size=(700, 4))]),
+            # Row captions stand on the reading side: left in English, right in Farsi.
+            mirrored(label("TricksCaption", "دست‌ها", "Tricks", 30, "#6B5A3A", pos=(-300, 35),
+                           size=(160, 60))),
+            plain("Tricks", "0  -  0", 60, PANEL_INK, True, pos=(0, 35), size=(500, 90)),
+            mirrored(label("GainedCaption", "امتیاز", "Points", 30, "#6B5A3A", pos=(-300, -50),
+                           size=(160, 60))),
+            plain("Gained", "+0      +0", 46, "#6B5A3A", True, pos=(0, -50), size=(500, 80)),
+            node("Winner", [text_comp("", 44, PANEL_INK, "DejaVuSans-Bold", pos=(0, -140),
+                                      size=(760, 70))]),
+            node("Kot", [text_comp("", 40, "#B8862B", "DejaVuSans-Bold", pos=(0, -205),
+                                   size=(760, 60))], active=False),
             # The one pulsing control: a pulse redraws every frame while it shows.
             pulsing(button("Next", [call("ResultCntrl.Hide", "TableCanvas/ResultPanel")],
-                           "دست بعد", "Next hand", pos=(0, -185), size=(420, 120))),
+                           "دست بعد", "Next hand", pos=(0, -345), size=(420, 120))),
         ], pos=(0, 150)),
     ], active=False)
 
@@ -486,11 +533,16 @@ def table_scene():
                         {"type": "Footer", "foot": c + "/Footer", "yposfooter": 0}]),
         node("Seats", [{"type": "RectTransform", **rect(**FULL)}],
              [seat_badge(i) for i in range(4)]),
+        pile_counts(),
+        # Over the last trick while it is looked back at.
+        label("LastTrickCaption", "دست قبل", "Last trick", 40, GOLD, bold=True, active=False,
+              pos=world_to_canvas(0, 2.85), size=(460, 70)),
         label("YourTurn", "نوبت شماست", "Your turn", 44, GOLD, bold=True, active=False,
               pos=world_to_canvas(0, -2.5), size=(460, 80)),
-        # Left of "Your turn" and not mirrored, so it never covers seat 0's badge.
+        # Left of the table, over team 1's won pile and its count, and not mirrored, so it never
+        # covers seat 0's badge or the pile.
         button("Hint", [call("GameManager.ShowHint")], "راهنما", "Hint",
-               pos=(-340.0, world_to_canvas(0, -2.5)[1]), size=(170, 80), color="#2F7D4F",
+               pos=(-340.0, -185.0), size=(170, 80), color="#2F7D4F",
                ink="#FFFFFF", font_size=38, active=False),
         header(),
         trump_panel(),

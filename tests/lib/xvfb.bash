@@ -49,6 +49,11 @@ xvfb_start() {
   fi
   export DISPLAY=:$(head -1 "$work/display")
   export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
+  # Adverts that stay out of the way unless a script asks for more: consent given, no banner
+  # or interstitial, a rewarded video of a moment that closes itself; a configuration endpoint
+  # that refuses at once.
+  export HOKM_ADS=${HOKM_ADS-consent=granted,banner=fail,interstitial=fail,rewarded=delay:0.1,video=0.3,close=auto}
+  export HOKM_CONFIG_URL=${HOKM_CONFIG_URL-https://127.0.0.1:9/config.json}
   # For sanitizer builds: a system library's leak at exit is not ours.
   export LSAN_OPTIONS="suppressions=$(realpath "$xvfb_lib")/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 }

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -382,14 +383,16 @@ TEST_F(PrefsSqliteTest, AnUnusableFolderLeavesWorkingStoresInMemory) {
   dir_ /= "file";
   std::string err;
   auto s = OpenQuoting(err);
-  EXPECT_EQ(CountLines(err), 2) << err;  // why, and what happens instead
+  EXPECT_EQ(CountLines(err), 1) << err;  // why, and what happens instead
+  EXPECT_NE(err.find("in memory"), std::string::npos) << err;
   s->Obscured().SetInt("coincount", 3);
   s->Save();
   EXPECT_EQ(s->Obscured().GetInt("coincount"), 3);
 }
 
 TEST_F(PrefsSqliteTest, ReadingOnlyNeitherCreatesNorRepairs) {
-  auto missing = PrefStores::OpenForReading((dir_ / "absent").string());
+  auto missing = PrefStores::OpenForReading((dir_ / "absent").string()).stores;
+  ASSERT_TRUE(missing);
   EXPECT_TRUE(missing->Snapshot().obscured.empty());
   EXPECT_FALSE(fs::exists(dir_ / "absent"));
 
@@ -397,7 +400,7 @@ TEST_F(PrefsSqliteTest, ReadingOnlyNeitherCreatesNorRepairs) {
   auto writer = Open();  // still open elsewhere while we look
   writer->Obscured().SetInt("speed", 3);
   writer->Save();
-  auto reader = PrefStores::OpenForReading(dir_.string());
+  auto reader = PrefStores::OpenForReading(dir_.string()).stores;
   PrefsSnapshot snap = reader->Snapshot();
   EXPECT_EQ(snap.obscured.at("speed"), PrefValue(3));
   EXPECT_EQ(snap.obscured.at("sfx"), PrefValue(false));
@@ -406,12 +409,9 @@ TEST_F(PrefsSqliteTest, ReadingOnlyNeitherCreatesNorRepairs) {
   reader.reset();
 
   WriteBytes(db_, "garbage");
-  std::string err;
-  ::testing::internal::CaptureStderr();
-  reader = PrefStores::OpenForReading(dir_.string());
-  err = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(CountLines(err), 1) << err;
-  EXPECT_TRUE(reader->Snapshot().plain.empty());
+  PrefsOpenResult damaged = PrefStores::OpenForReading(dir_.string());
+  EXPECT_FALSE(damaged.stores);
+  EXPECT_NE(damaged.error.find("cannot be read"), std::string::npos) << damaged.error;
   EXPECT_EQ(ReadBytes(db_), "garbage");
   EXPECT_FALSE(fs::exists(dir_ / "prefs.db.damaged"));
 }
@@ -449,8 +449,9 @@ TEST_F(PrefsSqliteTest, CountersAreAPlainTableOfTheirOwnAndAFailedCommitKeepsThe
   EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
   sqlite3_finalize(st);
   sqlite3_close(raw);
-  EXPECT_EQ(PrefStores::OpenForReading(dir_.string())->Snapshot().counters.at({2, "matches_won"}),
-            8);
+  EXPECT_EQ(
+      PrefStores::OpenForReading(dir_.string()).stores->Snapshot().counters.at({2, "matches_won"}),
+      8);
 }
 
 TEST_F(PrefsSqliteTest, AFileFromBeforeTheCountersTableReadsAsNoCounts) {
@@ -463,12 +464,221 @@ TEST_F(PrefsSqliteTest, AFileFromBeforeTheCountersTableReadsAsNoCounts) {
   ASSERT_EQ(sqlite3_open(db_.c_str(), &raw), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(raw, "DROP TABLE stats", nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(raw);
-  EXPECT_TRUE(PrefStores::OpenForReading(dir_.string())->Snapshot().counters.empty());
+  EXPECT_TRUE(PrefStores::OpenForReading(dir_.string()).stores->Snapshot().counters.empty());
   auto s = Open();
   EXPECT_EQ(s->Plain().GetInt("lang"), 1);
   s->Counters().Add(0, "hands_lost", 1);
   s->Save();
   EXPECT_FALSE(s->HasPendingWrites());
+}
+
+// Runs `body` in a child process and waits at most `seconds`; the child's exit code, or -1 when
+// it had to be killed (it hung).
+int InChildWithin(int seconds, const std::function<int()>& body) {
+  fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  for (int waited = 0; waited < seconds * 20; ++waited) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    usleep(50000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+struct SpecialFile {
+  const char* name;
+  const char* file;
+  bool pipe;  // else a folder
+};
+
+void PrintTo(const SpecialFile& f, std::ostream* os) {
+  *os << f.name;
+}
+
+class PrefsSpecialFileTest : public PrefsSqliteTest,
+                             public ::testing::WithParamInterface<SpecialFile> {};
+
+// Opening a pipe for reading waits for a writer; neither opening nor looking may.
+TEST_P(PrefsSpecialFileTest, IsRefusedAtOnceWithOneLine) {
+  WriteSample();
+  const fs::path path = dir_ / GetParam().file;
+  fs::remove(path);
+  if (GetParam().pipe)
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  else
+    fs::create_directory(path);
+  const std::string dir = dir_.string();
+  const std::string file = path.string();
+  EXPECT_EQ(InChildWithin(10,
+                          [&] {
+                            PrefsOpenResult r = PrefStores::OpenFolder(dir);
+                            if (r.stores || r.inUse) return 1;
+                            if (r.error.find(file) == std::string::npos) return 2;
+                            if (r.error.find('\n') != std::string::npos) return 3;
+                            return 0;
+                          }),
+            0);
+  EXPECT_EQ(InChildWithin(10,
+                          [&] {
+                            PrefsOpenResult r = PrefStores::OpenForReading(dir);
+                            return r.stores ? 1 : r.error.empty() ? 2 : 0;
+                          }),
+            0);
+  // The game still runs, in memory.
+  EXPECT_EQ(InChildWithin(10, [&] { return PrefStores::Open(dir) ? 0 : 1; }), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PrefsSpecialFileTest,
+                         ::testing::Values(SpecialFile{"KeyPipe", "prefs.key", true},
+                                           SpecialFile{"DatabasePipe", "prefs.db", true},
+                                           SpecialFile{"WalPipe", "prefs.db-wal", true},
+                                           SpecialFile{"KeyFolder", "prefs.key", false},
+                                           SpecialFile{"DatabaseFolder", "prefs.db", false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+mode_t ModeOf(const fs::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 07777;
+}
+
+TEST_F(PrefsSqliteTest, TheFolderTheFileAndItsWalAreTheOwnersOnly) {
+  const mode_t old = umask(022);
+  dir_ /= "made";
+  db_ = dir_ / kPrefsFileName;
+  key_ = dir_ / kPrefsKeyFileName;
+  auto s = Open();
+  s->Obscured().SetInt("coincount", 1);
+  s->Save();
+  umask(old);
+  EXPECT_EQ(ModeOf(dir_), 0700u);
+  EXPECT_EQ(ModeOf(db_), 0600u);
+  ASSERT_TRUE(fs::exists(dir_ / "prefs.db-wal"));
+  EXPECT_EQ(ModeOf(dir_ / "prefs.db-wal"), 0600u);
+  EXPECT_EQ(ModeOf(key_), 0600u);
+}
+
+TEST_F(PrefsSqliteTest, AKeyOthersCanReadIsMadeOwnerOnlyWithOneLine) {
+  WriteSample();
+  ASSERT_EQ(::chmod(key_.c_str(), 0644), 0);
+  std::string err;
+  auto s = OpenQuoting(err);
+  EXPECT_EQ(CountLines(err), 1) << err;
+  EXPECT_NE(err.find("owner-only"), std::string::npos) << err;
+  EXPECT_EQ(ModeOf(key_), 0600u);
+  EXPECT_EQ(s->Obscured().GetString("p1"), "Sara");  // the same key, still in use
+  s.reset();
+  s = OpenQuoting(err);
+  EXPECT_EQ(err, "");
+}
+
+TEST_F(PrefsSqliteTest, ALinkPlantedAsTheKeysTemporaryFileIsNotFollowed) {
+  const fs::path victim = dir_ / "victim";
+  WriteBytes(victim, "precious");
+  fs::create_symlink(victim, dir_ / "prefs.key.tmp");
+  std::string err;
+  auto s = OpenQuoting(err);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(ReadBytes(victim), "precious");
+  InstallKey k{};
+  EXPECT_EQ(ReadInstallKey(key_.string(), k), KeyFileState::Loaded);
+  EXPECT_FALSE(fs::is_symlink(key_));
+}
+
+// Rows sealed under another install's key: none opens. They are kept in a copy and the store
+// starts afresh, told once.
+TEST_F(PrefsSqliteTest, AKeyOfAnotherInstallSetsTheRowsAsideOnce) {
+  WriteSample();
+  const fs::path otherDir = dir_ / "other";
+  {
+    auto other = PrefStores::Open(otherDir.string());
+    other->Obscured().SetInt("coincount", 1);
+    other->Save();
+  }
+  fs::copy_file(otherDir / kPrefsKeyFileName, key_, fs::copy_options::overwrite_existing);
+  const int rows = ObscuredRows();
+
+  std::string err;
+  auto s = OpenQuoting(err);
+  EXPECT_EQ(CountLines(err), 1) << err;
+  EXPECT_NE(err.find("another install"), std::string::npos) << err;
+  EXPECT_EQ(s->Obscured().GetInt("coincount", 50), 50);
+  EXPECT_TRUE(s->Snapshot().unreadable.empty());
+  EXPECT_EQ(s->Plain().GetInt("lang"), 1);
+  s.reset();
+  EXPECT_EQ(ObscuredRows(), 0);
+  // The copy holds every row, for whoever has the key they were sealed with.
+  sqlite3* copy = nullptr;
+  ASSERT_EQ(sqlite3_open((dir_ / "prefs.db.damaged").c_str(), &copy), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(copy, "SELECT count(*) FROM obscured", -1, &st, nullptr);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(st, 0), rows);
+  sqlite3_finalize(st);
+  sqlite3_close(copy);
+  EXPECT_EQ(ModeOf(dir_ / "prefs.db.damaged"), 0600u);
+
+  s = OpenQuoting(err);
+  EXPECT_EQ(err, "");
+}
+
+TEST_F(PrefsSqliteTest, ASecondOpenOfAHeldFolderIsRefusedAndTheFirstGoesOn) {
+  auto first = Open();
+  first->Obscured().SetInt("coincount", 60);
+  first->Save();
+  PrefsOpenResult second = PrefStores::OpenFolder(dir_.string());
+  EXPECT_FALSE(second.stores);
+  EXPECT_TRUE(second.inUse);
+  EXPECT_NE(second.error.find("in use"), std::string::npos) << second.error;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(PrefStores::Open(dir_.string()), nullptr);
+  EXPECT_EQ(CountLines(::testing::internal::GetCapturedStderr()), 1);
+  // A look is no write, so it is let in.
+  EXPECT_TRUE(PrefStores::OpenForReading(dir_.string()).stores);
+
+  first->Obscured().SetInt("coincount", 61);
+  first->Save();
+  first.reset();
+  auto again = Open();
+  EXPECT_EQ(again->Obscured().GetInt("coincount"), 61);
+}
+
+TEST_F(PrefsSqliteTest, APathToOneOfTheStoresFilesIsKnownByAnyName) {
+  WriteSample();
+  fs::create_directory(dir_ / "sub");
+  fs::create_symlink(db_, dir_ / "link.jsonl");
+  fs::create_symlink(dir_ / "prefs.db-wal", dir_ / "dangling.jsonl");  // no WAL after a close
+  fs::create_symlink(dir_ / "link.jsonl", dir_ / "chain.jsonl");
+  fs::create_hard_link(key_, dir_ / "hard.jsonl");
+  const std::string d = dir_.string();
+  for (const std::string& p : {db_.string(), d + "/sub/../prefs.db", d + "//prefs.key",
+                               d + "/link.jsonl", d + "/dangling.jsonl", d + "/chain.jsonl",
+                               d + "/hard.jsonl", d + "/prefs.db-shm", d + "/prefs.lock"})
+    EXPECT_TRUE(IsPrefsFile(d, p)) << p;
+  for (const std::string& p :
+       {d + "/record.jsonl", d + "/prefs.db.damaged", d + "/sub/prefs.db", d + "/sub"})
+    EXPECT_FALSE(IsPrefsFile(d, p)) << p;
+}
+
+TEST_F(PrefsSqliteTest, ALookCreatesAndChangesNothing) {
+  WriteSample();
+  auto listing = [&] {
+    std::string out;
+    for (const auto& e : fs::directory_iterator(dir_))
+      out += e.path().filename().string() + " " + std::to_string(e.file_size()) + " " +
+             std::to_string(e.last_write_time().time_since_epoch().count()) + "\n";
+    return out;
+  };
+  const std::string before = listing();
+  const std::string bytes = ReadBytes(db_);
+  PrefsOpenResult r = PrefStores::OpenForReading(dir_.string());
+  ASSERT_TRUE(r.stores) << r.error;
+  EXPECT_EQ(r.stores->Snapshot().obscured.at("coincount"), PrefValue(70));
+  r.stores.reset();
+  EXPECT_EQ(listing(), before);
+  EXPECT_EQ(ReadBytes(db_), bytes);
 }
 
 }  // namespace

@@ -21,19 +21,23 @@ class PrefStoreTest : public ::testing::TestWithParam<Backend> {
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
     disk_ = std::make_shared<MemoryPrefsDisk>();
-    stores_ = OpenAnother();
+    stores_ = OpenMain();
   }
   void TearDown() override {
     stores_.reset();
     std::filesystem::remove_all(dir_);
   }
-  // A second, independent view of what has been saved so far.
-  std::unique_ptr<PrefStores> OpenAnother() {
+  std::unique_ptr<PrefStores> OpenMain() {
     return GetParam() == Backend::Memory ? PrefStores::InMemory(disk_) : PrefStores::Open(dir_);
+  }
+  // A second, independent view of what has been saved so far (the folder is held by the first).
+  std::unique_ptr<PrefStores> OpenAnother() {
+    return GetParam() == Backend::Memory ? PrefStores::InMemory(disk_)
+                                         : PrefStores::OpenForReading(dir_).stores;
   }
   void Reopen() {
     stores_.reset();
-    stores_ = OpenAnother();
+    stores_ = OpenMain();
   }
   PlainPrefs& plain() { return stores_->Plain(); }
   ObscuredPrefs& obs() { return stores_->Obscured(); }

@@ -60,6 +60,9 @@ done
 [ -s "$work/display" ] || die "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=:$(head -1 "$work/display")
 export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
+# Adverts out of the way, as tests/lib/xvfb.bash sets them.
+export HOKM_ADS=${HOKM_ADS-consent=granted,banner=fail,interstitial=fail,rewarded=delay:0.1,video=0.3,close=auto}
+export HOKM_CONFIG_URL=${HOKM_CONFIG_URL-https://127.0.0.1:9/config.json}
 export LSAN_OPTIONS="suppressions=$(dirname "$(dirname "$(realpath "$0")")")/screen/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 scene() { awk '$1 == "scene" { print $2 }' "$ui" 2>/dev/null; }

@@ -10,6 +10,7 @@
 set -uo pipefail
 hokm=$(realpath "$1")
 source "$(dirname "$(realpath "$0")")/../lib/xvfb.bash"
+source "$(dirname "$(realpath "$0")")/../lib/table_play.bash"
 xvfb_require xdotool xwd
 
 out=$(dirname "$hokm")/screenshots/table
@@ -21,135 +22,19 @@ ui=$work/ui.txt
 # The whole run is bounded; every wait below is bounded too.
 deadline=$((SECONDS + 780))
 
-die() {
-  echo "FAILED: $*"
-  [ -f "$ui" ] && { echo "--- screen:"; cat "$ui"; }
-  [ -f "$work/stderr.txt" ] && { echo "--- stderr of the game:"; cat "$work/stderr.txt"; }
-  echo "$passed passed, $((failed + 1)) failed"
-  exit 1
-}
-
 # The window: 540x960 pixels shows the 1080x1920 design area at half scale, no letterbox.
 W=540
 H=960
 xvfb_start || die "no virtual X server"
 
-# ---------------------------------------------------------------- reading the screen
-
-scene() { awk '$1 == "scene" { print $2 }' "$ui" 2>/dev/null; }
-field() {  # field NAME: a value of the table line
-  awk -v k="$1" '$1 == "table" { for (i = 2; i <= NF; i++) { split($i, a, "=");
-    if (a[1] == k) print a[2] } }' "$ui" 2>/dev/null
-}
-control() { awk -v n="$1" '$1 == "control" && $2 == n { print $3, $4 }' "$ui" 2>/dev/null; }
-has_control() { [ -n "$(control "$1")" ]; }
-in_scene() { [ "$(scene)" = "$1" ]; }
-is() { [ "$(field "$1")" = "$2" ]; }
-hand_size() { grep -c '^card ' "$ui" 2>/dev/null; }
-# card_tap LEGAL: the tap point (x,y) of the first card that is (1) or is not (0) legal
-card_tap() {
-  awk -v want="$1" '$1 == "card" { legal = ""; tap = "";
-    for (i = 5; i <= NF; i++) { split($i, a, "="); if (a[1] == "legal") legal = a[2];
-      if (a[1] == "tap") tap = a[2] }
-    if (legal == want && tap != "-" && tap != "") { print tap; exit } }' "$ui" 2>/dev/null
-}
-wait_for() {  # wait_for SECONDS COMMAND...: until the command holds
-  local end=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ $SECONDS -ge $end ] || [ $SECONDS -ge $deadline ] && return 1
-    sleep 0.1
-  done
-}
-
-# ---------------------------------------------------------------- acting on it
-
-win=
-settled() {  # settled CONTROL: it can be pressed and stands still (a dialog may slide in)
-  local a b
-  a=$(control "$1")
-  [ -n "$a" ] || return 1
-  sleep 0.25
-  b=$(control "$1")
-  [ "$a" = "$b" ]
-}
-press() {  # press CONTROL: taps a control once it can be pressed where it stands
-  wait_for 20 settled "$1" || die "no control $1"
-  # shellcheck disable=SC2046
-  tap_at $(control "$1")
-}
-drag() {  # drag X Y TX TY: press, move in steps, release
-  local x y tx ty k
-  x=$(px "$1") y=$(py "$2") tx=$(px "$3") ty=$(py "$4")
-  xdotool mousemove --window "$win" "$x" "$y" mousedown 1
-  for k in 1 2 3 4 5 6 7 8 9 10; do
-    xdotool mousemove --window "$win" $((x + (tx - x) * k / 10)) $((y + (ty - y) * k / 10))
-    sleep 0.02
-  done
-  xdotool mouseup 1
-}
-
-start_game() {  # start_game ARGS...: the program on a fresh screen file
-  rm -f "$ui"
-  "$hokm" --data-dir "$data" --size ${W}x${H} --speed 3 --ui-dump "$ui" "$@" \
-    >"$work/stdout.txt" 2>>"$work/stderr.txt" &
-  game_pid=$!
-  win=$(timeout 10 xdotool search --sync --pid "$game_pid" --name '^Hokm$' | head -1)
-  [ -n "$win" ] || die "no game window appeared"
-  wait_for 10 in_scene Home || die "the program did not open on the home screen"
-}
-quit_game() {  # Escape on the home screen opens the exit dialog, whose Exit leaves the program
-  xdotool key --window "$win" Escape
-  press HomeCanvas/ExitDialog/Box/Fill/Buttons/Leave
-  for _ in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  wait "$game_pid"
-  local code=$?
-  game_pid=
-  return $code
-}
 dump() { "$hokm" prefs dump --data-dir "$data"; }
 stored() {  # stored KEY: a value of the obscured store
   dump | awk -v k="\"$1\":" '$1 == k { v = $2; sub(/,$/, "", v); gsub(/"/, "", v); print v }'
 }
 
-# One step of the human's part: answers the trump panel, closes a result panel when asked to,
-# and lays a legal card by the given means; returns once something was done or nothing is to
-# do. Sets `acted` to what it did.
-MODE=tap
-step() {
-  acted=
-  if is trumpPanel 1; then
-    local c
-    for c in 0 1 2 3; do
-      if has_control "TableCanvas/HokmPanel/Box/Fill/WithoutSaras/Choice$c"; then
-        press "TableCanvas/HokmPanel/Box/Fill/WithoutSaras/Choice$c"
-        wait_for 5 is trumpPanel 0
-        acted=trump
-        return
-      fi
-    done
-  fi
-  if is mayAct 1; then
-    local tap before
-    tap=$(card_tap 1)
-    [ -n "$tap" ] || return
-    before=$(hand_size)
-    if [ $MODE = tap ]; then
-      tap_at "${tap%,*}" "${tap#*,}"
-    else
-      drag "${tap%,*}" "${tap#*,}" 540 1050
-    fi
-    # The card is taken: the human may not act again until the next turn.
-    wait_for 5 bash -c "[ \$(grep -c '^card ' '$ui') -lt $before ]" && acted=card
-  fi
-}
-
 # ---------------------------------------------------------------- a match started by taps
 
-start_game --play-by tap --lang en --seed 11
+start_game --speed 3 --play-by tap --lang en --seed 11
 shot home
 check "a first start shows no resume control" bash -c "! grep -q 'HomeCanvas/Resume' '$ui'"
 press HomeCanvas/Play
@@ -210,7 +95,7 @@ echo "stored match points after the first hand: $first_points"
 
 # ---------------------------------------------------------------- resumed, played by drags
 
-start_game --play-by drag --lang fa
+start_game --speed 3 --play-by drag --lang fa
 check "the resume control is there after a restart" wait_for 5 has_control HomeCanvas/Resume
 press HomeCanvas/Resume
 wait_for 10 in_scene Game || die "the resume did not open the table"

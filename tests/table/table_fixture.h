@@ -1,6 +1,6 @@
 #pragma once
 // The windowed game's scenes on the headless backend: the home scene or the table with its
-// screen, over in-memory stores, with silent audio, a recording device and the stand-in advert
+// screen, over in-memory stores, with silent audio, a recording device and an instant advert
 // gateway. Pointer input goes in canvas units, as the window would send it.
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@
 #include "platform/ui/widgets.h"
 #include "rules/card_view.h"
 #include "rules/game_manager.h"
-#include "services/advert_stand_in.h"
+#include "table/advert_gateway.h"
 #include "table/run_holders.h"
 #include "table/table_screen.h"
 #include "table/table_types.h"
@@ -34,6 +34,21 @@
 #include "table/ui_dump.h"
 
 namespace hokm::testing {
+
+// An advert gateway whose rewarded videos are granted at once; it counts what was asked of it.
+class InstantAdverts : public AdvertGateway {
+ public:
+  void ShowBanner() override { ++banners; }
+  void showBannerBottom() override { ++banners; }
+  void ShowInterstitial() override { ++interstitials; }
+  void ShowRewarded() override {
+    ++rewarded;
+    onReward.Raise();
+  }
+  int banners = 0;
+  int interstitials = 0;
+  int rewarded = 0;
+};
 
 class TableFixture : public ::testing::Test {
  protected:
@@ -46,7 +61,7 @@ class TableFixture : public ::testing::Test {
     auto device = std::make_unique<RecordingDevice>();
     device_ = device.get();
     Device::Install(std::move(device));
-    auto ads = std::make_unique<StandInAdverts>();
+    auto ads = std::make_unique<InstantAdverts>();
     ads_ = ads.get();
     AdvertGateway::Install(std::move(ads));
     disk_ = std::make_shared<MemoryPrefsDisk>();
@@ -161,7 +176,7 @@ class TableFixture : public ::testing::Test {
   uint64_t seed = 3;
   SilentAudio* audio_ = nullptr;
   RecordingDevice* device_ = nullptr;
-  StandInAdverts* ads_ = nullptr;
+  InstantAdverts* ads_ = nullptr;
   std::shared_ptr<MemoryPrefsDisk> disk_;
   std::unique_ptr<PrefStores> stores_;
 };

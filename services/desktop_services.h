@@ -1,0 +1,23 @@
+#pragma once
+// Puts the desktop services in place for a run of the game window: the house advertising
+// service, the HTTP client, the notification service over the program's SQLite file, the daily
+// reminder's start-up task, and the advert part of the home scene.
+#include <string>
+
+namespace hokm {
+
+class PlainPrefs;
+
+struct DesktopServicesOptions {
+  std::string dataDir;  // the folder of the program's SQLite file
+  PlainPrefs* prefs = nullptr;
+  std::string advertWords;  // --ads
+  std::string configUrl;    // --config-url; else $HOKM_CONFIG_URL; else the shipped value
+};
+
+// False, with a one-line reason, when an override cannot be used.
+bool InstallDesktopServices(const DesktopServicesOptions& options, std::string& error);
+// Takes them away again (waits for downloads still running).
+void UninstallDesktopServices();
+
+}  // namespace hokm

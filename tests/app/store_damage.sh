@@ -1,0 +1,207 @@
+#!/usr/bin/env bash
+# The data folder under hostile conditions, through the command line: special files under the
+# store's names, unusable and read-only folders, a key of another install, a record aimed at the
+# store, two processes on one folder. Each case must end in bounded time with one line and an
+# honest exit code, and leave the rest untouched.
+#   store_damage.sh HOKM_BINARY
+set -uo pipefail
+hokm=$(realpath "$1")
+work=$(mktemp -d)
+chmod 0755 "$work"  # nobody, below, must reach the folders it is given
+bg=""
+trap '[ -n "$bg" ] && kill "$bg" 2>/dev/null; rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# run NAME CMD...: runs with a time limit; sets rc, out, err.
+run() {
+  local name=$1
+  shift
+  timeout 20 "$@" >"$work/out" 2>"$work/err"
+  rc=$?
+  out=$(cat "$work/out")
+  err=$(cat "$work/err")
+  if ((rc == 124)); then fail "$name: still running after 20 s"; fi
+}
+
+lines() { printf '%s' "$1" | grep -c '' || true; }
+
+# expect NAME CODE: the last run exited with CODE (or any non-zero for "nonzero") and wrote one
+# line on stderr.
+expect() {
+  local name=$1 code=$2
+  if [ "$code" = nonzero ]; then
+    ((rc != 0 && rc != 124)) || fail "$name: exit $rc, expected a failure"
+  else
+    ((rc == code)) || fail "$name: exit $rc, expected $code ($err)"
+  fi
+  (($(lines "$err") == 1)) || fail "$name: expected one line on stderr, got: $err"
+}
+
+# A user who cannot read past permissions: root reads everything, so root checks as nobody.
+as_user=()
+[ "$(id -u)" -eq 0 ] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+give_away() { [ "$(id -u)" -eq 0 ] && chown -R 65534:65534 "$@"; return 0; }
+
+fresh() {
+  local d=$work/$1
+  rm -rf "$d"
+  "$hokm" sim --data-dir "$d" --matches 1 --seed 5 --length 3 >/dev/null 2>&1 ||
+    fail "$1: the first run failed"
+  echo "$d"
+}
+
+listing() { (cd "$1" && find . -printf '%p %s %T@ %m\n' | sort); }
+
+# ---- special files under the store's names: refused at once ----
+d=$(fresh fifokey)
+rm "$d/prefs.key" && mkfifo "$d/prefs.key"
+run "sim, prefs.key a pipe" "$hokm" sim --data-dir "$d" --matches 1
+expect "sim, prefs.key a pipe" 1
+[[ $err == *prefs.key* ]] || fail "sim, prefs.key a pipe: the line does not name the key: $err"
+run "dump, prefs.key a pipe" "$hokm" prefs dump --data-dir "$d"
+expect "dump, prefs.key a pipe" nonzero
+run "game, prefs.key a pipe" env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$hokm" --data-dir "$d" --frames 1
+((rc != 124)) || fail "game, prefs.key a pipe: blocked"
+
+d=$(fresh fifodb)
+rm "$d/prefs.db" && mkfifo "$d/prefs.db"
+run "dump, prefs.db a pipe" "$hokm" prefs dump --data-dir "$d"
+expect "dump, prefs.db a pipe" nonzero
+run "sim, prefs.db a pipe" "$hokm" sim --data-dir "$d" --matches 1
+expect "sim, prefs.db a pipe" 1
+
+# ---- a folder that cannot be used, when the store was asked for ----
+mkdir -p "$work/folders"
+echo x >"$work/folders/file"
+long=$work/folders/$(printf 'a%.0s' {1..300})
+mkdir -p "$work/folders/dbdir/prefs.db"
+for case in "a file:$work/folders/file" "a too-long path:$long" \
+  "prefs.db a folder:$work/folders/dbdir"; do
+  name=${case%%:*}
+  dir=${case#*:}
+  for opts in "--data-dir $dir" "--data-dir $dir --store sqlite" "--data-dir $dir --resume"; do
+    read -r -a words <<<"$opts"
+    run "sim, $name ($opts)" "$hokm" sim --matches 1 "${words[@]}"
+    expect "sim, $name ($opts)" 1
+  done
+done
+run "sim --store sqlite, XDG folder a file" env XDG_DATA_HOME="$work/folders/file" \
+  "$hokm" sim --store sqlite --matches 1
+expect "sim --store sqlite, XDG folder a file" 1
+# In memory by choice, the same folder is no concern.
+run "sim --store memory" "$hokm" sim --matches 1 --data-dir "$work/folders/file" --store memory
+((rc == 0)) || fail "sim --store memory with an unusable folder: exit $rc"
+
+# ---- an explicit --store wins over --data-dir ----
+run "store memory" "$hokm" --data-dir "$work/memonly" sim --store memory --matches 1
+((rc == 0)) || fail "--data-dir with --store memory: exit $rc ($err)"
+[[ $out == *"store memory"* ]] || fail "--data-dir with --store memory: $out"
+[ ! -e "$work/memonly/prefs.db" ] || fail "--data-dir with --store memory wrote a store"
+
+# ---- read-only and unreadable ----
+d=$(fresh readonly)
+give_away "$d"
+chmod 0500 "$d"
+run "sim, read-only folder" "${as_user[@]}" "$hokm" sim --data-dir "$d" --matches 1
+expect "sim, read-only folder" 1
+run "dump, read-only folder" "${as_user[@]}" "$hokm" prefs dump --data-dir "$d"
+((rc == 0)) || fail "dump of an intact store in a read-only folder: exit $rc ($err)"
+[[ $out == *'"hokmplayer"'* ]] || fail "dump of an intact store in a read-only folder: $out"
+chmod 0700 "$d"
+
+d=$(fresh unreadablekey)
+give_away "$d"
+chmod 0000 "$d/prefs.key"
+run "sim, unreadable key" "${as_user[@]}" "$hokm" sim --data-dir "$d" --matches 1 --resume
+expect "sim, unreadable key" 1
+run "dump, unreadable key" "${as_user[@]}" "$hokm" prefs dump --data-dir "$d"
+expect "dump, unreadable key" nonzero
+
+d=$(fresh damageddump)
+printf 'garbage%.0s' {1..500} >"$d/prefs.db"
+run "dump, damaged file" "$hokm" prefs dump --data-dir "$d"
+expect "dump, damaged file" nonzero
+[ "$out" = "" ] || fail "dump, damaged file: printed $out"
+
+# ---- a dump creates and changes nothing ----
+d=$(fresh dumponly)
+before=$(listing "$d")
+sum=$(cat "$d"/* | sha256sum)
+run "dump" "$hokm" prefs dump --data-dir "$d"
+((rc == 0)) || fail "dump: exit $rc ($err)"
+[ "$(listing "$d")" = "$before" ] || fail "dump changed the folder: $(diff <(echo "$before") <(listing "$d"))"
+[ "$(cat "$d"/* | sha256sum)" = "$sum" ] || fail "dump changed a file"
+
+# ---- permissions ----
+d=$work/perm/data
+run "first run" sh -c "umask 022 && '$hokm' sim --data-dir '$d' --matches 1 --stop-after-plays 5"
+[ "$(stat -c %a "$d")" = 700 ] || fail "data folder mode $(stat -c %a "$d")"
+for f in prefs.db prefs.db-wal prefs.key; do
+  [ ! -e "$d/$f" ] || [ "$(stat -c %a "$d/$f")" = 600 ] || fail "$f mode $(stat -c %a "$d/$f")"
+done
+[ -e "$d/prefs.db-wal" ] || fail "no WAL left by the stopped run"
+chmod 0644 "$d/prefs.key"
+run "key readable by others" "$hokm" sim --data-dir "$d" --matches 1
+expect "key readable by others" 0
+[ "$(stat -c %a "$d/prefs.key")" = 600 ] || fail "the key was not made owner-only"
+run "key owner-only" "$hokm" sim --data-dir "$d" --matches 1
+((rc == 0)) && [ -z "$err" ] || fail "second start still warns: $err"
+
+# ---- a key of another install ----
+a=$(fresh install_a)
+b=$(fresh install_b)
+cp "$b/prefs.key" "$a/prefs.key"
+run "foreign key" "$hokm" sim --data-dir "$a" --matches 1
+expect "foreign key" 0
+[ -e "$a/prefs.db.damaged" ] || fail "foreign key: the old rows were not kept aside"
+run "foreign key, again" "$hokm" sim --data-dir "$a" --matches 1
+((rc == 0)) && [ -z "$err" ] || fail "foreign key: the warning repeats: $err"
+run "foreign key, dump" "$hokm" prefs dump --data-dir "$a"
+[[ $out == *'"unreadable": []'* ]] || fail "foreign key: rows still unreadable: $out"
+
+# ---- a record aimed at the store ----
+d=$(fresh record)
+sum=$(cat "$d/prefs.db" "$d/prefs.key" | sha256sum)
+ln -s "$d/prefs.db" "$work/link.jsonl"
+for target in "$d/prefs.db" "$d/prefs.key" "$d/prefs.db-wal" "$d/../record/./prefs.db" \
+  "$work/link.jsonl"; do
+  run "record $target" "$hokm" sim --data-dir "$d" --matches 1 --record "$target"
+  ((rc == 2)) || fail "record $target: exit $rc"
+  [ "$(head -n1 <<<"$err")" != "" ] && [[ $err == *"--record"* ]] || fail "record $target: $err"
+done
+pushd "$d" >/dev/null
+run "record, relative" "$hokm" sim --data-dir . --matches 1 --record prefs.db
+popd >/dev/null
+((rc == 2)) || fail "record, relative path: exit $rc"
+[ "$(cat "$d/prefs.db" "$d/prefs.key" | sha256sum)" = "$sum" ] || fail "the store was changed"
+
+# ---- two processes on one folder ----
+d=$(fresh twice)
+"$hokm" sim --data-dir "$d" --matches 100000 --seed 9 >"$work/first.out" 2>"$work/first.err" &
+bg=$!
+# Its first write through means it holds the folder.
+for _ in $(seq 600); do [ -s "$d/prefs.db-wal" ] && break; sleep 0.05; done
+[ -s "$d/prefs.db-wal" ] || fail "the first process did not start writing within 30 s"
+run "second sim" "$hokm" sim --data-dir "$d" --matches 1
+expect "second sim" 1
+[[ $err == *"in use"* ]] || fail "second sim: $err"
+run "second game" env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$hokm" --data-dir "$d" --frames 1
+expect "second game" 1
+kill -0 "$bg" 2>/dev/null || fail "the first process did not keep running: $(cat "$work/first.err")"
+kill -TERM "$bg" 2>/dev/null
+wait "$bg" 2>/dev/null
+bg=""
+[ ! -s "$work/first.err" ] || fail "the first process complained: $(cat "$work/first.err")"
+run "after the first" "$hokm" sim --data-dir "$d" --matches 1
+((rc == 0)) || fail "the folder stays held after its process ended: $err"
+
+if ((failures > 0)); then
+  echo "$failures failures" >&2
+  exit 1
+fi
+echo "store damage checks passed"

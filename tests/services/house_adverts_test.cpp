@@ -1,0 +1,209 @@
+// The desktop advertising service with its screen from the home scene's advert part, through
+// the gateway: the consent dialog asked once and remembered, a rewarded video paid only when its
+// countdown completes, one closed early paying nothing, an interstitial that waits for its
+// countdown, loads that fail or answer late, the banner; and the version label.
+#include "services/desktop_adverts.h"
+
+#include "platform/notifications.h"
+#include "platform/package_info.h"
+#include "services/version_ctrl.h"
+#include "tests/services/services_fixture.h"
+
+namespace hokm::testing {
+namespace {
+
+class HouseAdverts : public ServicesFixture {
+ protected:
+  void Use(DesktopAdvertSettings s) {
+    AdvertService::Install(std::make_unique<DesktopAdvertService>(s));
+    ads_ = nullptr;
+  }
+  static DesktopAdvertSettings Quick() {
+    DesktopAdvertSettings s;
+    s.consent = DesktopAdvertSettings::Consent::Granted;
+    s.banner.delaySeconds = s.interstitial.delaySeconds = s.rewarded.delaySeconds = 0.2;
+    s.native.delaySeconds = 0.2;
+    s.videoSeconds = 5;
+    s.interstitialSeconds = 3;
+    return s;
+  }
+  HouseAdvertScreen& screen() { return *HouseAdvertScreen::Instance(); }
+  Node& Part(const std::string& path) {
+    Node* n = Engine::Get().FindRoot("HouseAdverts")->Find(path);
+    EXPECT_NE(n, nullptr) << path;
+    return *n;
+  }
+  void Press(const std::string& path) { Part(path).GetComponent<Button>()->Press(); }
+  // Waits out the fallback (the endpoint is down), so every format has loaded.
+  void LoadHomeWithAdverts() {
+    LoadHome();
+    RunFor(50);
+  }
+};
+
+TEST_F(HouseAdverts, ARewardedVideoPaysTwentyCoinsOnlyWhenItsCountdownCompletes) {
+  Use(Quick());
+  LoadHomeWithAdverts();
+  const int before = Coins();
+  MainMenu::Instance()->onVideoRewardClick();
+  RunFor(0.5);
+  ASSERT_TRUE(screen().panelShown(true));
+  EXPECT_EQ(screen().countdownText(true), "5");
+  RunFor(2);
+  EXPECT_EQ(screen().countdownText(true), "3");
+  EXPECT_EQ(Coins(), before);
+  RunFor(3.2);
+  EXPECT_EQ(Coins(), before + MainMenu::kVideoCoins);
+  EXPECT_TRUE(Part("Rewarded/Earned").activeSelf());
+  Press("Rewarded/Close");
+  RunFor(0.5);
+  EXPECT_FALSE(screen().panelShown(true));
+  EXPECT_EQ(Coins(), before + MainMenu::kVideoCoins);
+}
+
+TEST_F(HouseAdverts, ARewardedVideoClosedEarlyPaysNothing) {
+  Use(Quick());
+  LoadHomeWithAdverts();
+  const int before = Coins();
+  MainMenu::Instance()->onVideoRewardClick();
+  RunFor(2);
+  Press("Rewarded/Close");
+  RunFor(10);
+  EXPECT_FALSE(screen().panelShown(true));
+  EXPECT_EQ(Coins(), before);
+}
+
+TEST_F(HouseAdverts, AnInterstitialClosesOnlyAfterItsCountdownAndTheNextOneLoads) {
+  Use(Quick());
+  LoadHomeWithAdverts();
+  ASSERT_TRUE(gateway().hasInterstitial());
+  gateway().ShowInterstitial();
+  RunFor(0.2);
+  ASSERT_TRUE(screen().panelShown(false));
+  EXPECT_FALSE(Part("Interstitial/Close").activeSelf());
+  screen().CloseInterstitial();
+  EXPECT_TRUE(screen().panelShown(false)) << "not before the countdown";
+  RunFor(3.2);
+  EXPECT_TRUE(Part("Interstitial/Close").activeSelf());
+  Press("Interstitial/Close");
+  RunFor(0.1);
+  EXPECT_FALSE(screen().panelShown(false));
+  RunFor(1);
+  EXPECT_TRUE(gateway().hasInterstitial()) << "the next one loaded";
+}
+
+TEST_F(HouseAdverts, FailingLoadsRunTheGatewaysFailurePaths) {
+  DesktopAdvertSettings s = Quick();
+  s.rewarded.fail = s.interstitial.fail = s.native.fail = s.banner.fail = true;
+  Use(s);
+  LoadHome();
+  RunFor(120);
+  EXPECT_EQ(gateway().intertry, AdmobAds::kInterstitialFailureLimit);
+  EXPECT_FALSE(gateway().bannerloaded);
+  EXPECT_FALSE(gateway().nativeLoaded2);
+  const int before = Coins();
+  MainMenu::Instance()->onVideoRewardClick();
+  EXPECT_TRUE(Engine::Get().FindRoot("AdmobAds")->Find("Loading")->activeSelf());
+  RunFor(1);
+  EXPECT_FALSE(Engine::Get().FindRoot("AdmobAds")->Find("Loading")->activeSelf());
+  EXPECT_EQ(LastToast(), adverttext::kNotReadyEn);
+  EXPECT_EQ(Coins(), before);
+}
+
+TEST_F(HouseAdverts, ALateNativeAdvertGrowsTheOpenExitDialog) {
+  DesktopAdvertSettings s = Quick();
+  s.native.delaySeconds = 10;
+  Use(s);
+  LoadHome();
+  RunFor(50);
+  MainMenu::Instance()->exitGame();
+  RunFor(1);
+  RectTransform* frame = Find("ExitDialog").GetChild(0)->GetComponent<RectTransform>();
+  EXPECT_FLOAT_EQ(frame->sizeDelta.y, MsgboxExit::kPlainHeight);
+  RunFor(12);
+  EXPECT_FLOAT_EQ(frame->sizeDelta.y, MsgboxExit::kAdvertHeight);
+  EXPECT_EQ(Find("ExitDialog/Box/Fill/Advert/Headline").GetComponent<Text>()->text(),
+            "Free coins every day");
+}
+
+TEST_F(HouseAdverts, TheBannerStripShowsAtTheTopAndMovesToTheBottom) {
+  Use(Quick());
+  LoadHomeWithAdverts();
+  ASSERT_TRUE(gateway().bannerloaded);
+  Node& strip = Part("Banner");
+  EXPECT_TRUE(strip.activeSelf());
+  EXPECT_FLOAT_EQ(strip.GetComponent<RectTransform>()->anchorMin.y, 1);
+  gateway().showBannerBottom();
+  EXPECT_FLOAT_EQ(strip.GetComponent<RectTransform>()->anchorMin.y, 0);
+}
+
+TEST_F(HouseAdverts, TheConsentDialogIsAskedOnceAndTheAnswerRemembered) {
+  struct Case {
+    const char* button;
+    bool fetches;
+  };
+  for (const Case& c :
+       {Case{"Consent/Box/Fill/Allow", true}, Case{"Consent/Box/Fill/Refuse", false}}) {
+    SetUp();
+    DesktopAdvertSettings s = Quick();
+    s.consent = DesktopAdvertSettings::Consent::Ask;
+    Use(s);
+    LoadHome();
+    RunFor(1);
+    ASSERT_TRUE(Part("Consent").activeSelf()) << c.button;
+    EXPECT_TRUE(http_->times.empty());
+    Press(c.button);
+    RunFor(1);
+    EXPECT_FALSE(Part("Consent").activeSelf());
+    EXPECT_EQ(!http_->times.empty(), c.fetches) << c.button;
+    // The next run does not ask again and keeps the answer.
+    Engine::Get().Reset();
+    http_->times.clear();
+    Use(s);
+    LoadHome();
+    RunFor(1);
+    EXPECT_FALSE(Part("Consent").activeSelf()) << c.button;
+    EXPECT_EQ(!http_->times.empty(), c.fetches) << c.button;
+    TearDown();
+  }
+}
+
+TEST_F(HouseAdverts, AConsentErrorLeavesTheRunWithoutAdvertsOrFetch) {
+  DesktopAdvertSettings s = Quick();
+  s.consent = DesktopAdvertSettings::Consent::Error;
+  Use(s);
+  LoadHome();
+  RunFor(60);
+  EXPECT_TRUE(http_->times.empty());
+  EXPECT_FALSE(gateway().bannerloaded);
+  EXPECT_FALSE(Part("Consent").activeSelf());
+}
+
+TEST_F(HouseAdverts, TheProgramWideHolderRunsTheReminderTaskOncePerProcess) {
+  int runs = 0;
+  NotificationService::SetStartTask([&runs] { ++runs; });
+  LoadHome();
+  Engine::Get().LoadScene("Home");
+  HeadlessLoop::StepFrames(2);
+  EXPECT_EQ(runs, 1);
+  NotificationService::SetStartTask(nullptr);
+}
+
+TEST(VersionLabel, TheFirstTwoDigitsOfTheVersionCode) {
+  const std::pair<int, const char*> cases[] = {
+      {12, "V1.2"}, {105, "V1.0"}, {1, "V0.1"}, {0, "V0.0"}, {98765, "V9.8"}};
+  for (const auto& [code, label] : cases) EXPECT_EQ(VersionLabel(code), label) << code;
+  const std::pair<const char*, int> versions[] = {
+      {"0.1.0", 1}, {"1.2.3", 12}, {"2.0", 20}, {"x", 0}, {"1.10", 0}};
+  for (const auto& [text, code] : versions) EXPECT_EQ(VersionCodeOf(text), code) << text;
+}
+
+TEST_F(HouseAdverts, TheVersionLabelShowsTheBuildsVersion) {
+  LoadHome();
+  Node* label = Engine::Get().FindRoot("VersionCanvas")->Find("Version");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->GetComponent<Text>()->text(), VersionLabel(PackageInfo::Get().versionCode()));
+}
+
+}  // namespace
+}  // namespace hokm::testing

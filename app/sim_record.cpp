@@ -1,6 +1,7 @@
 #include "app/sim_record.h"
 
-#include <nlohmann/json.hpp>
+#include <charconv>
+#include <string_view>
 
 #include "persistence/core.h"
 #include "persistence/data_base_handler.h"
@@ -11,27 +12,147 @@ namespace hokm {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+// The record's lines are written straight into one buffer, in the key order and the compact form
+// of a JSON library's dump: no spaces, strings escaped as it escapes them.
+class Line {
+ public:
+  explicit Line(std::string& buf) : buf_(buf) { buf_.clear(); }
+  Line& Ev(const char* ev) { return Object("ev").Str(ev); }
+  // Opens an object with its first key; End closes it.
+  Line& Object(std::string_view firstKey) {
+    buf_ += "{\"";
+    buf_ += firstKey;
+    buf_ += "\":";
+    return *this;
+  }
+  Line& Key(std::string_view k) {
+    buf_ += ",\"";
+    buf_ += k;
+    buf_ += "\":";
+    return *this;
+  }
+  Line& Int(long long v) {
+    char tmp[24];
+    const auto r = std::to_chars(tmp, tmp + sizeof tmp, v);
+    buf_.append(tmp, r.ptr);
+    return *this;
+  }
+  Line& UInt(unsigned long long v) {
+    char tmp[24];
+    const auto r = std::to_chars(tmp, tmp + sizeof tmp, v);
+    buf_.append(tmp, r.ptr);
+    return *this;
+  }
+  Line& Bool(bool v) {
+    buf_ += v ? "true" : "false";
+    return *this;
+  }
+  Line& Null() {
+    buf_ += "null";
+    return *this;
+  }
+  Line& Str(std::string_view v) {
+    buf_ += '"';
+    for (const char ch : v) {
+      const auto u = static_cast<unsigned char>(ch);
+      switch (ch) {
+        case '"':
+          buf_ += "\\\"";
+          break;
+        case '\\':
+          buf_ += "\\\\";
+          break;
+        case '\b':
+          buf_ += "\\b";
+          break;
+        case '\f':
+          buf_ += "\\f";
+          break;
+        case '\n':
+          buf_ += "\\n";
+          break;
+        case '\r':
+          buf_ += "\\r";
+          break;
+        case '\t':
+          buf_ += "\\t";
+          break;
+        default:
+          if (u < 0x20) {
+            static const char* kHex = "0123456789abcdef";
+            buf_ += "\\u00";
+            buf_ += kHex[u >> 4];
+            buf_ += kHex[u & 15];
+          } else {
+            buf_ += ch;
+          }
+      }
+    }
+    buf_ += '"';
+    return *this;
+  }
+  // Arrays: Open, then items each after Sep (none before the first), then Close.
+  Line& Open() {
+    buf_ += '[';
+    return *this;
+  }
+  Line& Close() {
+    buf_ += ']';
+    return *this;
+  }
+  Line& Sep(bool first) {
+    if (!first) buf_ += ',';
+    return *this;
+  }
+  Line& Pair(long long a, long long b) { return Open().Int(a).Sep(false).Int(b).Close(); }
+  Line& Card(const hokm::Card& c) { return Pair(SuitIndex(c.type), c.number); }
+  Line& TableCard(const hokm::Card& c) {
+    return Open()
+        .Int(SuitIndex(c.type))
+        .Sep(false)
+        .Int(c.number)
+        .Sep(false)
+        .Int(c.player ? c.player->id : -1)
+        .Close();
+  }
+  Line& Cards(const std::vector<hokm::Card*>& list) {
+    Open();
+    for (size_t i = 0; i < list.size(); ++i) Sep(i == 0).Card(*list[i]);
+    return Close();
+  }
+  Line& TableCards(const std::vector<hokm::Card*>& list) {
+    Open();
+    for (size_t i = 0; i < list.size(); ++i) Sep(i == 0).TableCard(*list[i]);
+    return Close();
+  }
+  template <class T>
+  Line& Ints(const T& list) {
+    Open();
+    bool first = true;
+    for (const auto v : list) {
+      Sep(first).Int(static_cast<long long>(v));
+      first = false;
+    }
+    return Close();
+  }
+  template <class T>
+  Line& Bools(const T& list) {
+    Open();
+    bool first = true;
+    for (const bool v : list) {
+      Sep(first).Bool(v);
+      first = false;
+    }
+    return Close();
+  }
+  Line& End() {
+    buf_ += '}';
+    return *this;
+  }
 
-Json CardJson(const Card& c) {
-  return Json::array({SuitIndex(c.type), c.number});
-}
-
-Json TableCardJson(const Card& c) {
-  return Json::array({SuitIndex(c.type), c.number, c.player ? c.player->id : -1});
-}
-
-Json Cards(const std::vector<Card*>& list) {
-  Json a = Json::array();
-  for (const Card* c : list) a.push_back(CardJson(*c));
-  return a;
-}
-
-Json TableCards(const std::vector<Card*>& list) {
-  Json a = Json::array();
-  for (const Card* c : list) a.push_back(TableCardJson(*c));
-  return a;
-}
+ private:
+  std::string& buf_;
+};
 
 const char* ByText(PlayBy by) {
   switch (by) {
@@ -55,12 +176,6 @@ const char* ByText(TrumpBy by) {
       return "timer";
   }
   return "ai";
-}
-
-Json Levels(const GameManager& t) {
-  Json a = Json::array();
-  for (const Player& p : t.players) a.push_back(static_cast<int>(p.ai->diff));
-  return a;
 }
 
 // Words for the printed account.
@@ -107,15 +222,13 @@ void RecordWriter::BeginMatch(int match, uint64_t seed, const std::string& seat0
   matchEnded_ = false;
 }
 
-void RecordWriter::Emit(const std::string& line) {
-  crypto_hash_sha256_update(&hash_, reinterpret_cast<const unsigned char*>(line.data()),
-                            line.size());
-  crypto_hash_sha256_update(&hash_, reinterpret_cast<const unsigned char*>("\n"), 1);
-  if (file_ && !writeFailed_) {
-    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() ||
-        std::fputc('\n', file_) == EOF)
-      writeFailed_ = true;
-  }
+void RecordWriter::Emit() {
+  // The line and its newline are hashed and written as one piece.
+  line_ += '\n';
+  crypto_hash_sha256_update(&hash_, reinterpret_cast<const unsigned char*>(line_.data()),
+                            line_.size());
+  if (file_ && !writeFailed_ && std::fwrite(line_.data(), 1, line_.size(), file_) != line_.size())
+    writeFailed_ = true;
 }
 
 std::string RecordWriter::SeatName(int seat) const {
@@ -140,21 +253,16 @@ void RecordWriter::OnMatchStart(const GameManager& t) {
   ++totals_.matches;
   const UserData* ud = UserData::Instance();
   const int difficulty = ud ? ud->gameDifficulty : 0;
-  Json levels = Json::array();
-  levels.push_back(static_cast<int>(t.players[0].ai->diff));
-  for (int seat = 1; seat < kSeatCount; ++seat)
-    levels.push_back(static_cast<int>(LevelForSeat(difficulty, seat)));
   const Core* core = Core::Instance();
-  Json j;
-  j["ev"] = "match";
-  j["match"] = match_;
-  j["seed"] = seed_;
-  j["difficulty"] = difficulty;
-  j["length"] = core ? core->dastCount : 3;
-  j["variants"] = ud && ud->isGameWithSaras;
-  j["seat0"] = seat0_;
-  j["levels"] = levels;
-  Emit(j.dump());
+  Line j(line_);
+  j.Ev("match").Key("match").Int(match_).Key("seed").UInt(seed_);
+  j.Key("difficulty").Int(difficulty).Key("length").Int(core ? core->dastCount : 3);
+  j.Key("variants").Bool(ud && ud->isGameWithSaras).Key("seat0").Str(seat0_);
+  j.Key("levels").Open().Int(static_cast<int>(t.players[0].ai->diff));
+  for (int seat = 1; seat < kSeatCount; ++seat)
+    j.Sep(false).Int(static_cast<int>(LevelForSeat(difficulty, seat)));
+  j.Close().End();
+  Emit();
   if (print_)
     std::fprintf(print_, "Match %d (seed %llu): level %d, %d points, variants %s, you play %s\n",
                  match_ + 1, static_cast<unsigned long long>(seed_), difficulty,
@@ -163,15 +271,15 @@ void RecordWriter::OnMatchStart(const GameManager& t) {
 }
 
 void RecordWriter::OnSearch(const std::vector<SearchCard>& cards, int hakem) {
-  Json a = Json::array();
-  for (const SearchCard& s : cards)
-    a.push_back(Json::array({SuitIndex(s.card->type), s.card->number, s.seat}));
-  Json j;
-  j["ev"] = "search";
-  j["match"] = match_;
-  j["cards"] = a;
-  j["hakem"] = hakem;
-  Emit(j.dump());
+  Line j(line_);
+  j.Ev("search").Key("match").Int(match_).Key("cards").Open();
+  for (size_t i = 0; i < cards.size(); ++i) {
+    const SearchCard& c = cards[i];
+    j.Sep(i == 0).Open().Int(SuitIndex(c.card->type)).Sep(false).Int(c.card->number);
+    j.Sep(false).Int(c.seat).Close();
+  }
+  j.Close().Key("hakem").Int(hakem).End();
+  Emit();
   if (print_)
     std::fprintf(print_, "  %zu cards turned up until an ace: the first hakem is %s\n",
                  cards.size(), SeatName(hakem).c_str());
@@ -180,43 +288,31 @@ void RecordWriter::OnSearch(const std::vector<SearchCard>& cards, int hakem) {
 void RecordWriter::OnDeal(int hand, int hakem, const std::array<std::vector<Card*>, 4>& hands) {
   ++totals_.hands;
   trickInHand_ = 0;
-  Json h = Json::array();
-  for (const auto& cards : hands) h.push_back(Cards(cards));
-  Json j;
-  j["ev"] = "deal";
-  j["match"] = match_;
-  j["hand"] = hand;
-  j["hakem"] = hakem;
-  j["hands"] = h;
-  Emit(j.dump());
+  Line j(line_);
+  j.Ev("deal").Key("match").Int(match_).Key("hand").Int(hand).Key("hakem").Int(hakem);
+  j.Key("hands").Open();
+  for (size_t i = 0; i < hands.size(); ++i) j.Sep(i == 0).Cards(hands[i]);
+  j.Close().End();
+  Emit();
   if (print_) std::fprintf(print_, "Hand %d, hakem %s\n", hand + 1, SeatName(hakem).c_str());
 }
 
 void RecordWriter::OnTrump(int seat, int code, TrumpBy by) {
-  Json j;
-  j["ev"] = "trump";
-  j["match"] = match_;
-  j["seat"] = seat;
-  j["code"] = code;
-  j["by"] = ByText(by);
-  Emit(j.dump());
+  Line j(line_);
+  j.Ev("trump").Key("match").Int(match_).Key("seat").Int(seat).Key("code").Int(code);
+  j.Key("by").Str(ByText(by)).End();
+  Emit();
   if (print_) std::fprintf(print_, "  %s chooses %s\n", SeatName(seat).c_str(), ChoiceWords(code));
 }
 
 void RecordWriter::OnPlay(const PlayEvent& e) {
   ++totals_.plays;
-  Json j;
-  j["ev"] = "play";
-  j["match"] = match_;
-  j["seat"] = e.seat;
-  j["card"] = CardJson(*e.card);
-  j["index"] = e.index;
-  j["hand"] = Cards(*e.hand);
-  j["table"] = TableCards(*e.table);
-  j["by"] = ByText(e.by);
-  j["level"] = e.level;
-  j["hokmlazem"] = e.hokmlazem;
-  Emit(j.dump());
+  Line j(line_);
+  j.Ev("play").Key("match").Int(match_).Key("seat").Int(e.seat).Key("card").Card(*e.card);
+  j.Key("index").Int(e.index).Key("hand").Cards(*e.hand).Key("table").TableCards(*e.table);
+  j.Key("by").Str(ByText(e.by)).Key("level").Int(e.level).Key("hokmlazem").Bool(e.hokmlazem);
+  j.End();
+  Emit();
   if (print_) {
     if (e.table->empty()) trickText_.clear();
     trickText_ +=
@@ -227,25 +323,20 @@ void RecordWriter::OnPlay(const PlayEvent& e) {
 void RecordWriter::OnTrick(int winner, int score1, int score2) {
   ++totals_.tricks;
   ++trickInHand_;
-  Json j;
-  j["ev"] = "trick";
-  j["match"] = match_;
-  j["winner"] = winner;
-  j["score"] = Json::array({score1, score2});
-  Emit(j.dump());
+  Line j(line_);
+  j.Ev("trick").Key("match").Int(match_).Key("winner").Int(winner);
+  j.Key("score").Pair(score1, score2).End();
+  Emit();
   if (print_)
     std::fprintf(print_, "  trick %2d  %-36s won by seat %d   %d-%d\n", trickInHand_,
                  trickText_.c_str(), winner, score1, score2);
 }
 
 void RecordWriter::OnHandEnd(int score1, int score2, int points1, int points2, int hakemNext) {
-  Json j;
-  j["ev"] = "hand_end";
-  j["match"] = match_;
-  j["score"] = Json::array({score1, score2});
-  j["points"] = Json::array({points1, points2});
-  j["hakem_next"] = hakemNext;
-  Emit(j.dump());
+  Line j(line_);
+  j.Ev("hand_end").Key("match").Int(match_).Key("score").Pair(score1, score2);
+  j.Key("points").Pair(points1, points2).Key("hakem_next").Int(hakemNext).End();
+  Emit();
   if (print_)
     std::fprintf(print_, "  hand won %d-%d by team %d; match points %d-%d\n", score1, score2,
                  score1 > score2 ? 1 : 2, points1, points2);
@@ -259,12 +350,10 @@ void RecordWriter::OnMatchEnd(int points1, int points2, bool win) {
   else
     ++totals_.team2Wins;
   matchEnded_ = true;
-  Json j;
-  j["ev"] = "match_end";
-  j["match"] = match_;
-  j["points"] = Json::array({points1, points2});
-  j["win"] = win;
-  Emit(j.dump());
+  Line j(line_);
+  j.Ev("match_end").Key("match").Int(match_).Key("points").Pair(points1, points2);
+  j.Key("win").Bool(win).End();
+  Emit();
   if (print_)
     std::fprintf(print_, "Match over %d-%d: %s\n", points1, points2,
                  win ? "your team wins" : (points1 == points2 ? "level" : "your team loses"));
@@ -275,38 +364,31 @@ void RecordWriter::OnResume(const GameManager& t, bool fromDeal) {
   ++totals_.resumes;
   const UserData* ud = UserData::Instance();
   const Core* core = Core::Instance();
-  Json hands = Json::array();
-  for (const Player& p : t.players) hands.push_back(Cards(p.cards));
-  Json nadare = Json::array();
-  for (const Player& p : t.players) {
-    Json row = Json::array();
-    for (bool v : p.nadare) row.push_back(v);
-    nadare.push_back(row);
-  }
-  Json memory;
-  memory["maxOfCards"] = t.maxOfCards;
-  memory["typesGone"] = t.typesGone;
-  memory["nadare"] = nadare;
-  memory["hokmlazem"] = t.players[0].ai->hokmlazem;
-  Json j;
-  j["ev"] = "resume";
-  j["match"] = match_;
-  j["from"] = fromDeal ? "deal" : "play";
-  j["hands"] = hands;
-  j["table"] = TableCards(t.fieldCards);
-  j["piles"] = Json::array({TableCards(t.wonCards[0]), TableCards(t.wonCards[1])});
-  j["score"] = Json::array({t.team1Score, t.team2Score});
-  j["points"] = Json::array({t.team1GameScore, t.team2GameScore});
-  j["hokm"] = t.hokm == CardType::None ? Json(nullptr) : Json(SuitIndex(t.hokm));
-  j["game_type"] = static_cast<int>(t.gameType);
-  j["hakem"] = t.hokmPlayerNumber;
-  j["current"] = t.currentPlayerNumber;
-  j["length"] = core ? core->dastCount : 3;
-  j["difficulty"] = ud ? ud->gameDifficulty : 0;
-  j["levels"] = Levels(t);
-  j["variants"] = ud && ud->isGameWithSaras;
-  j["memory"] = memory;
-  Emit(j.dump());
+  Line j(line_);
+  j.Ev("resume").Key("match").Int(match_).Key("from").Str(fromDeal ? "deal" : "play");
+  j.Key("hands").Open();
+  for (size_t i = 0; i < t.players.size(); ++i) j.Sep(i == 0).Cards(t.players[i].cards);
+  j.Close().Key("table").TableCards(t.fieldCards);
+  j.Key("piles").Open().TableCards(t.wonCards[0]).Sep(false).TableCards(t.wonCards[1]).Close();
+  j.Key("score").Pair(t.team1Score, t.team2Score);
+  j.Key("points").Pair(t.team1GameScore, t.team2GameScore);
+  j.Key("hokm");
+  if (t.hokm == CardType::None)
+    j.Null();
+  else
+    j.Int(SuitIndex(t.hokm));
+  j.Key("game_type").Int(static_cast<int>(t.gameType)).Key("hakem").Int(t.hokmPlayerNumber);
+  j.Key("current").Int(t.currentPlayerNumber).Key("length").Int(core ? core->dastCount : 3);
+  j.Key("difficulty").Int(ud ? ud->gameDifficulty : 0).Key("levels").Open();
+  for (size_t i = 0; i < t.players.size(); ++i)
+    j.Sep(i == 0).Int(static_cast<int>(t.players[i].ai->diff));
+  j.Close().Key("variants").Bool(ud && ud->isGameWithSaras);
+  j.Key("memory").Object("maxOfCards").Ints(t.maxOfCards).Key("typesGone").Ints(t.typesGone);
+  j.Key("nadare").Open();
+  for (size_t i = 0; i < t.players.size(); ++i) j.Sep(i == 0).Bools(t.players[i].nadare);
+  j.Close().Key("hokmlazem").Bool(t.players[0].ai->hokmlazem).End();
+  j.End();
+  Emit();
   if (print_)
     std::fprintf(print_, "Resumed match: points %d-%d, tricks %d-%d, %s\n", t.team1GameScore,
                  t.team2GameScore, t.team1Score, t.team2Score,

@@ -59,7 +59,8 @@ class RecordWriter final : public MatchRecordSink {
   bool matchEnded() const { return matchEnded_; }
 
  private:
-  void Emit(const std::string& line);
+  // Hashes the line built in `line_` and writes it to the record file.
+  void Emit();
   std::string SeatName(int seat) const;
 
   crypto_hash_sha256_state hash_;
@@ -73,6 +74,7 @@ class RecordWriter final : public MatchRecordSink {
   std::string seat0_ = "auto";
   int trickInHand_ = 0;
   std::string trickText_;
+  std::string line_;
   RecordTotals totals_;
 };
 

@@ -90,6 +90,7 @@ const char* Seat0Text(int seat0Level) {
 SimSession::SimSession(const SimConfig& cfg, PrefStores& stores) : cfg_(cfg) {
   Engine& engine = Engine::Get();
   engine.Reset();
+  engine.SetRendering(false);
   Time::setTargetFrameRate(40);
   db_ = std::make_unique<DataBaseHandler>(stores);
   ud_ = std::make_unique<UserData>();
@@ -103,6 +104,7 @@ SimSession::SimSession(const SimConfig& cfg, PrefStores& stores) : cfg_(cfg) {
 SimSession::~SimSession() {
   // The scene goes first: its objects still read the holder, the facade and the user data.
   Engine::Get().Reset();
+  Engine::Get().SetRendering(true);
 }
 
 GameManager* SimSession::StartMatch(int m, bool resume) {

@@ -1,7 +1,8 @@
 // One frame of the table screen in the window: the per-frame step (card motions, badges,
-// panels, pictures) and the drawing through SDL's software renderer into a 540 x 960 window,
-// with all 52 cards sliding and turning at once, with the table at rest, and the step alone.
-// Each reports the median and the 99th percentile of its frames.
+// panels, pictures) and the drawing through SDL's software renderer into a 540 x 960 and a
+// 1080 x 1920 window, with all 52 cards sliding and turning at once, with the table at rest, and
+// the step alone. Each reports the median and the 99th percentile of its frames. And the first
+// frame: from no window to the table's first frame shown.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
@@ -40,18 +42,27 @@ namespace {
 using namespace hokm;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kWidth = 540, kHeight = 960;
+struct Size {
+  int w, h;
+};
+constexpr Size kSmall{540, 960}, kLarge{1080, 1920};
+
+// No display is needed: SDL draws into memory. The window's surface goes to the screen as it is,
+// not through OpenGL, as the game's window asks.
+void InitVideo() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
 
 // A window with the software renderer and the table scene settled at the human's turn.
 class TableWindow {
  public:
-  TableWindow() {
-    // No display is needed: SDL draws into memory.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  explicit TableWindow(Size size, bool play = true) {
+    InitVideo();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
     TTF_Init();
     IMG_Init(IMG_INIT_PNG);
-    win_ = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
+    win_ = SDL_CreateWindow("bench", 0, 0, size.w, size.h, SDL_WINDOW_HIDDEN);
     if (win_) ren_ = SDL_CreateRenderer(win_, -1, SDL_RENDERER_SOFTWARE);
     if (!ren_) {
       std::fprintf(stderr, "bench: no software renderer: %s\n", SDL_GetError());
@@ -68,6 +79,10 @@ class TableWindow {
     Engine::Get().LoadScene("Game");
     GameManager* gm = GameManager::Instance();
     if (!gm) return;
+    if (!play) {
+      ok_ = true;
+      return;
+    }
     HeadlessLoop::StepFrames(1);  // the table starts
     HeadlessLoop::RunUntil(
         [gm] {
@@ -128,9 +143,14 @@ void Report(benchmark::State& state, std::vector<double>& ms) {
   state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
 }
 
+Size SizeOf(const benchmark::State& state) {
+  return state.range(0) == 0 ? kSmall : kLarge;
+}
+
 template <class Body>
 void Frames(benchmark::State& state, Body body) {
-  TableWindow w;
+  TableWindow w(SizeOf(state));
+  state.SetLabel(std::to_string(SizeOf(state).w) + "x" + std::to_string(SizeOf(state).h));
   if (!w.ok()) {
     state.SkipWithError("no software renderer or no table");
     return;
@@ -150,13 +170,17 @@ void BM_TableFrame_AllCardsMoving(benchmark::State& state) {
     w.Frame(true);
   });
 }
-BENCHMARK(BM_TableFrame_AllCardsMoving)->Iterations(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableFrame_AllCardsMoving)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(400)
+    ->Unit(benchmark::kMillisecond);
 
 // Nothing moves: the frame is built and found the same as the last one drawn.
 void BM_TableFrame_AtRest(benchmark::State& state) {
   Frames(state, [](TableWindow& w) { w.Frame(true); });
 }
-BENCHMARK(BM_TableFrame_AtRest)->Iterations(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableFrame_AtRest)->Arg(0)->Arg(1)->Iterations(400)->Unit(benchmark::kMillisecond);
 
 // A full redraw of the table at rest: what any frame with one thing moving costs.
 void BM_TableFrame_Redrawn(benchmark::State& state) {
@@ -165,7 +189,7 @@ void BM_TableFrame_Redrawn(benchmark::State& state) {
     w.Frame(true);
   });
 }
-BENCHMARK(BM_TableFrame_Redrawn)->Iterations(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableFrame_Redrawn)->Arg(0)->Arg(1)->Iterations(400)->Unit(benchmark::kMillisecond);
 
 // The same without the table's background picture, which is scaled to the window each frame.
 void BM_TableFrame_RedrawnWithoutBackground(benchmark::State& state) {
@@ -177,7 +201,11 @@ void BM_TableFrame_RedrawnWithoutBackground(benchmark::State& state) {
     w.Frame(true);
   });
 }
-BENCHMARK(BM_TableFrame_RedrawnWithoutBackground)->Iterations(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableFrame_RedrawnWithoutBackground)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(400)
+    ->Unit(benchmark::kMillisecond);
 
 // The per-frame step alone, all cards moving.
 void BM_TableStep_AllCardsMoving(benchmark::State& state) {
@@ -186,7 +214,32 @@ void BM_TableStep_AllCardsMoving(benchmark::State& state) {
     w.Frame(false);
   });
 }
-BENCHMARK(BM_TableStep_AllCardsMoving)->Iterations(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableStep_AllCardsMoving)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(400)
+    ->Unit(benchmark::kMillisecond);
+
+// From no window to the table's first frame presented: the window and renderer, the scene, the
+// first step, the pictures and texts loaded and drawn.
+void BM_FirstFrame(benchmark::State& state) {
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    {
+      TableWindow w(SizeOf(state), false);
+      if (!w.ok()) {
+        state.SkipWithError("no software renderer or no table");
+        return;
+      }
+      w.Frame(true);
+      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+  }
+  state.SetLabel(std::to_string(SizeOf(state).w) + "x" + std::to_string(SizeOf(state).h));
+  Report(state, ms);
+}
+BENCHMARK(BM_FirstFrame)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

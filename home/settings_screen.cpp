@@ -8,6 +8,7 @@
 #include "table/animated_close.h"
 #include "table/localized_text.h"
 #include "table/sound_manager.h"
+#include "table/trick_follow.h"
 
 namespace hokm {
 
@@ -62,6 +63,11 @@ void settingCtrl::show() {
     t->onValueChanged.RemoveAll();
     t->SetIsOn(db == nullptr || db->GetCLICK());
     t->onValueChanged.Add(*this, [this](bool v) { onValueChanged2(v); });
+  }
+  if (Toggle* t = dimToggle.Get(&node())) {
+    t->onValueChanged.RemoveAll();
+    t->SetIsOn(DimIllegalCardsOn());
+    t->onValueChanged.Add(*this, [this](bool v) { onDimChanged(v); });
   }
   const bool english = IsEnglish();
   if (Text* t = txtlang.Get(&node()))
@@ -179,6 +185,13 @@ void settingCtrl::onValueChanged(bool val) {
 
 void settingCtrl::onValueChanged2(bool val) {
   if (DataBaseHandler* db = DataBaseHandler::Instance()) db->setCLICK(val);
+}
+
+void settingCtrl::onDimChanged(bool val) {
+  if (DataBaseHandler* db = DataBaseHandler::Instance()) {
+    db->Prefs().SetInt(prefkeys::kDimCards, val ? 1 : 0);
+    db->Prefs().Save();
+  }
 }
 
 }  // namespace hokm

@@ -1,8 +1,8 @@
 #pragma once
 // The settings screen, over the home screen or over the table: game speed in four steps, sound
-// effects, tap-to-play, the language, and previews of the chosen card back, face design and
-// table background. Every change is stored and announced at once; opening the screen stores
-// nothing and announces nothing.
+// effects, tap-to-play, dimming the cards that may not be played, the language, and previews of the
+// chosen card back, face design and table background. Every change is stored and announced at once;
+// opening the screen stores nothing and announces nothing.
 #include <string>
 
 #include "platform/engine.h"
@@ -28,7 +28,7 @@ class settingCtrl : public Component, public SingleInstance<settingCtrl> {
   SceneLink<Image> imgcard, imgcardfront, imgback;
   SceneLink<Button> btnspeedprev, btnspeednext, btnlangprev, btnlangnext;
   SceneLink<Text> txtspeed, txtlang;
-  SceneLink<Toggle> sfxToggle, clickToggle;
+  SceneLink<Toggle> sfxToggle, clickToggle, dimToggle;
   int currspeedindx = 1;
   int currlangindx = 0;
 
@@ -42,6 +42,8 @@ class settingCtrl : public Component, public SingleInstance<settingCtrl> {
   void Lang();
   void onValueChanged(bool val);
   void onValueChanged2(bool val);
+  // Stored in the plain store, where the table reads it on every turn.
+  void onDimChanged(bool val);
   // The three previews from the stored choices (an index outside its catalog shows entry 0).
   void ShowPreviews();
 

@@ -15,6 +15,7 @@
 #include "platform/ui/widgets.h"
 #include "rules/card_view.h"
 #include "rules/game_manager.h"
+#include "table/trick_follow.h"
 #include "table/ui_dump.h"
 
 namespace hokm {
@@ -92,6 +93,7 @@ void RegisterTypes() {
       r.Link("txtlang", s.txtlang);
       r.Link("sfxToggle", s.sfxToggle);
       r.Link("clickToggle", s.clickToggle);
+      r.Link("dimToggle", s.dimToggle);
     });
   });
 }
@@ -176,7 +178,8 @@ std::string DescribeShop() {
     out << "settings speed=" << s->currspeedindx << " speedprev=" << on(s->btnspeedprev)
         << " speednext=" << on(s->btnspeednext) << " lang=" << s->currlangindx
         << " sfx=" << (db && db->GetSFX()) << " click=" << (db && db->GetCLICK())
-        << " sfxAt=" << at(s->sfxToggle) << " clickAt=" << at(s->clickToggle) << '\n';
+        << " dim=" << DimIllegalCardsOn() << " sfxAt=" << at(s->sfxToggle)
+        << " clickAt=" << at(s->clickToggle) << " dimAt=" << at(s->dimToggle) << '\n';
   }
   // At the table: the middle of seat 2's first card (its fan of backs lies to the right of it)
   // and a point of the table left bare, left of that fan.

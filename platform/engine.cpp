@@ -15,6 +15,7 @@ Node& Engine::CreateRoot(std::string name) {
   auto n = std::make_unique<Node>(std::move(name));
   Node& ref = *n;
   roots_.push_back(std::move(n));
+  TreeChanged();
   return ref;
 }
 
@@ -65,6 +66,7 @@ void Engine::ApplySceneLoad() {
 void Engine::AdoptRoot(std::unique_ptr<Node> n) {
   n->parent_ = nullptr;
   roots_.push_back(std::move(n));
+  TreeChanged();
 }
 
 std::unique_ptr<Node> Engine::ReleaseRoot(Node* n) {
@@ -72,6 +74,7 @@ std::unique_ptr<Node> Engine::ReleaseRoot(Node* n) {
   if (it == roots_.end()) return nullptr;
   auto self = std::move(*it);
   roots_.erase(it);
+  TreeChanged();
   return self;
 }
 
@@ -92,6 +95,7 @@ void Engine::FlushDestroyed() {
         if (p->destroyed()) under = true;
       if (!under && std::find(tops.begin(), tops.end(), n) == tops.end()) tops.push_back(n);
     }
+    TreeChanged();
     for (Node* n : tops) n->DestroyNow();
     for (Node* n : tops) {
       if (Node* p = n->parent()) {
@@ -118,10 +122,15 @@ void Engine::Step(double realSeconds) {
   frameHint_ = false;
   gameHint_ = kNever;
   Time::Advance(realSeconds);
-  frameList_.clear();
-  for (auto& r : roots_) Collect(*r, frameList_);
+  if (treeChanged_) {
+    treeChanged_ = false;
+    frameList_.clear();
+    for (auto& r : roots_) Collect(*r, frameList_);
+  }
   for (auto& [life, c] : frameList_) {
-    if (life.expired() || !c->isActiveAndEnabled()) continue;
+    // Unless something changed during this frame, every listed component is live, active and
+    // enabled.
+    if (treeChanged_ && (life.expired() || !c->isActiveAndEnabled())) continue;
     if (!c->started_) {
       c->started_ = true;
       c->Start();
@@ -138,7 +147,9 @@ void Engine::Step(double realSeconds) {
 double Engine::SecondsToNextWake() const {
   const double frame = 1.0 / Time::targetFrameRate();
   if (Scheduler::Main().HasReadyWaiters()) return 0;
-  if (frameHint_ || Scheduler::Main().HasFrameWaiters()) return frame;
+  if (frameHint_) return frame;
+  // Unseen, a frame is only a turn of the loop.
+  if (Scheduler::Main().HasFrameWaiters()) return rendering_ ? frame : 0;
   double wait = kNever;
   const double game = std::min(Scheduler::Main().NextGameWake(), gameHint_);
   if (game != kNever && Time::timeScale() > 0)
@@ -157,6 +168,8 @@ void Engine::Reset() {
   --deferDepth_;
   FlushDestroyed();
   roots_.clear();
+  frameList_.clear();
+  TreeChanged();
   Scheduler::Main().Clear();
   Time::Reset();
   active_.clear();

@@ -47,6 +47,12 @@ class Engine {
   double SecondsToNextWake() const;
   bool frameHinted() const { return frameHint_; }
 
+  // Whether anything shows the scene between frames (a window, a frame benchmark). When nothing
+  // does, motions skip their in-between poses and only land on their end values, and a wait for
+  // the next frame takes no game time.
+  void SetRendering(bool on) { rendering_ = on; }
+  bool rendering() const { return rendering_; }
+
   void Quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
 
@@ -59,6 +65,9 @@ class Engine {
   std::unique_ptr<Node> ReleaseRoot(Node* n);
   void QueueDestroy(Node* n);
   bool inFrame() const { return inFrame_; }
+  // The per-frame update list is kept between frames; anything that changes which components
+  // are active and enabled, or their order, calls this so the next frame builds it anew.
+  void TreeChanged() { treeChanged_ = true; }
   // Outside a frame a destroyed node is freed at once, except while callbacks that may still use
   // it run: those hold a defer scope, and the last scope to close frees what was destroyed and
   // then makes a scene load asked for meanwhile.
@@ -82,12 +91,14 @@ class Engine {
   std::string active_;
   std::string pendingScene_;
   bool quit_ = false;
+  bool rendering_ = true;
   bool inFrame_ = false;
   int deferDepth_ = 0;
   bool frameHint_ = false;
   double gameHint_ = kNever;
   std::vector<Node*> destroyQueue_;
   std::vector<std::pair<std::weak_ptr<void>, Component*>> frameList_;
+  bool treeChanged_ = true;
 };
 
 // An object of which only one may live. A component claims it in Awake and a later duplicate

@@ -60,8 +60,23 @@ struct Mat4 {
   Mat4 InverseAffine() const;
 };
 
+// The product of two affine matrices (bottom rows 0 0 0 1) into `r`, which must be neither of
+// them, without the bottom row's work.
+inline void MulAffine(const Mat4& a, const Mat4& b, Mat4& r) {
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j)
+      r.at(i, j) = a.at(i, 0) * b.at(0, j) + a.at(i, 1) * b.at(1, j) + a.at(i, 2) * b.at(2, j);
+    r.at(i, 3) =
+        a.at(i, 0) * b.at(0, 3) + a.at(i, 1) * b.at(1, 3) + a.at(i, 2) * b.at(2, 3) + a.at(i, 3);
+  }
+  r.at(3, 0) = r.at(3, 1) = r.at(3, 2) = 0;
+  r.at(3, 3) = 1;
+}
+
 // Brings an angle in degrees into [0, 360).
 inline float NormalizeAngle(float degrees) {
+  // fmod leaves an angle already in range as it is.
+  if (degrees >= 0.0f && degrees < 360.0f) return degrees;
   float a = std::fmod(degrees, 360.0f);
   if (a < 0) a += 360.0f;
   return a;

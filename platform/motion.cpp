@@ -4,42 +4,12 @@
 
 namespace hokm {
 
-namespace {
-
-bool TranslatesOnly(const Node& n) {
-  const Vec3 zero{};
-  const Vec3 one{1, 1, 1};
-  return n.localEulerAngles == zero && n.localScale == one;
-}
-
-// The sum of the ancestors' translations, nearest first, as the matrix product would add them;
-// false when some ancestor rotates or scales.
-bool ParentOffset(const Node& n, Vec3& offset) {
-  offset = {};
-  bool first = true;
-  for (const Node* p = n.parent(); p; p = p->parent()) {
-    if (!TranslatesOnly(*p)) return false;
-    offset = first ? p->localPosition : p->localPosition + offset;
-    first = false;
-  }
-  return true;
-}
-
-}  // namespace
-
 Vec3 MotionPosition(const Node& n) {
-  Vec3 offset;
-  if (!ParentOffset(n, offset)) return n.position();
-  return n.parent() ? offset + n.localPosition : n.localPosition;
+  return n.position();
 }
 
 void SetMotionPosition(Node& n, Vec3 world) {
-  Vec3 offset;
-  if (!ParentOffset(n, offset)) {
-    n.setPosition(world);
-    return;
-  }
-  n.localPosition = n.parent() ? world - offset : world;
+  n.setPosition(world);
 }
 
 void MoveUnder(Node& n, Node* parent) {
@@ -56,7 +26,8 @@ void MoveScript::Awake() {
 }
 
 void MoveScript::Wake() {
-  setEnabled(true);
+  // Unseen, the in-between poses are skipped: the routine's end sets the end values.
+  if (Engine::Get().rendering()) setEnabled(true);
 }
 
 Routine MoveScript::GoToPositionWithScale(Vec3 end, float scale, float moveTime,
@@ -73,6 +44,12 @@ Routine MoveScript::GoToPositionWithScale(Vec3 end, float scale, float moveTime,
   Wake();
   co_await WaitForSeconds{moveTime};
   if (isInGoToPosition) {
+    if (!enabled()) {
+      // Not stepped: the tilt is turned all at once.
+      Vec3 r = n.eulerAngles();
+      r.z += co_rotate * moveTime;
+      n.setEulerAngles(r);
+    }
     // The countdown can miss zero by a rounding step when time jumps; end where the step would.
     Vec3 p = MotionPosition(n);
     p.x = targetPosition.x;

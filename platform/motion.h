@@ -9,9 +9,8 @@
 
 namespace hokm {
 
-// The world position of a node, and setting it. When every ancestor only translates (no rotation,
-// unit scale), as the parents of moving things mostly do, this is plain addition; otherwise the
-// full transform. Either way the result is the node's position().
+// The world position of a node, and setting it: the node's position() and setPosition(), which
+// are plain addition when every ancestor only translates.
 Vec3 MotionPosition(const Node& n);
 void SetMotionPosition(Node& n, Vec3 world);
 // Moves `n` under `parent` keeping its world position and rotation.

@@ -1,6 +1,8 @@
 #include "platform/node.h"
 
 #include <algorithm>
+#include <bit>
+#include <numbers>
 
 #include "platform/engine.h"
 
@@ -9,6 +11,7 @@ namespace hokm {
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  if (node_ && node_->activeInHierarchy()) Engine::Get().TreeChanged();
   if (node_ && node_->activeInHierarchy() && !destroyed_) {
     if (on)
       OnEnable();
@@ -40,10 +43,106 @@ Node::~Node() {
   components_.clear();
 }
 
-Mat4 Node::LocalToWorld() const {
-  Mat4 m = LocalMatrix();
-  for (const Node* p = parent_; p; p = p->parent_) m = p->LocalMatrix() * m;
-  return m;
+namespace {
+
+uint64_t nextStamp = 0;
+
+// Bit for bit, so a changed sign of zero or a NaN counts as a change too.
+bool Same(const Vec3& a, const Vec3& b) {
+  const uint32_t d = (std::bit_cast<uint32_t>(a.x) ^ std::bit_cast<uint32_t>(b.x)) |
+                     (std::bit_cast<uint32_t>(a.y) ^ std::bit_cast<uint32_t>(b.y)) |
+                     (std::bit_cast<uint32_t>(a.z) ^ std::bit_cast<uint32_t>(b.z));
+  return d == 0;
+}
+
+}  // namespace
+
+const Node::WorldCache& Node::World() const {
+  // The check is all most reads do; working the transform out again is kept out of line.
+  const WorldCache* up = parent_ ? &parent_->World() : nullptr;
+  const WorldCache& c = cache_;
+  if (c.stamp != 0 && c.parent == parent_ && c.parentStamp == (up ? up->stamp : 0) &&
+      Same(c.position, localPosition) && Same(c.euler, localEulerAngles) &&
+      Same(c.scale, localScale))
+    return c;
+  return Recompute(up);
+}
+
+const Node::WorldCache& Node::Recompute(const WorldCache* up) const {
+  WorldCache& c = cache_;
+  const uint64_t upStamp = up ? up->stamp : 0;
+  c.position = localPosition;
+  c.euler = localEulerAngles;
+  c.scale = localScale;
+  c.parent = parent_;
+  c.parentStamp = upStamp;
+  c.stamp = ++nextStamp;
+  const Vec3 e = localEulerAngles, s = localScale;
+  c.eulerSum = up ? up->eulerSum + e : e;
+  const bool planar = e.x == 0 && e.y == 0;
+  if (planar && e.z == 0 && s == Vec3{1, 1, 1} && (!up || up->translatesOnly)) {
+    // Only translations up the chain: the common case of anchors and moving cards.
+    c.translatesOnly = true;
+    c.offset = up ? up->offset + localPosition : localPosition;
+    c.world = Mat4::Translation(c.offset);
+    return c;
+  }
+  c.translatesOnly = false;
+  Mat4 local;
+  if (planar) {
+    // One angle: the same numbers as the full product, which multiplies by ones and zeros.
+    if (e.z != c.angleZ) {
+      constexpr float k = std::numbers::pi_v<float> / 180.0f;
+      c.angleZ = e.z;
+      c.sinZ = std::sin(e.z * k);
+      c.cosZ = std::cos(e.z * k);
+    }
+    local.at(0, 0) = c.cosZ * s.x;
+    local.at(0, 1) = -c.sinZ * s.y;
+    local.at(1, 0) = c.sinZ * s.x;
+    local.at(1, 1) = c.cosZ * s.y;
+    local.at(2, 2) = s.z;
+    local.at(0, 3) = localPosition.x;
+    local.at(1, 3) = localPosition.y;
+    local.at(2, 3) = localPosition.z;
+  } else {
+    local = Mat4::TRS(localPosition, e, s);
+  }
+  if (up)
+    MulAffine(up->world, local, c.world);
+  else
+    c.world = local;
+  return c;
+}
+
+const Mat4& Node::LocalToWorld() const {
+  return World().world;
+}
+
+const Mat4& Node::WorldToLocal() const {
+  World();
+  WorldCache& c = cache_;
+  if (c.inverseStamp != c.stamp) {
+    c.inverse = c.world.InverseAffine();
+    c.inverseStamp = c.stamp;
+  }
+  return c.inverse;
+}
+
+Vec3 Node::position() const {
+  // Under a parent that only translates, the parent's offset plus ours: the same sum the full
+  // transform would give, without working out this node's own.
+  if (!parent_) return localPosition;
+  const WorldCache& up = parent_->World();
+  if (up.translatesOnly) return up.offset + localPosition;
+  const Mat4& m = World().world;
+  return {m.at(0, 3), m.at(1, 3), m.at(2, 3)};
+}
+
+Vec3 Node::InverseTransformPoint(Vec3 world) const {
+  const WorldCache& c = World();
+  if (c.translatesOnly) return world - c.offset;
+  return WorldToLocal().TransformPoint(world);
 }
 
 void Node::setPosition(Vec3 world) {
@@ -51,14 +150,13 @@ void Node::setPosition(Vec3 world) {
 }
 
 Vec3 Node::eulerAngles() const {
-  Vec3 e = localEulerAngles;
-  for (const Node* p = parent_; p; p = p->parent_) e = e + p->localEulerAngles;
+  // From the parent's sum, so a node that has just moved need not work out its transform.
+  const Vec3 e = parent_ ? parent_->World().eulerSum + localEulerAngles : localEulerAngles;
   return {NormalizeAngle(e.x), NormalizeAngle(e.y), NormalizeAngle(e.z)};
 }
 
 void Node::setEulerAngles(Vec3 world) {
-  Vec3 e = world;
-  for (const Node* p = parent_; p; p = p->parent_) e = e - p->localEulerAngles;
+  const Vec3 e = parent_ ? world - parent_->World().eulerSum : world;
   localEulerAngles = {NormalizeAngle(e.x), NormalizeAngle(e.y), NormalizeAngle(e.z)};
 }
 
@@ -79,6 +177,7 @@ void Node::SetParent(Node* p, bool worldPositionStays) {
     self = Engine::Get().ReleaseRoot(this);
   }
   if (!self) return;
+  if (Updates()) Engine::Get().TreeChanged();
   parent_ = p;
   if (p)
     p->children_.push_back(std::move(self));
@@ -138,8 +237,17 @@ void Node::SetSiblingIndex(int index) {
   auto it = std::find_if(sib.begin(), sib.end(), [&](auto& c) { return c.get() == this; });
   std::unique_ptr<Node> self = std::move(*it);
   sib.erase(it);
+  if (Updates()) Engine::Get().TreeChanged();
   const size_t at = std::clamp<size_t>(static_cast<size_t>(std::max(index, 0)), 0, sib.size());
   sib.insert(sib.begin() + static_cast<long>(at), std::move(self));
+}
+
+bool Node::Updates() const {
+  for (auto& c : components_)
+    if (c->enabled_ && !c->destroyed_) return true;
+  for (auto& ch : children_)
+    if (ch->active_ && ch->Updates()) return true;
+  return false;
 }
 
 bool Node::activeInHierarchy() const {
@@ -152,6 +260,7 @@ void Node::SetActive(bool on) {
   if (active_ == on) return;
   const bool was = activeInHierarchy();
   active_ = on;
+  if (Updates()) Engine::Get().TreeChanged();
   Activation(was);
 }
 
@@ -176,6 +285,7 @@ void Node::Attach(std::unique_ptr<Component> c) {
   c->node_ = this;
   Component& ref = *c;
   components_.push_back(std::move(c));
+  Engine::Get().TreeChanged();
   Engine::Get().BeginDefer();
   ref.Awake();
   if (!ref.destroyed_ && ref.enabled_ && activeInHierarchy() && !destroyed_) ref.OnEnable();
@@ -190,6 +300,7 @@ void Node::StopRoutinesTree() {
 void Node::Destroy() {
   if (destroyed_) return;
   destroyed_ = true;
+  Engine::Get().TreeChanged();
   StopRoutinesTree();
   Engine::Get().QueueDestroy(this);
 }

@@ -2,6 +2,7 @@
 // The scene graph: nodes with a local transform, a parent, ordered children, an active flag, and
 // components that give them behaviour. Nodes are owned by their parent (or by the scene for a
 // root); destruction is deferred to the end of the frame so a routine never runs on freed state.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,15 +63,18 @@ class Node : public Object {
   Vec3 localScale{1, 1, 1};
 
   Mat4 LocalMatrix() const { return Mat4::TRS(localPosition, localEulerAngles, localScale); }
-  Mat4 LocalToWorld() const;
-  Mat4 WorldToLocal() const { return LocalToWorld().InverseAffine(); }
-  Vec3 position() const { return LocalToWorld().TransformPoint({}); }
+  // World transforms are cached per node and worked out again only when a local transform on
+  // the chain up to the root has changed since (the fields above are compared, so writing them
+  // directly stays correct).
+  const Mat4& LocalToWorld() const;
+  const Mat4& WorldToLocal() const;
+  Vec3 position() const;
   void setPosition(Vec3 world);
   // Sum of the euler angles up the chain; exact for the planar rotations of the table.
   Vec3 eulerAngles() const;
   void setEulerAngles(Vec3 world);
   Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().TransformPoint(local); }
-  Vec3 InverseTransformPoint(Vec3 world) const { return WorldToLocal().TransformPoint(world); }
+  Vec3 InverseTransformPoint(Vec3 world) const;
 
   // Hierarchy.
   Node* parent() const { return parent_; }
@@ -130,9 +134,35 @@ class Node : public Object {
   void Activation(bool wasActive);
   void DestroyNow();  // OnDestroy for the subtree, then free children (called by Engine)
   void StopRoutinesTree();
+  // Whether some enabled component of this subtree takes part in frames when the subtree is
+  // active (its own flag aside): only then do moves and switches change the update list.
+  bool Updates() const;
 
-  std::string name_;
+  // The world transform as last worked out, and what it was worked out from.
+  struct WorldCache {
+    Vec3 position{}, euler{}, scale{};
+    const Node* parent = nullptr;
+    uint64_t parentStamp = 0;
+    // Changes whenever `world` does; 0 before the first time.
+    uint64_t stamp = 0;
+    // Only translations from the root down to here: `world` is the identity moved by `offset`.
+    // (Next to the check's fields: most reads need no more than these.)
+    bool translatesOnly = true;
+    Vec3 offset{};
+    // The euler angles summed up the chain.
+    Vec3 eulerSum{};
+    Mat4 world;
+    uint64_t inverseStamp = 0;
+    Mat4 inverse;
+    // sin and cos of the last z angle seen.
+    float sinZ = 0, cosZ = 1, angleZ = 0;
+  };
+  const WorldCache& World() const;
+  [[gnu::noinline]] const WorldCache& Recompute(const WorldCache* up) const;
+
   Node* parent_ = nullptr;
+  mutable WorldCache cache_;
+  std::string name_;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   bool active_ = true;

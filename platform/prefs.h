@@ -105,6 +105,8 @@ class PrefStores {
   // the batch's end. A failed commit keeps the writes pending for the next Save.
   void Save();
   bool InBatch() const { return batchDepth_ > 0; }
+  // Everything committed so far is made to survive a power loss (see PrefsBackend::Sync).
+  void Sync() { backend_->Sync(); }
   bool HasPendingWrites() const {
     return !plainDirty_.empty() || !obscuredDirty_.empty() || !countersDirty_.empty();
   }

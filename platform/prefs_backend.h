@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -61,6 +62,9 @@ class PrefsBackend {
   virtual std::vector<std::string> Unreadable() const { return {}; }
   // A line saying why the last Commit failed.
   virtual std::string LastError() const { return {}; }
+  // Makes everything committed so far survive a power loss (commits alone survive a crash of
+  // the process). Costs a sync of the disk, so it is asked for at milestones, not per commit.
+  virtual void Sync() {}
 
  protected:
   std::span<const CounterChange> staged_;
@@ -68,8 +72,13 @@ class PrefsBackend {
 
 // What an in-memory backend has "on disk": shared so a test can reopen stores over it.
 struct MemoryPrefsDisk {
-  std::map<std::string, PrefValue, std::less<>> plain;
-  std::map<std::string, PrefValue, std::less<>> obscured;
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  using Map = std::unordered_map<std::string, PrefValue, Hash, std::equal_to<>>;
+  Map plain;
+  Map obscured;
   std::map<CounterKey, int64_t> counters;
 };
 

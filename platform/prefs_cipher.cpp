@@ -66,11 +66,13 @@ bool InitSodium() {
 PrefsCipher::PrefsCipher(const InstallKey& installKey) {
   crypto_kdf_derive_from_key(hashKey_.data(), hashKey_.size(), 1, kKdfContext, installKey.data());
   crypto_kdf_derive_from_key(sealKey_.data(), sealKey_.size(), 2, kKdfContext, installKey.data());
+  randombytes_buf(noncePrefix_.data(), noncePrefix_.size());
 }
 
 PrefsCipher::~PrefsCipher() {
   sodium_memzero(hashKey_.data(), hashKey_.size());
   sodium_memzero(sealKey_.data(), sealKey_.size());
+  sodium_memzero(noncePrefix_.data(), noncePrefix_.size());
 }
 
 std::string PrefsCipher::KeyHash(std::string_view keyText) const {
@@ -106,7 +108,11 @@ std::string PrefsCipher::Seal(std::string_view keyHash, std::string_view keyText
   std::string out(1 + nonceBytes + plain.size() + crypto_aead_xchacha20poly1305_ietf_ABYTES, '\0');
   auto* o = reinterpret_cast<unsigned char*>(out.data());
   o[0] = kSealVersion;
-  randombytes_buf(o + 1, nonceBytes);
+  static_assert(nonceBytes == 24);
+  std::memcpy(o + 1, noncePrefix_.data(), noncePrefix_.size());
+  const uint64_t n = ++nonceCount_;
+  for (size_t i = 0; i < 8; ++i)
+    o[1 + noncePrefix_.size() + i] = static_cast<unsigned char>(n >> (8 * i));
   unsigned long long written = 0;
   crypto_aead_xchacha20poly1305_ietf_encrypt(o + 1 + nonceBytes, &written, Bytes(plain),
                                              plain.size(), ad.data(), ad.size(), nullptr, o + 1,

@@ -4,6 +4,7 @@
 // The sealed entry carries its key text (so a dump can name it) and is bound to its row's hash,
 // so a value moved to another row fails to open.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,7 +29,8 @@ class PrefsCipher {
 
   // The row name of a key text: kKeyHashBytes raw bytes.
   std::string KeyHash(std::string_view keyText) const;
-  // A fresh random nonce on every call, so equal values never look equal at rest.
+  // A fresh nonce on every call, so equal values never look equal at rest: a random prefix drawn
+  // once per cipher and a counter, which the 192-bit nonce leaves room for without repeats.
   std::string Seal(std::string_view keyHash, std::string_view keyText,
                    const PrefValue& value) const;
   // False when the sealed bytes do not authenticate under keyHash or do not decode.
@@ -38,6 +40,8 @@ class PrefsCipher {
  private:
   std::array<unsigned char, 32> hashKey_;
   std::array<unsigned char, 32> sealKey_;
+  std::array<unsigned char, 16> noncePrefix_{};
+  mutable uint64_t nonceCount_ = 0;
 };
 
 // False only when libsodium cannot start; nothing of the obscured store works then.

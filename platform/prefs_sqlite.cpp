@@ -27,6 +27,11 @@ namespace hokm {
 
 namespace fs = std::filesystem;
 
+// The log is copied into the database file at a hand's end once it holds this many pages, and
+// within a commit only once it holds the second number (no hand ending for that long).
+constexpr int kCheckpointPages = 1024;
+constexpr int kCheckpointPagesAnyway = 16384;
+
 namespace {
 
 // A code that says the file itself is wrong, as opposed to the disk or the folder.
@@ -217,6 +222,7 @@ class SqlitePrefs final : public PrefsBackend {
     return out;
   }
   std::string LastError() const override { return lastError_; }
+  void Sync() override;
 
  private:
   explicit SqlitePrefs(const std::string& dir)
@@ -246,12 +252,17 @@ class SqlitePrefs final : public PrefsBackend {
   bool Exec(const char* sql) {
     return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
   }
+  // Runs a statement prepared once; true when it ran to its end.
+  static bool Run(sqlite3_stmt* st) {
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    return rc == SQLITE_DONE;
+  }
   OpenError DbError(int rc) { return {rc, sqlite3_errmsg(db_)}; }
   void Close() {
-    sqlite3_finalize(putPlain_);
-    sqlite3_finalize(putObscured_);
-    sqlite3_finalize(putCounter_);
-    putPlain_ = putObscured_ = putCounter_ = nullptr;
+    for (sqlite3_stmt* st : {putPlain_, putObscured_, putCounter_, begin_, commit_, rollback_})
+      sqlite3_finalize(st);
+    putPlain_ = putObscured_ = putCounter_ = begin_ = commit_ = rollback_ = nullptr;
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
   }
@@ -266,7 +277,13 @@ class SqlitePrefs final : public PrefsBackend {
   sqlite3_stmt* putPlain_ = nullptr;
   sqlite3_stmt* putObscured_ = nullptr;
   sqlite3_stmt* putCounter_ = nullptr;
+  // Prepared once: through sqlite3_exec they were most of a commit's time.
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
   bool readOnly_ = false;
+  // Pages in the log since it was last copied into the file.
+  int walPages_ = 0;
   KeyFileState keyState_ = KeyFileState::Missing;
   std::string keyCopy_;  // where a damaged key file was kept
   std::optional<PrefsCipher> cipher_;
@@ -300,6 +317,17 @@ OpenError SqlitePrefs::OpenDb(const std::string& name, int flags, bool forWritin
     if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) !=
         SQLITE_OK)
       return fail(rc);
+    // Checkpoints (and their syncs) come at a hand's end through Sync; the hook counts the
+    // log's pages and copies it only when it has grown very long between two hands.
+    sqlite3_wal_hook(
+        db_,
+        [](void* self, sqlite3* db, const char*, int pages) {
+          static_cast<SqlitePrefs*>(self)->walPages_ = pages;
+          if (pages >= kCheckpointPagesAnyway)
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+          return SQLITE_OK;
+        },
+        this);
   }
 
   // The whole file is read once here, so a damaged page is found now and not in the middle of
@@ -383,6 +411,10 @@ OpenError SqlitePrefs::OpenDb(const std::string& name, int flags, bool forWritin
       return fail(rc);
     if ((rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO obscured(key, value) VALUES(?, ?)",
                                  -1, &putObscured_, nullptr)) != SQLITE_OK)
+      return fail(rc);
+    if ((rc = sqlite3_prepare_v2(db_, "BEGIN IMMEDIATE", -1, &begin_, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_prepare_v2(db_, "COMMIT", -1, &commit_, nullptr)) != SQLITE_OK ||
+        (rc = sqlite3_prepare_v2(db_, "ROLLBACK", -1, &rollback_, nullptr)) != SQLITE_OK)
       return fail(rc);
   }
   return {};
@@ -639,6 +671,25 @@ const std::string& SqlitePrefs::HashOf(std::string_view key) {
   return it->second;
 }
 
+void SqlitePrefs::Sync() {
+  if (!db_ || readOnly_) return;
+  // Committed steps are in the log; syncing it makes them survive a power loss. The log is
+  // copied into the file (a checkpoint, which syncs both) only once it has grown, so most hands
+  // cost one sync.
+  const char* wal = sqlite3_filename_wal(sqlite3_db_filename(db_, "main"));
+  const int fd = wal && walPages_ < kCheckpointPages ? ::open(wal, O_RDONLY | O_CLOEXEC) : -1;
+  if (fd < 0) {
+    int logged = 0, copied = 0;
+    if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &copied) ==
+            SQLITE_OK &&
+        logged == copied)
+      walPages_ = 0;
+    return;
+  }
+  ::fsync(fd);
+  ::close(fd);
+}
+
 bool SqlitePrefs::Commit(std::span<const PrefChange> plain, std::span<const PrefChange> obscured) {
   if (!db_ || readOnly_) {
     lastError_ = "the settings were opened for reading only";
@@ -648,10 +699,10 @@ bool SqlitePrefs::Commit(std::span<const PrefChange> plain, std::span<const Pref
     lastError_ = sqlite3_errmsg(db_);
     sqlite3_reset(putPlain_);
     sqlite3_reset(putObscured_);
-    Exec("ROLLBACK");
+    if (sqlite3_get_autocommit(db_) == 0) Run(rollback_);
     return false;
   };
-  if (!Exec("BEGIN IMMEDIATE")) {
+  if (!Run(begin_)) {
     lastError_ = sqlite3_errmsg(db_);
     return false;
   }
@@ -677,7 +728,7 @@ bool SqlitePrefs::Commit(std::span<const PrefChange> plain, std::span<const Pref
     sqlite3_reset(putObscured_);
   }
   if (!WriteCounters()) return failed();
-  if (!Exec("COMMIT")) return failed();
+  if (!Run(commit_)) return failed();
   for (const PrefChange& c : obscured) unreadable_.erase(HashOf(c.key));
   return true;
 }

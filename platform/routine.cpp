@@ -13,6 +13,46 @@ namespace {
 constexpr double kWakeSlack = 1e-9;
 }  // namespace
 
+namespace {
+
+// Free lists of coroutine frames by size, in steps of 64 bytes. Address-sanitizer builds use
+// the plain heap so a frame used after its end is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+constexpr size_t kFrameStep = 64;
+constexpr size_t kFrameClasses = 32;  // frames up to 2 KiB
+
+struct FreeFrame {
+  FreeFrame* next;
+};
+FreeFrame* freeFrames[kFrameClasses] = {};
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  const size_t c = (size + kFrameStep - 1) / kFrameStep;
+  if (!kPoolFrames || c >= kFrameClasses) return ::operator new(size);
+  if (FreeFrame* f = freeFrames[c]) {
+    freeFrames[c] = f->next;
+    return f;
+  }
+  return ::operator new(c* kFrameStep);
+}
+
+void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
+  const size_t c = (size + kFrameStep - 1) / kFrameStep;
+  if (!kPoolFrames || c >= kFrameClasses) {
+    ::operator delete(p);
+    return;
+  }
+  auto* f = static_cast<FreeFrame*>(p);
+  f->next = freeFrames[c];
+  freeFrames[c] = f;
+}
+
 void Routine::promise_type::unhandled_exception() {
   std::fputs("hokm: a timed routine threw; stopping\n", stderr);
   std::terminate();
@@ -38,7 +78,13 @@ Scheduler& Scheduler::Main() {
 
 RoutineRef Scheduler::Start(const Object& owner, Routine routine) {
   if (routine.Done()) return {};
-  auto task = std::make_unique<RoutineTask>();
+  std::unique_ptr<RoutineTask> task;
+  if (!spare_.empty()) {
+    task = std::move(spare_.back());
+    spare_.pop_back();
+  } else {
+    task = std::make_unique<RoutineTask>();
+  }
   task->root = std::move(routine);
   task->ownerLife = owner.Life();
   task->owner = &owner;
@@ -116,11 +162,42 @@ void Scheduler::Tick() {
 }
 
 void Scheduler::Sweep() {
-  std::erase_if(tasks_, [](const std::unique_ptr<RoutineTask>& t) {
-    const bool over = Dead(*t) || t->root.Done();
-    if (over) t->state->finished = true;
-    return over;
-  });
+  size_t out = 0;
+  for (size_t i = 0; i < tasks_.size(); ++i) {
+    std::unique_ptr<RoutineTask>& t = tasks_[i];
+    if (!Dead(*t) && !t->root.Done()) {
+      if (out != i) tasks_[out] = std::move(t);
+      ++out;
+      continue;
+    }
+    t->state->finished = true;
+    ended_.push_back(std::move(t));
+  }
+  tasks_.resize(out);
+  // Frames are freed only once the list is whole again: a frame's end may reach the scheduler.
+  std::vector<std::unique_ptr<RoutineTask>> ended;
+  ended.swap(ended_);
+  for (auto& t : ended) Recycle(std::move(t));
+  ended.clear();
+  if (ended_.empty()) ended_.swap(ended);
+}
+
+void Scheduler::Recycle(std::unique_ptr<RoutineTask> t) {
+  t->root = Routine();
+  t->ownerLife.reset();
+  t->owner = nullptr;
+  t->leaf = {};
+  t->wait = WaitKind::None;
+  t->wakeAt = 0;
+  t->suspendedFrame = 0;
+  t->awaited.reset();
+  // The state is shared with the routine's references; a fresh one unless nobody holds it.
+  if (t->state.use_count() == 1)
+    t->state->finished = false;
+  else
+    t->state = std::make_shared<RoutineRef::State>();
+  t->stopped = false;
+  spare_.push_back(std::move(t));
 }
 
 bool Scheduler::HasFrameWaiters() const {

@@ -4,6 +4,7 @@
 // destroyed or switched off; the scheduler resumes waiting routines once per frame, after the
 // per-frame updates, in the order they were started, on the main thread.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -37,6 +38,9 @@ class [[nodiscard]] Routine {
     Final final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+    // Frames come from a pool: a match starts and ends thousands of routines.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
   };
 
   Routine() = default;
@@ -134,9 +138,12 @@ class Scheduler {
   bool Due(const RoutineTask& t) const;
   void Resume(RoutineTask& t);
   void Sweep();
+  void Recycle(std::unique_ptr<RoutineTask> t);
   static bool Dead(const RoutineTask& t) { return t.stopped || t.ownerLife.expired(); }
 
   std::vector<std::unique_ptr<RoutineTask>> tasks_;
+  // Ended tasks kept for the next Start.
+  std::vector<std::unique_ptr<RoutineTask>> spare_, ended_;
   int running_ = 0;
 };
 

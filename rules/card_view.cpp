@@ -78,7 +78,7 @@ bool CardView::BeginSlide(Vec3 end, float scale, float moveTime, float endRotati
     return false;
   }
   endRotation_ = Begin(n, end, scale, moveTime, endRotation);
-  setEnabled(true);
+  StepFrames();
   return true;
 }
 
@@ -129,7 +129,7 @@ bool CardView::BeginFlip(float animTime, bool show) {
   _flipTime = animTime;
   isInRotateVaruk1 = true;
   isInRotateVaruk2 = false;
-  setEnabled(true);
+  StepFrames();
   return true;
 }
 
@@ -147,7 +147,12 @@ void CardView::FlipHalfway(bool show) {
   co_rotate = -kFlipQuarterTurn / half;
   _moveTime = _flipTime;
   isInRotateVaruk2 = true;
-  setEnabled(true);
+  StepFrames();
+}
+
+void CardView::StepFrames() {
+  // Unseen, the in-between poses are skipped: each motion's end step sets its end values.
+  if (Engine::Get().rendering()) setEnabled(true);
 }
 
 void CardView::EndFlip(bool show) {

@@ -84,6 +84,7 @@ class CardView : public Component, public Slide {
   Routine Flip(float animTime, bool show);
   Routine Composite(Vec3 end, float scale, float moveTime, float endRotation);
   void ShowSide(bool show);
+  void StepFrames();
   uint64_t designListener_ = 0;
   float endRotation_ = 0;
   float _flipTime = 0;

@@ -742,7 +742,8 @@ Routine GameManager::CorrectHandsCardAfterPlace(int playerCounter, float _delayT
     for (int i = n - 1; i >= 0; --i) {
       const Node* a = playerCounter == 0 ? GetHandPosition(n, i) : GetAnotherHandPosition(n, i);
       CardView& v = ViewOf(*hand[i]);
-      if (v.BeginSlide(a->position(), v.node().localScale.x, _delayTime, a->eulerAngles().z))
+      const Pose to = AnchorPose(*a);
+      if (v.BeginSlide(to.position, v.node().localScale.x, _delayTime, to.rotation))
         moving[count++] = &v;
     }
   }
@@ -772,6 +773,7 @@ Routine GameManager::GoToNextPlayer() {
     writer_.CountMatch(StatsDifficulty(), team1GameScore > team2GameScore);
   }
   writer_.EndStep(trickDone ? StepKind::Trick : StepKind::Play);
+  if (trickDone && isGameFinished) writer_.Sync();
   AfterStep();
 
   if (!isGameFinished) {

@@ -34,6 +34,10 @@ void MatchWriter::EndStep(StepKind kind) {
   if (afterCommit) afterCommit(kind);
 }
 
+void MatchWriter::Sync() {
+  if (db_ != nullptr) db_->Stores().Sync();
+}
+
 void MatchWriter::Put(const Write& w) {
   if (db_ == nullptr) return;
   if (inStep_)

@@ -35,6 +35,8 @@ class MatchWriter final : public CardMemoryStore {
   // Forgets the writes of an unfinished step.
   void DropStep() { ops_.clear(), inStep_ = false; }
   bool InStep() const { return inStep_; }
+  // What has been committed is made to survive a power loss: at a hand's end, not every card.
+  void Sync();
   // Called after each step's writes have been committed.
   std::function<void(StepKind)> afterCommit;
 

@@ -139,7 +139,7 @@ def preview(name, fa, en, x, size, picture, calls):
 def settings_screen(canvas, avatars=True):
     d = f"{canvas}/SettingsScreen"
     f = d + "/Box/Fill"
-    looks = node("Looks", [{"type": "RectTransform", "anchoredPosition": [0, -330],
+    looks = node("Looks", [{"type": "RectTransform", "anchoredPosition": [0, -395],
                             "size": [900, 420]}], [
         preview("Back", "پشت کارت", "Card back", -300, (170, 238), "art/cards/backs/0.png",
                 [call("cardsCtrl.show", args=[False])]),
@@ -151,14 +151,15 @@ def settings_screen(canvas, avatars=True):
     kids = [
         label("Title", "تنظیمات", "Settings", 60, PANEL_INK, bold=True, pos=(0, BOX_H / 2 - 85),
               size=(760, 110)),
-        picker("Speed", "سرعت بازی", "Game speed", 530, call("settingCtrl.PreSpeed"),
+        picker("Speed", "سرعت بازی", "Game speed", 555, call("settingCtrl.PreSpeed"),
                call("settingCtrl.NextSpeed"), call("settingCtrl.Speed")),
-        toggle_row("Sound", "صدای بازی", "Sound effects", 350, f),
-        toggle_row("Tap", "بازی با یک لمس", "Tap to play", 225, f),
-        picker("Lang", "زبان", "Language", 45, call("settingCtrl.PreLang"),
+        toggle_row("Sound", "صدای بازی", "Sound effects", 385, f),
+        toggle_row("Tap", "بازی با یک لمس", "Tap to play", 265, f),
+        toggle_row("Dim", "کم‌رنگ کردن کارت‌های غیرمجاز", "Dim unplayable cards", 145, f),
+        picker("Lang", "زبان", "Language", -30, call("settingCtrl.PreLang"),
                call("settingCtrl.NextLang"), call("settingCtrl.Lang")),
         label("LooksCaption", "ظاهر بازی (برای خرید لمس کنید)", "Looks (tap to shop)", 34,
-              CAPTION, pos=(0, -95), size=(800, 56)),
+              CAPTION, pos=(0, -165), size=(800, 56)),
         looks,
     ]
     if avatars:
@@ -176,7 +177,8 @@ def settings_screen(canvas, avatars=True):
             "btnspeedprev": f + "/Speed/Prev", "btnspeednext": f + "/Speed/Next",
             "btnlangprev": f + "/Lang/Prev", "btnlangnext": f + "/Lang/Next",
             "txtspeed": f + "/Speed/Value", "txtlang": f + "/Lang/Value",
-            "sfxToggle": f + "/Sound/Switch", "clickToggle": f + "/Tap/Switch"}
+            "sfxToggle": f + "/Sound/Switch", "clickToggle": f + "/Tap/Switch",
+            "dimToggle": f + "/Dim/Switch"}
     return node("SettingsScreen", [image("#000000CC", raycast=True, **FULL),
                                    {"type": "AnimatedClose", "Offset": 1900}, ctrl],
                 [framed_box("Box", (BOX_W, BOX_H), kids)], active=False)

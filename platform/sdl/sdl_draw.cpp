@@ -2,9 +2,15 @@
 
 #include <SDL_image.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
+#include <tuple>
 
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -78,17 +84,31 @@ Viewport FitDesignArea(int w, int h) {
 SdlDraw::SdlDraw(SDL_Renderer* r, std::string assetDir)
     : r_(r), assets_(std::move(assetDir)), fonts_(assets_ + "/fonts"), texts_(r, fonts_) {
   SDL_RendererInfo info{};
-  keepsPixels_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  const bool got = SDL_GetRendererInfo(r_, &info) == 0;
+  software_ = got && info.name && std::string_view(info.name) == "software" &&
+              SDL_RenderGetWindow(r_) != nullptr;
+  keepsPixels_ = got && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlDraw::~SdlDraw() {
-  for (auto& [k, t] : sprites_)
-    if (t) SDL_DestroyTexture(t);
+  for (auto& [k, c] : scaled_) {
+    if (c.texture) SDL_DestroyTexture(c.texture);
+    if (c.surface) SDL_FreeSurface(c.surface);
+  }
+  for (auto& [k, p] : sprites_) {
+    if (p.texture) SDL_DestroyTexture(p.texture);
+    if (p.surface) SDL_FreeSurface(p.surface);
+  }
 }
 
-SDL_Texture* SdlDraw::Sprite(const std::string& name) {
+bool SdlDraw::ScaledKey::operator<(const ScaledKey& o) const {
+  return std::tie(pic, x, y, sw, sh, w, h) < std::tie(o.pic, o.x, o.y, o.sw, o.sh, o.w, o.h);
+}
+
+const SdlDraw::Picture* SdlDraw::Sprite(const std::string& name) {
   if (name.empty()) return nullptr;
-  if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
+  if (auto it = sprites_.find(name); it != sprites_.end())
+    return it->second.surface ? &it->second : nullptr;
   SDL_Surface* s = nullptr;
   if (name == "@circle" || name == "@ring") {
     s = MakeShape(name == "@ring");
@@ -99,49 +119,167 @@ SDL_Texture* SdlDraw::Sprite(const std::string& name) {
     if (!s)
       std::fprintf(stderr, "hokm: cannot load picture %s: %s\n", path.c_str(), IMG_GetError());
   }
-  SDL_Texture* t = s ? SDL_CreateTextureFromSurface(r_, s) : nullptr;
-  if (s) SDL_FreeSurface(s);
-  if (t) {
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  Picture& p = sprites_[name];
+  if (!s) return nullptr;
+  if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    s = c;
+    if (!s) return nullptr;
   }
-  sprites_[name] = t;
-  return t;
+  p.surface = s;
+  p.w = s->w;
+  p.h = s->h;
+  // Opaque pictures are copied without blending.
+  p.opaque = true;
+  for (int y = 0; y < s->h && p.opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                      static_cast<ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] >> 24) != 0xFF) {
+        p.opaque = false;
+        break;
+      }
+  }
+  return &p;
 }
 
-void SdlDraw::Quad(SDL_Texture* tex, const Vec3 c[4], Color color, float u0, float v0, float u1,
-                   float v1) {
+SDL_Texture* SdlDraw::Natural(const Picture& cp) {
+  auto& p = const_cast<Picture&>(cp);
+  if (!p.texture && p.surface) {
+    p.texture = SDL_CreateTextureFromSurface(r_, p.surface);
+    if (p.texture) {
+      SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+    }
+  }
+  return p.texture;
+}
+
+const SdlDraw::Copy& SdlDraw::Scaled(const Picture& p, const SDL_Rect& src, int w, int h) {
+  const ScaledKey key{&p, src.x, src.y, src.w, src.h, w, h};
+  if (auto it = scaled_.find(key); it != scaled_.end()) return it->second;
+  // A bound on the cache: sizes change with the window and with motions that scale. Frames
+  // drawn since hold no pointers into it: the last frame's commands are only compared.
+  if (scaled_.size() >= 512) {
+    for (auto& [k, c] : scaled_) {
+      if (c.texture) SDL_DestroyTexture(c.texture);
+      if (c.surface) SDL_FreeSurface(c.surface);
+    }
+    scaled_.clear();
+    lastCmds_.clear();
+    force_ = true;
+  }
+  Copy c;
+  if (SDL_Surface* d = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+    SDL_Rect from = src;
+    if (SDL_SoftStretchLinear(p.surface, &from, d, nullptr) == 0) {
+      c.texture = SDL_CreateTextureFromSurface(r_, d);
+      if (c.texture) SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeNearest);
+      c.surface = d;
+    } else {
+      SDL_FreeSurface(d);
+    }
+  }
+  return scaled_[key] = c;
+}
+
+void SdlDraw::Quad(const Picture* pic, SDL_Texture* tex, const Vec3 c[4], Color color, float u0,
+                   float v0, float u1, float v1) {
   const SDL_Color col = ToSdl(color);
   if (col.a == 0) return;
   Vec2 p[4];
   for (int i = 0; i < 4; ++i) p[i] = vp_.ToPixels(c[i]);
+  const bool plain = col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
   // Upright and unflipped: a plain copy or fill, much cheaper than triangles on the software
   // renderer.
   const bool upright = p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x &&
                        p[1].x == p[2].x && p[1].x > p[0].x && p[0].y > p[3].y && u1 > u0 && v1 > v0;
   if (upright) {
     const SDL_FRect dst{p[3].x, p[3].y, p[1].x - p[0].x, p[0].y - p[3].y};
-    if (!tex) {
+    if (!pic && !tex) {
       Cmd fill{Cmd::Fill};
       fill.color = col;
       fill.dst = dst;
+      fill.blend = col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
       cmds_.push_back(fill);
       return;
     }
-    int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    const float fw = static_cast<float>(tw), fh = static_cast<float>(th);
-    const SDL_Rect src{static_cast<int>(std::lround(u0 * fw)),
-                       static_cast<int>(std::lround((1 - v1) * fh)),
-                       static_cast<int>(std::lround((u1 - u0) * fw)),
-                       static_cast<int>(std::lround((v1 - v0) * fh))};
     Cmd copy{Cmd::Copy};
-    copy.tex = tex;
     copy.color = col;
-    copy.src = src;
-    copy.dst = dst;
+    if (pic) {
+      const float fw = static_cast<float>(pic->w), fh = static_cast<float>(pic->h);
+      const SDL_Rect src{static_cast<int>(std::lround(u0 * fw)),
+                         static_cast<int>(std::lround((1 - v1) * fh)),
+                         static_cast<int>(std::lround((u1 - u0) * fw)),
+                         static_cast<int>(std::lround((v1 - v0) * fh))};
+      // On whole pixels, from a copy already at that size.
+      const int x0 = static_cast<int>(std::lround(dst.x)),
+                y0 = static_cast<int>(std::lround(dst.y));
+      const int w = static_cast<int>(std::lround(dst.x + dst.w)) - x0;
+      const int h = static_cast<int>(std::lround(dst.y + dst.h)) - y0;
+      if (w <= 0 || h <= 0) return;
+      if (w == src.w && h == src.h) {
+        copy.tex = Natural(*pic);
+        copy.src = src;
+      } else {
+        copy.tex = Scaled(*pic, src, w, h).texture;
+        copy.src = {0, 0, w, h};
+      }
+      if (!copy.tex) return;
+      copy.dst = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(w),
+                  static_cast<float>(h)};
+      copy.blend = pic->opaque && plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    } else {
+      int tw = 0, th = 0;
+      SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+      const float fw = static_cast<float>(tw), fh = static_cast<float>(th);
+      copy.tex = tex;
+      copy.src = {static_cast<int>(std::lround(u0 * fw)),
+                  static_cast<int>(std::lround((1 - v1) * fh)),
+                  static_cast<int>(std::lround((u1 - u0) * fw)),
+                  static_cast<int>(std::lround((v1 - v0) * fh))};
+      copy.dst = dst;
+    }
     cmds_.push_back(copy);
     return;
+  }
+  if (pic) {
+    // Turned or tilted: the picture is sampled at about its size on screen (in steps of a
+    // quarter of an octave, so a card growing as it turns over keeps its copy).
+    const float ew =
+        std::hypot(p[1].x - p[0].x, p[1].y - p[0].y) / std::max(std::fabs(u1 - u0), 1e-3f);
+    const float eh =
+        std::hypot(p[3].x - p[0].x, p[3].y - p[0].y) / std::max(std::fabs(v1 - v0), 1e-3f);
+    const float k = std::max(ew / static_cast<float>(pic->w), eh / static_cast<float>(pic->h));
+    const float steps = std::ceil(std::log2(std::max(k, 1e-3f)) * 4);
+    const float kq = std::exp2(steps / 4);
+    const int w = static_cast<int>(std::lround(static_cast<float>(pic->w) * kq));
+    const int h = static_cast<int>(std::lround(static_cast<float>(pic->h) * kq));
+    SDL_Surface* surf = pic->surface;
+    if (kq < 1 && w > 0 && h > 0) {
+      const Copy& scaled = Scaled(*pic, {0, 0, pic->w, pic->h}, w, h);
+      tex = scaled.texture;
+      surf = scaled.surface;
+    } else {
+      tex = Natural(*pic);
+    }
+    if (!tex) return;
+    if (software_ && surf) {
+      SDL_Vertex v[4];
+      const float us[4] = {u0, u1, u1, u0};
+      const float vs[4] = {1 - v0, 1 - v0, 1 - v1, 1 - v1};
+      for (int i = 0; i < 4; ++i) v[i] = {{p[i].x, p[i].y}, col, {us[i], vs[i]}};
+      Cmd warp{Cmd::Warp};
+      warp.tex = tex;
+      warp.surf = surf;
+      warp.color = col;
+      warp.first = verts_.size();
+      warp.count = 4;
+      verts_.insert(verts_.end(), v, v + 4);
+      cmds_.push_back(warp);
+      return;
+    }
   }
   SDL_Vertex v[4];
   const float us[4] = {u0, u1, u1, u0};
@@ -164,10 +302,11 @@ bool SdlDraw::Cmd::operator==(const Cmd& o) const {
   auto same = [](const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
   };
-  return kind == o.kind && tex == o.tex && color.r == o.color.r && color.g == o.color.g &&
-         color.b == o.color.b && color.a == o.color.a && same(src, o.src) && same(clip, o.clip) &&
-         dst.x == o.dst.x && dst.y == o.dst.y && dst.w == o.dst.w && dst.h == o.dst.h &&
-         first == o.first && count == o.count;
+  return kind == o.kind && tex == o.tex && surf == o.surf && blend == o.blend &&
+         color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
+         color.a == o.color.a && same(src, o.src) && same(clip, o.clip) && dst.x == o.dst.x &&
+         dst.y == o.dst.y && dst.w == o.dst.w && dst.h == o.dst.h && first == o.first &&
+         count == o.count;
 }
 
 namespace {
@@ -185,107 +324,324 @@ bool SameVertices(const std::vector<SDL_Vertex>& a, const std::vector<SDL_Vertex
 }
 }  // namespace
 
-bool SdlDraw::ChangedArea(SDL_Rect& out) const {
-  if (cmds_.size() != lastCmds_.size()) return false;
-  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-  auto add = [&](const SDL_FRect& r) {
-    x0 = std::min(x0, r.x), y0 = std::min(y0, r.y);
-    x1 = std::max(x1, r.x + r.w), y1 = std::max(y1, r.y + r.h);
+namespace {
+
+Uint32 BlendOver(Uint32 d, Uint32 p) {
+  const int a = static_cast<int>(p >> 24), na = 255 - a;
+  auto ch = [&](int shift) {
+    const int s = static_cast<int>((p >> shift) & 0xFF), t = static_cast<int>((d >> shift) & 0xFF);
+    return static_cast<Uint32>((s * a + t * na + 127) / 255) << shift;
   };
-  auto addVertices = [&](const std::vector<SDL_Vertex>& v, const Cmd& c) {
-    for (size_t i = c.first; i < c.first + c.count && i < v.size(); ++i)
-      add({v[i].position.x, v[i].position.y, 0, 0});
-  };
-  bool any = false;
-  for (size_t i = 0; i < cmds_.size(); ++i) {
-    const Cmd &now = cmds_[i], &was = lastCmds_[i];
-    bool same = now == was;
-    if (same && now.kind == Cmd::Triangles)
-      for (size_t k = 0; k < now.count && same; ++k) {
-        const SDL_Vertex &a = verts_[now.first + k], &b = lastVerts_[was.first + k];
-        same = a.position.x == b.position.x && a.position.y == b.position.y &&
-               a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y &&
-               a.color.r == b.color.r && a.color.g == b.color.g && a.color.b == b.color.b &&
-               a.color.a == b.color.a;
-      }
-    if (same) continue;
-    if (now.kind != was.kind) return false;
-    switch (now.kind) {
-      case Cmd::Fill:
-      case Cmd::Copy:
-        add(now.dst);
-        add(was.dst);
-        break;
-      case Cmd::Triangles:
-        addVertices(verts_, now);
-        addVertices(lastVerts_, was);
-        break;
-      default:  // a change of the clear colour or of a clip: everything
-        return false;
-    }
-    any = true;
-  }
-  if (!any) return false;
-  // A pixel of margin for the filtering at the edges.
-  const int ix0 = std::max(0, static_cast<int>(std::floor(x0)) - 2);
-  const int iy0 = std::max(0, static_cast<int>(std::floor(y0)) - 2);
-  const int ix1 = std::min(vp_.outW, static_cast<int>(std::ceil(x1)) + 2);
-  const int iy1 = std::min(vp_.outH, static_cast<int>(std::ceil(y1)) + 2);
-  if (ix1 <= ix0 || iy1 <= iy0) return false;
-  out = {ix0, iy0, ix1 - ix0, iy1 - iy0};
-  // Most of the window anyway: drawing it all costs no more.
-  return static_cast<long>(out.w) * out.h < static_cast<long>(vp_.outW) * vp_.outH * 3 / 4;
+  return 0xFF000000u | ch(16) | ch(8) | ch(0);
 }
 
-void SdlDraw::Execute(const SDL_Rect* limit) {
-  // Inside `limit` only: every clip is narrowed to it, and a clip that misses it skips the
-  // drawing under it (SDL reads an empty clip as none).
-  bool skip = false;
-  auto clipTo = [&](const SDL_Rect* r) {
-    SDL_Rect c;
-    if (limit == nullptr) {
-      SDL_RenderSetClipRect(r_, r);
-      skip = false;
-    } else if (r == nullptr) {
-      SDL_RenderSetClipRect(r_, limit);
-      skip = false;
+#if defined(__x86_64__)
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+// Eight pixels at a time of an untinted run: the texels gathered at once and, when all eight
+// are opaque, stored at once. The texel steps are the same integers as the plain loop's, so the
+// pixels come out the same. Returns how many pixels it drew (a multiple of eight).
+__attribute__((target("avx2"))) int WarpRunAvx2(const Uint8* spx, int pitchPx, int sw, int sh,
+                                                int32_t u, int32_t v, int32_t du, int32_t dv,
+                                                Uint32* out, int n) {
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i uu =
+      _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(lane, _mm256_set1_epi32(du)));
+  __m256i vv =
+      _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(lane, _mm256_set1_epi32(dv)));
+  const __m256i du8 = _mm256_set1_epi32(du * 8), dv8 = _mm256_set1_epi32(dv * 8);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i maxX = _mm256_set1_epi32(sw - 1), maxY = _mm256_set1_epi32(sh - 1);
+  const __m256i pitch = _mm256_set1_epi32(pitchPx);
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const auto* base = reinterpret_cast<const int*>(spx);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i tx = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(uu, 16), zero), maxX);
+    const __m256i ty = _mm256_min_epi32(_mm256_max_epi32(_mm256_srai_epi32(vv, 16), zero), maxY);
+    const __m256i idx = _mm256_add_epi32(_mm256_mullo_epi32(ty, pitch), tx);
+    const __m256i px = _mm256_i32gather_epi32(base, idx, 4);
+    const __m256i full = _mm256_cmpeq_epi32(_mm256_and_si256(px, opaque), opaque);
+    if (_mm256_movemask_epi8(full) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), px);
     } else {
-      skip = SDL_IntersectRect(r, limit, &c) == SDL_FALSE;
-      if (!skip) SDL_RenderSetClipRect(r_, &c);
+      alignas(32) Uint32 texel[8];
+      _mm256_store_si256(reinterpret_cast<__m256i*>(texel), px);
+      for (int k = 0; k < 8; ++k) {
+        const Uint32 a = texel[k] >> 24;
+        if (a == 255)
+          out[i + k] = texel[k];
+        else if (a != 0)
+          out[i + k] = BlendOver(out[i + k], texel[k]);
+      }
     }
+    uu = _mm256_add_epi32(uu, du8);
+    vv = _mm256_add_epi32(vv, dv8);
+  }
+  return i;
+}
+#endif
+
+}  // namespace
+
+void SdlDraw::Warp(const Cmd& c, const SDL_Rect& clip) {
+  SDL_Window* win = SDL_RenderGetWindow(r_);
+  SDL_Surface* dst = win ? SDL_GetWindowSurface(win) : nullptr;
+  const SDL_Surface* src = c.surf;
+  if (!dst || !src || dst->format->BytesPerPixel != 4 || SDL_MUSTLOCK(dst) ||
+      (dst->format->format != SDL_PIXELFORMAT_RGB888 &&
+       dst->format->format != SDL_PIXELFORMAT_ARGB8888)) {
+    SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_BLEND);
+    const SDL_Vertex* v = verts_.data() + c.first;
+    const SDL_Vertex tri[6] = {v[0], v[1], v[2], v[2], v[3], v[0]};
+    SDL_RenderGeometry(r_, c.tex, tri, 6, nullptr, 0);
+    return;
+  }
+  // What SDL has queued goes first.
+  SDL_RenderFlush(r_);
+  const SDL_Vertex* v = verts_.data() + c.first;
+  // The quad is a parallelogram: corner 0 plus s along edge 0-1 and t along edge 0-3.
+  const float ex = v[1].position.x - v[0].position.x, ey = v[1].position.y - v[0].position.y;
+  const float fx = v[3].position.x - v[0].position.x, fy = v[3].position.y - v[0].position.y;
+  const float det = ex * fy - ey * fx;
+  if (std::fabs(det) < 1e-6f) return;
+  // Texel coordinates (in texels) of the quad's parameters.
+  const float su0 = v[0].tex_coord.x * static_cast<float>(src->w);
+  const float su1 = v[1].tex_coord.x * static_cast<float>(src->w);
+  const float tv0 = v[0].tex_coord.y * static_cast<float>(src->h);
+  const float tv3 = v[3].tex_coord.y * static_cast<float>(src->h);
+  SDL_Rect box{0, 0, dst->w, dst->h};
+  SDL_IntersectRect(&box, &clip, &box);
+  float minX = v[0].position.x, maxX = minX, minY = v[0].position.y, maxY = minY;
+  for (int i = 1; i < 4; ++i) {
+    minX = std::min(minX, v[i].position.x), maxX = std::max(maxX, v[i].position.x);
+    minY = std::min(minY, v[i].position.y), maxY = std::max(maxY, v[i].position.y);
+  }
+  const int y0 = std::max(box.y, static_cast<int>(std::floor(minY)));
+  const int y1 = std::min(box.y + box.h, static_cast<int>(std::ceil(maxY)));
+  // Each row is worked out over the whole quad and only then cut to the clip, so a pixel gets
+  // the same texel whether the frame is drawn in full or in part.
+  const int bx0 = static_cast<int>(std::floor(minX)), bx1 = static_cast<int>(std::ceil(maxX));
+  const int cx0 = std::max(box.x, bx0), cx1 = std::min(box.x + box.w, bx1);
+  if (y0 >= y1 || cx0 >= cx1) return;
+  // s = (q - p0) x f / det, t = e x (q - p0) / det, both linear in the pixel's x.
+  const float ds = fy / det, dt = -ey / det;
+  const int mr = c.color.r, mg = c.color.g, mb = c.color.b, ma = c.color.a;
+  const bool tinted = mr != 255 || mg != 255 || mb != 255;
+  const int sw = src->w, sh = src->h;
+  const auto* spx = static_cast<const Uint8*>(src->pixels);
+  auto* dpx = static_cast<Uint8*>(dst->pixels);
+  const ptrdiff_t spitch = src->pitch, dpitch = dst->pitch;
+  for (int y = y0; y < y1; ++y) {
+    const float qy = static_cast<float>(y) + 0.5f - v[0].position.y;
+    const float qx0 = static_cast<float>(bx0) + 0.5f - v[0].position.x;
+    float s = (qx0 * fy - qy * fx) / det;
+    float t = (ex * qy - ey * qx0) / det;
+    // The run of pixels whose centres fall inside: where 0 <= s < 1 and 0 <= t < 1.
+    float lo = 0, hi = static_cast<float>(bx1 - bx0);
+    auto clamp = [&](float start, float step) {
+      if (step == 0) {
+        if (start < 0 || start >= 1) hi = -1;
+        return;
+      }
+      float a = -start / step, b = (1 - start) / step;
+      if (a > b) std::swap(a, b);
+      lo = std::max(lo, a), hi = std::min(hi, b);
+    };
+    clamp(s, ds);
+    clamp(t, dt);
+    if (hi <= lo) continue;
+    int xa = static_cast<int>(std::ceil(lo));
+    const int xb = std::min(static_cast<int>(std::ceil(hi)), cx1 - bx0);
+    s += ds * static_cast<float>(xa), t += dt * static_cast<float>(xa);
+    // Texel position in 16.16 fixed point.
+    const float spanU = su1 - su0, spanV = tv3 - tv0;
+    auto fixed = [](float f) { return static_cast<int32_t>(std::lround(f * 65536.0f)); };
+    int32_t u = fixed(su0 + s * spanU), vv = fixed(tv0 + t * spanV);
+    const int32_t du = fixed(ds * spanU), dv = fixed(dt * spanV);
+    if (xa < cx0 - bx0) {
+      const int skip = cx0 - bx0 - xa;
+      u += du * skip, vv += dv * skip, xa += skip;
+    }
+    Uint32* __restrict row = reinterpret_cast<Uint32*>(dpx + static_cast<ptrdiff_t>(y) * dpitch);
+    auto blend = [](Uint32 d, int r, int g, int b, int a) {
+      const int dr = static_cast<int>((d >> 16) & 0xFF), dg = static_cast<int>((d >> 8) & 0xFF),
+                db = static_cast<int>(d & 0xFF);
+      const int na = 255 - a;
+      r = (r * a + dr * na + 127) / 255, g = (g * a + dg * na + 127) / 255,
+      b = (b * a + db * na + 127) / 255;
+      return 0xFF000000u | static_cast<Uint32>(r << 16 | g << 8 | b);
+    };
+    if (!tinted && ma == 255) {
+      // The common case, untinted and not faded: opaque texels are copied as they are.
+      int x = xa;
+#if defined(__x86_64__)
+      if (HasAvx2() && xb - xa >= 8) {
+        const int done = WarpRunAvx2(spx, static_cast<int>(spitch / 4), sw, sh, u, vv, du, dv,
+                                     row + bx0 + xa, xb - xa);
+        x += done;
+        u += du * done, vv += dv * done;
+      }
+#endif
+      for (; x < xb; ++x, u += du, vv += dv) {
+        const int tx = std::clamp(u >> 16, 0, sw - 1), ty = std::clamp(vv >> 16, 0, sh - 1);
+        const Uint32 p =
+            reinterpret_cast<const Uint32*>(spx + static_cast<ptrdiff_t>(ty) * spitch)[tx];
+        const Uint32 a = p >> 24;
+        if (a == 255) {
+          row[bx0 + x] = p;
+        } else if (a != 0) {
+          row[bx0 + x] = blend(row[bx0 + x], static_cast<int>((p >> 16) & 0xFF),
+                               static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF),
+                               static_cast<int>(a));
+        }
+      }
+      continue;
+    }
+    for (int x = xa; x < xb; ++x, u += du, vv += dv) {
+      const int tx = std::clamp(u >> 16, 0, sw - 1), ty = std::clamp(vv >> 16, 0, sh - 1);
+      const Uint32 p =
+          reinterpret_cast<const Uint32*>(spx + static_cast<ptrdiff_t>(ty) * spitch)[tx];
+      const int a = static_cast<int>(p >> 24) * ma / 255;
+      if (a == 0) continue;
+      const int r = static_cast<int>((p >> 16) & 0xFF) * mr / 255,
+                g = static_cast<int>((p >> 8) & 0xFF) * mg / 255,
+                b = static_cast<int>(p & 0xFF) * mb / 255;
+      row[bx0 + x] = a == 255 ? 0xFF000000u | static_cast<Uint32>(r << 16 | g << 8 | b)
+                              : blend(row[bx0 + x], r, g, b, a);
+    }
+  }
+}
+
+void SdlDraw::Execute(const SDL_Rect* only) {
+  const SDL_Rect whole = only ? *only : SDL_Rect{0, 0, 1 << 20, 1 << 20};
+  SDL_Rect clip = whole;
+  // Set while the clip leaves nothing of `only`: SDL reads an empty clip as none at all.
+  bool hidden = false;
+  auto setClip = [&](const SDL_Rect* r) {
+    if (!only) {
+      SDL_RenderSetClipRect(r_, r);
+      clip = r ? *r : whole;
+      return;
+    }
+    SDL_Rect c = *only;
+    hidden = r && !SDL_IntersectRect(r, only, &c);
+    clip = c;
+    if (!hidden) SDL_RenderSetClipRect(r_, &c);
   };
+  if (only) setClip(nullptr);
   for (const Cmd& c : cmds_) {
-    if (skip && c.kind != Cmd::Clip && c.kind != Cmd::NoClip) continue;
+    if (c.kind == Cmd::Clip) {
+      setClip(&c.clip);
+      continue;
+    }
+    if (c.kind == Cmd::NoClip) {
+      setClip(nullptr);
+      continue;
+    }
+    if (only && c.kind == Cmd::Clear) {
+      setClip(nullptr);
+      SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(r_, c.color.r, c.color.g, c.color.b, 255);
+      SDL_RenderFillRect(r_, only);
+      continue;
+    }
+    if (only) {
+      const SDL_Rect box = Box(c, verts_);
+      if (hidden || !SDL_HasIntersection(&box, &clip)) continue;
+    }
     switch (c.kind) {
+      case Cmd::Warp:
+        Warp(c, clip);
+        break;
       case Cmd::Clear:
-        clipTo(nullptr);
+        SDL_RenderSetClipRect(r_, nullptr);
+        clip = whole;
         SDL_SetRenderDrawColor(r_, c.color.r, c.color.g, c.color.b, 255);
-        if (limit)
-          SDL_RenderFillRect(r_, limit);
-        else
-          SDL_RenderClear(r_);
+        SDL_RenderClear(r_);
         break;
       case Cmd::Fill:
+        SDL_SetRenderDrawBlendMode(r_, c.blend);
         SDL_SetRenderDrawColor(r_, c.color.r, c.color.g, c.color.b, c.color.a);
         SDL_RenderFillRectF(r_, &c.dst);
         break;
       case Cmd::Copy:
+        SDL_SetTextureBlendMode(c.tex, c.blend);
         SDL_SetTextureColorMod(c.tex, c.color.r, c.color.g, c.color.b);
         SDL_SetTextureAlphaMod(c.tex, c.color.a);
         SDL_RenderCopyF(r_, c.tex, &c.src, &c.dst);
         break;
       case Cmd::Triangles:
+        if (c.tex)
+          SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_BLEND);
+        else
+          SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(r_, c.tex, verts_.data() + c.first, static_cast<int>(c.count), nullptr,
                            0);
         break;
       case Cmd::Clip:
-        clipTo(&c.clip);
+        SDL_RenderSetClipRect(r_, &c.clip);
+        clip = c.clip;
         break;
       case Cmd::NoClip:
-        clipTo(nullptr);
+        SDL_RenderSetClipRect(r_, nullptr);
+        clip = whole;
         break;
     }
   }
+}
+
+void SdlDraw::DropCovered(int windowW, int windowH) {
+  // The clip each command draws under.
+  std::vector<SDL_Rect> clipOf(cmds_.size());
+  const SDL_Rect whole{0, 0, windowW, windowH};
+  SDL_Rect clip = whole;
+  for (size_t i = 0; i < cmds_.size(); ++i) {
+    const Cmd& c = cmds_[i];
+    if (c.kind == Cmd::Clip) clip = c.clip;
+    if (c.kind == Cmd::NoClip || c.kind == Cmd::Clear) clip = whole;
+    clipOf[i] = clip;
+  }
+  auto covered = [](const SDL_Rect& inner, const SDL_Rect& outer) {
+    return inner.w <= 0 || inner.h <= 0 ||
+           (inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+            inner.y + inner.h <= outer.y + outer.h);
+  };
+  auto pixels = [](const SDL_FRect& f) {
+    const int x0 = static_cast<int>(std::floor(f.x)), y0 = static_cast<int>(std::floor(f.y));
+    return SDL_Rect{x0, y0, static_cast<int>(std::ceil(f.x + f.w)) - x0,
+                    static_cast<int>(std::ceil(f.y + f.h)) - y0};
+  };
+  std::vector<bool> drop(cmds_.size(), false);
+  bool any = false;
+  for (size_t i = 0; i < cmds_.size(); ++i) {
+    const Cmd& c = cmds_[i];
+    if (c.kind != Cmd::Copy || c.blend != SDL_BLENDMODE_NONE) continue;
+    // Only whole-pixel copies cover exactly what their rectangle says.
+    SDL_Rect cover{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
+                   static_cast<int>(c.dst.h)};
+    if (static_cast<float>(cover.x) != c.dst.x || static_cast<float>(cover.y) != c.dst.y ||
+        static_cast<float>(cover.w) != c.dst.w || static_cast<float>(cover.h) != c.dst.h ||
+        cover.w * 4 < windowW || cover.h * 4 < windowH)
+      continue;
+    SDL_IntersectRect(&cover, &clipOf[i], &cover);
+    for (size_t j = 0; j < i; ++j) {
+      const Cmd& e = cmds_[j];
+      if (e.kind == Cmd::Clear && covered(whole, cover)) drop[j] = any = true;
+      if (e.kind != Cmd::Fill) continue;
+      SDL_Rect area = pixels(e.dst);
+      if (!SDL_IntersectRect(&area, &clipOf[j], &area) || covered(area, cover))
+        drop[j] = any = true;
+    }
+  }
+  if (!any) return;
+  size_t out = 0;
+  for (size_t i = 0; i < cmds_.size(); ++i)
+    if (!drop[i]) cmds_[out++] = cmds_[i];
+  cmds_.resize(out);
 }
 
 void SdlDraw::PushClip(const SDL_Rect& r) {
@@ -338,15 +694,94 @@ bool SdlDraw::Frame() {
   clips_.clear();
   cmds_.push_back(Cmd{Cmd::NoClip});
   texts_.EndFrame();
+  DropCovered(w, h);
   if (!force_ && cmds_ == lastCmds_ && SameVertices(verts_, lastVerts_)) return false;
-  SDL_Rect changed{};
-  const bool partial = !force_ && keepsPixels_ && ChangedArea(changed);
+  std::vector<SDL_Rect> dirty;
+  const bool full = force_ || !keepsPixels_ || !Changed(w, h, dirty);
   force_ = false;
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-  Execute(partial ? &changed : nullptr);
+  if (full) {
+    Execute(nullptr);
+  } else {
+    // The window keeps the last frame: only what changed is drawn again.
+    for (const SDL_Rect& r : dirty) Execute(&r);
+    SDL_RenderSetClipRect(r_, nullptr);
+  }
   std::swap(cmds_, lastCmds_);
   std::swap(verts_, lastVerts_);
   return true;
+}
+
+SDL_Rect SdlDraw::Box(const Cmd& c, const std::vector<SDL_Vertex>& verts) {
+  auto outward = [](float x0, float y0, float x1, float y1) {
+    const int a = static_cast<int>(std::floor(x0)) - 1, b = static_cast<int>(std::floor(y0)) - 1;
+    return SDL_Rect{a, b, static_cast<int>(std::ceil(x1)) + 1 - a,
+                    static_cast<int>(std::ceil(y1)) + 1 - b};
+  };
+  switch (c.kind) {
+    case Cmd::Fill:
+    case Cmd::Copy:
+      return outward(c.dst.x, c.dst.y, c.dst.x + c.dst.w, c.dst.y + c.dst.h);
+    case Cmd::Triangles:
+    case Cmd::Warp: {
+      if (c.count == 0 || c.first + c.count > verts.size()) return {0, 0, 0, 0};
+      float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+      for (size_t i = c.first; i < c.first + c.count; ++i) {
+        const SDL_FPoint& p = verts[i].position;
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x),
+        y1 = std::max(y1, p.y);
+      }
+      return outward(x0, y0, x1, y1);
+    }
+    default:
+      return {0, 0, 0, 0};
+  }
+}
+
+bool SdlDraw::Changed(int windowW, int windowH, std::vector<SDL_Rect>& dirty) {
+  // A pixel can differ only where a command that differs draws, as long as the commands line up
+  // one for one and the clipping is the same.
+  if (cmds_.size() != lastCmds_.size()) return false;
+  const SDL_Rect whole{0, 0, windowW, windowH};
+  SDL_Rect clip = whole;
+  auto add = [&](SDL_Rect r) {
+    if (SDL_IntersectRect(&r, &clip, &r)) dirty.push_back(r);
+  };
+  for (size_t i = 0; i < cmds_.size(); ++i) {
+    const Cmd &a = cmds_[i], &b = lastCmds_[i];
+    bool same = a == b;
+    if (same && (a.kind == Cmd::Triangles || a.kind == Cmd::Warp))
+      for (size_t k = 0; k < a.count && same; ++k) {
+        const SDL_Vertex &x = verts_[a.first + k], &y = lastVerts_[b.first + k];
+        same = x.position.x == y.position.x && x.position.y == y.position.y &&
+               x.tex_coord.x == y.tex_coord.x && x.tex_coord.y == y.tex_coord.y &&
+               x.color.r == y.color.r && x.color.g == y.color.g && x.color.b == y.color.b &&
+               x.color.a == y.color.a;
+      }
+    const bool clipping = a.kind == Cmd::Clip || a.kind == Cmd::NoClip || a.kind == Cmd::Clear;
+    if (!same && (clipping || b.kind == Cmd::Clip || b.kind == Cmd::NoClip || b.kind == Cmd::Clear))
+      return false;
+    if (a.kind == Cmd::Clip) clip = a.clip;
+    if (a.kind == Cmd::NoClip || a.kind == Cmd::Clear) clip = whole;
+    if (same) continue;
+    add(Box(a, verts_));
+    add(Box(b, lastVerts_));
+  }
+  // Overlapping rectangles become one; many, or most of the window, is a full redraw.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < dirty.size() && !merged; ++i)
+      for (size_t j = i + 1; j < dirty.size(); ++j)
+        if (SDL_HasIntersection(&dirty[i], &dirty[j])) {
+          SDL_UnionRect(&dirty[i], &dirty[j], &dirty[i]);
+          dirty.erase(dirty.begin() + static_cast<long>(j));
+          merged = true;
+          break;
+        }
+  }
+  long area = 0;
+  for (const SDL_Rect& r : dirty) area += static_cast<long>(r.w) * r.h;
+  return dirty.size() <= 16 && area * 10 < static_cast<long>(windowW) * windowH * 6;
 }
 
 void SdlDraw::DrawWorld() {
@@ -387,7 +822,7 @@ void SdlDraw::DrawWorld() {
       const Vec2 p = cam->WorldToScreenPoint(m.TransformPoint(local[i]));
       c[i] = {p.x, p.y, 0};
     }
-    Quad(Sprite(s.sprite), c, s.color, s.flipX ? 1.0f : 0.0f, 0, s.flipX ? 0.0f : 1.0f, 1);
+    Quad(Sprite(s.sprite), nullptr, c, s.color, s.flipX ? 1.0f : 0.0f, 0, s.flipX ? 0.0f : 1.0f, 1);
   }
 }
 
@@ -424,12 +859,11 @@ void SdlDraw::DrawTree(Node& n, float parentAlpha) {
 void SdlDraw::DrawImage(const Image& im, Color tint) {
   const Color color = im.color * tint;
   if (color.a <= 0) return;
-  SDL_Texture* tex = Sprite(im.sprite);
+  const Picture* pic = Sprite(im.sprite);
   const RectTransform& rt = im.rectTransform();
   Rect r = rt.rect();
-  if (im.preserveAspect && tex) {
-    int tw = 0, th = 0;
-    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  if (im.preserveAspect && pic) {
+    const int tw = pic->w, th = pic->h;
     if (tw > 0 && th > 0 && r.width > 0 && r.height > 0) {
       const float ta = static_cast<float>(tw) / static_cast<float>(th), ra = r.width / r.height;
       if (ta > ra) {
@@ -448,7 +882,7 @@ void SdlDraw::DrawImage(const Image& im, Color tint) {
   const float f = std::clamp(im.fillAmount, 0.0f, 1.0f);
   if (im.type == Image::Type::Simple || f >= 1) {
     const Vec3 c[4] = {at(0, 0), at(1, 0), at(1, 1), at(0, 1)};
-    Quad(tex, c, color);
+    Quad(pic, nullptr, c, color);
     return;
   }
   if (f <= 0) return;
@@ -461,7 +895,7 @@ void SdlDraw::DrawImage(const Image& im, Color tint) {
     else
       (fromEnd ? v0 : v1) = fromEnd ? 1 - f : f;
     const Vec3 c[4] = {at(u0, v0), at(u1, v0), at(u1, v1), at(u0, v1)};
-    Quad(tex, c, color, u0, v0, u1, v1);
+    Quad(pic, nullptr, c, color, u0, v0, u1, v1);
     return;
   }
   // Radial: a fan from the centre over the boundary of the unit square, with the corners as
@@ -500,7 +934,10 @@ void SdlDraw::DrawImage(const Image& im, Color tint) {
     verts.push_back(vertex(ua, va));
     verts.push_back(vertex(ub, vb));
   }
-  if (!verts.empty()) Triangles(tex, verts.data(), verts.size());
+  if (!verts.empty() && pic)
+    Triangles(Natural(*pic), verts.data(), verts.size());
+  else if (!verts.empty())
+    Triangles(nullptr, verts.data(), verts.size());
 }
 
 void SdlDraw::DrawRawImage(const RawImage& im, Color tint) {
@@ -509,7 +946,7 @@ void SdlDraw::DrawRawImage(const RawImage& im, Color tint) {
   Vec3 c[4];
   im.rectTransform().CanvasCorners(c);
   const Rect& uv = im.uvRect;
-  Quad(Sprite(im.texture), c, color, uv.x, uv.y, uv.x + uv.width, uv.y + uv.height);
+  Quad(Sprite(im.texture), nullptr, c, color, uv.x, uv.y, uv.x + uv.width, uv.y + uv.height);
 }
 
 void SdlDraw::DrawText(const Text& t, Color tint) {
@@ -533,7 +970,7 @@ void SdlDraw::DrawText(const Text& t, Color tint) {
     const float dx = (std::round(p.x) - p.x) / vp_.scale, dy = (p.y - std::round(p.y)) / vp_.scale;
     for (auto& v : c) v.x += dx, v.y += dy;
   }
-  Quad(b->texture, c, color);
+  Quad(nullptr, b->texture, c, color);
 }
 
 }  // namespace hokm

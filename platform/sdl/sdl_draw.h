@@ -45,22 +45,42 @@ class SdlDraw {
   TextCache& texts() { return texts_; }
 
  private:
-  SDL_Texture* Sprite(const std::string& name);
+  // A picture as loaded: its pixels kept for scaling, a texture of its own size made when first
+  // needed.
+  struct Picture {
+    SDL_Surface* surface = nullptr;  // ARGB8888
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    bool opaque = false;
+  };
+  const Picture* Sprite(const std::string& name);
+  SDL_Texture* Natural(const Picture& p);
+  // The part `src` of a picture scaled once to w x h pixels, so drawing it copies pixels one to
+  // one instead of resampling every frame.
+  struct Copy {
+    SDL_Texture* texture = nullptr;
+    SDL_Surface* surface = nullptr;
+  };
+  const Copy& Scaled(const Picture& p, const SDL_Rect& src, int w, int h);
+
   void DrawWorld();
   void DrawTree(Node& n, float parentAlpha);
   void DrawImage(const Image& im, Color tint);
   void DrawRawImage(const RawImage& im, Color tint);
   void DrawText(const Text& t, Color tint);
   // A quad from four canvas corners (lower-left, lower-right, upper-right, upper-left) with UVs.
-  void Quad(SDL_Texture* tex, const Vec3 c[4], Color color, float u0 = 0, float v0 = 0,
-            float u1 = 1, float v1 = 1);
+  // `pic` is a loaded picture, or null with `tex` another texture (a text block) or none (a fill).
+  void Quad(const Picture* pic, SDL_Texture* tex, const Vec3 c[4], Color color, float u0 = 0,
+            float v0 = 0, float u1 = 1, float v1 = 1);
   void PushClip(const SDL_Rect& r);
   void PopClip();
 
   // The frame is first recorded as commands, so an unchanged frame costs no pixels.
   struct Cmd {
-    enum Kind { Clear, Fill, Copy, Triangles, Clip, NoClip } kind;
+    enum Kind { Clear, Fill, Copy, Triangles, Clip, NoClip, Warp } kind;
     SDL_Texture* tex = nullptr;
+    SDL_Surface* surf = nullptr;  // what a Warp samples
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
     SDL_Color color{};
     SDL_Rect src{}, clip{};
     SDL_FRect dst{};
@@ -68,24 +88,37 @@ class SdlDraw {
     bool operator==(const Cmd& o) const;
   };
   void Triangles(SDL_Texture* tex, const SDL_Vertex* v, size_t n);
-  // Draws the recorded frame, only inside `limit` when given.
-  void Execute(const SDL_Rect* limit = nullptr);
-  // Where this frame differs from the last one drawn, when it is the same list of commands with
-  // some moved or changed; false when it must be drawn in full.
-  bool ChangedArea(SDL_Rect& out) const;
+  // Carries the commands out; with `only`, just inside that rectangle.
+  void Execute(const SDL_Rect* only);
+  // Where this frame differs from the last one drawn; false when it must be drawn in full.
+  bool Changed(int windowW, int windowH, std::vector<SDL_Rect>& dirty);
+  static SDL_Rect Box(const Cmd& c, const std::vector<SDL_Vertex>& verts);
+  // A picture turned or tilted, drawn by our own loop into the software renderer's window
+  // surface: SDL's triangles there cost several times as much per pixel.
+  void Warp(const Cmd& c, const SDL_Rect& clip);
+  // Drops fills and clears that an opaque picture drawn later covers.
+  void DropCovered(int windowW, int windowH);
   std::vector<Cmd> cmds_, lastCmds_;
   std::vector<SDL_Vertex> verts_, lastVerts_;
   bool force_ = true;
-  // The software renderer draws into the window's own surface, which keeps its pixels from one
-  // frame to the next: a frame that changes in one place is drawn again there only.
-  bool keepsPixels_ = false;
 
   SDL_Renderer* r_;
   std::string assets_;
   Viewport vp_;
   FontLibrary fonts_;
   TextCache texts_;
-  std::map<std::string, SDL_Texture*> sprites_;
+  std::map<std::string, Picture> sprites_;
+  struct ScaledKey {
+    const Picture* pic;
+    int x, y, sw, sh, w, h;
+    bool operator<(const ScaledKey& o) const;
+  };
+  std::map<ScaledKey, Copy> scaled_;
+  // Drawing goes to the window surface through SDL's software renderer.
+  bool software_ = false;
+  // The software renderer draws into a surface that keeps its pixels from one frame to the
+  // next, so a frame may be drawn again only where it changed; other renderers' buffers do not.
+  bool keepsPixels_ = false;
   std::vector<SDL_Rect> clips_;
 };
 

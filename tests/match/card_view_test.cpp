@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "persistence/core.h"
 #include "persistence/data_base_handler.h"
 #include "platform/clock.h"
@@ -27,10 +29,13 @@ void ExpectAt(const Node& n, Vec3 p, float scale, float zRotation) {
 
 // One card on a table whose parent only translates, as the table's slots do; `jump` runs the
 // motions with the headless loop's jumps to the next wake-up instead of 40 frames a second.
-class CardViewTest : public ::testing::TestWithParam<bool> {
+// 0: 40 frames a second; 1: the headless loop's jumps to the next wake-up; 2: jumps with nothing
+// rendering, so the in-between poses are skipped.
+class CardViewTest : public ::testing::TestWithParam<int> {
  protected:
   CardViewTest() : stores_(PrefStores::InMemory()), db_(*stores_) {
     Engine::Get().Reset();
+    Engine::Get().SetRendering(GetParam() != 2);
     Engine::Get().CreateRoot("Core").AddComponent<Core>();
     Node& slot = Engine::Get().CreateRoot("slot");
     slot.localPosition = {0.5f, -1, 0};
@@ -38,12 +43,15 @@ class CardViewTest : public ::testing::TestWithParam<bool> {
     view_ = &node_->AddComponent<CardView>(2, 9, "art/cards/faces", 3);
     view_->presenter = &sounds_;
   }
-  ~CardViewTest() override { Engine::Get().Reset(); }
+  ~CardViewTest() override {
+    Engine::Get().Reset();
+    Engine::Get().SetRendering(true);
+  }
 
   // Starts a motion on the card and runs frames until it has ended.
   void Run(Routine r) {
     RoutineRef ref = view_->StartRoutine(std::move(r));
-    ASSERT_TRUE(HeadlessLoop::RunUntil([&] { return !ref.IsRunning(); }, 30, GetParam()));
+    ASSERT_TRUE(HeadlessLoop::RunUntil([&] { return !ref.IsRunning(); }, 30, GetParam() != 0));
   }
 
   std::unique_ptr<PrefStores> stores_;
@@ -79,7 +87,7 @@ TEST_P(CardViewTest, TiltsNearZeroTurnTheShortWay) {
     const float t = 0.5f;
     RoutineRef ref = view_->StartRoutine(view_->GoToPositionWithScale({0, 0, 0}, 1, t, c.to));
     EXPECT_NEAR(view_->co_rotate * t, c.turn, 1e-3f) << c.from << " to " << c.to;
-    ASSERT_TRUE(HeadlessLoop::RunUntil([&] { return !ref.IsRunning(); }, 5, GetParam()));
+    ASSERT_TRUE(HeadlessLoop::RunUntil([&] { return !ref.IsRunning(); }, 5, GetParam() != 0));
     EXPECT_NEAR(node_->eulerAngles().z, NormalizeAngle(c.to), 1e-3f);
   }
 }
@@ -158,7 +166,7 @@ TEST_P(CardViewTest, ACompositeMotionTakesTwiceItsTime) {
   Run(view_->PutCardToSetHokm({1, 0, 0}, 1, 0.2f));
   // Each of the three waits ends at the first frame after its time.
   EXPECT_GE(Time::time() - start, 0.4 - 1e-6);
-  EXPECT_LE(Time::time() - start, 0.4 + (GetParam() ? 1e-6 : 3 * 0.025 + 1e-6));
+  EXPECT_LE(Time::time() - start, 0.4 + (GetParam() != 0 ? 1e-6 : 3 * 0.025 + 1e-6));
 }
 
 TEST_P(CardViewTest, DragModeLiftsTheCardAndPutsItBack) {
@@ -174,9 +182,10 @@ TEST_P(CardViewTest, DragModeLiftsTheCardAndPutsItBack) {
   EXPECT_FLOAT_EQ(node_->position().x, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stepping, CardViewTest, ::testing::Values(false, true),
-                         [](const auto& p) { return p.param ? "Jumps" : "Frames"; });
-INSTANTIATE_TEST_SUITE_P(Stepping, CardViewFrameTest, ::testing::Values(false));
+INSTANTIATE_TEST_SUITE_P(Stepping, CardViewTest, ::testing::Values(0, 1, 2), [](const auto& p) {
+  return std::string(p.param == 0 ? "Frames" : p.param == 1 ? "Jumps" : "Unseen");
+});
+INSTANTIATE_TEST_SUITE_P(Stepping, CardViewFrameTest, ::testing::Values(0));
 
 class CardPicturesTest : public ::testing::Test {
  protected:

@@ -2,25 +2,33 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/headless.h"
 #include "rules/card_view.h"
 
 namespace hokm {
 namespace {
 
-class MoveScriptTest : public ::testing::TestWithParam<bool> {
+// 0: 40 frames a second; 1: the headless loop's jumps to the next wake-up; 2: jumps with nothing
+// rendering, so the in-between poses are skipped.
+class MoveScriptTest : public ::testing::TestWithParam<int> {
  protected:
   MoveScriptTest() {
     Engine::Get().Reset();
+    Engine::Get().SetRendering(GetParam() != 2);
     Node& parent = Engine::Get().CreateRoot("panel");
     parent.localPosition = {1, 2, 0};
     node_ = &parent.AddChild("icon");
     mover_ = &node_->AddComponent<MoveScript>();
   }
-  ~MoveScriptTest() override { Engine::Get().Reset(); }
+  ~MoveScriptTest() override {
+    Engine::Get().Reset();
+    Engine::Get().SetRendering(true);
+  }
   void Run(Routine r) {
     RoutineRef ref = mover_->StartRoutine(std::move(r));
-    ASSERT_TRUE(HeadlessLoop::RunUntil([&] { return !ref.IsRunning(); }, 10, GetParam()));
+    ASSERT_TRUE(HeadlessLoop::RunUntil([&] { return !ref.IsRunning(); }, 10, GetParam() != 0));
   }
   Node* node_ = nullptr;
   MoveScript* mover_ = nullptr;
@@ -43,7 +51,7 @@ TEST_P(MoveScriptTest, EndRotationsAbove270TurnBackwards) {
   node_->setEulerAngles({0, 0, 0});
   RoutineRef ref = mover_->StartRoutine(mover_->GoToPositionWithScale({0, 0, 0}, 1, 0.5f, 300));
   EXPECT_NEAR(mover_->co_rotate * 0.5f, -60, 1e-3f);
-  ASSERT_TRUE(HeadlessLoop::RunUntil([&] { return !ref.IsRunning(); }, 5, GetParam()));
+  ASSERT_TRUE(HeadlessLoop::RunUntil([&] { return !ref.IsRunning(); }, 5, GetParam() != 0));
   ref = mover_->StartRoutine(mover_->GoToPositionWithScale({0, 0, 0}, 1, 0.5f, 200));
   // The current rotation is taken as read (300), not reduced.
   EXPECT_NEAR(mover_->co_rotate * 0.5f, -100, 1e-2f);
@@ -58,8 +66,9 @@ TEST_P(MoveScriptTest, NoTimeSetsPositionAndScaleButNotTheRotation) {
   EXPECT_NEAR(node_->eulerAngles().z, 33, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stepping, MoveScriptTest, ::testing::Values(false, true),
-                         [](const auto& p) { return p.param ? "Jumps" : "Frames"; });
+INSTANTIATE_TEST_SUITE_P(Stepping, MoveScriptTest, ::testing::Values(0, 1, 2), [](const auto& p) {
+  return std::string(p.param == 0 ? "Frames" : p.param == 1 ? "Jumps" : "Unseen");
+});
 
 // The movers share one slide and differ only in how they read tilts: the other movers reduce the
 // end tilt above 270, cards reduce both ends above 310.

@@ -60,6 +60,34 @@ TEST_F(SceneGraph, ReparentKeepsWorldPlaceAndSiblingOrderIsKept) {
   EXPECT_EQ(a.parent(), nullptr);
 }
 
+// World transforms are kept between reads; every way a transform up the chain can change must
+// show in the next read.
+TEST_F(SceneGraph, WorldTransformsFollowEveryChangeUpTheChain) {
+  Node& root = Engine::Get().CreateRoot("root");
+  Node& mid = root.AddChild("mid");
+  Node& leaf = mid.AddChild("leaf");
+  leaf.localPosition = {1, 0, 0};
+  ExpectNear(leaf.position(), {1, 0, 0});
+  root.localPosition = {0, 3, 0};  // fields written directly
+  ExpectNear(leaf.position(), {1, 3, 0});
+  mid.localEulerAngles.z = 90;
+  ExpectNear(leaf.position(), {0, 4, 0});
+  root.localScale = {2, 2, 2};
+  ExpectNear(leaf.position(), {0, 5, 0});
+  mid.localEulerAngles.z = 0;
+  ExpectNear(leaf.position(), {2, 3, 0});
+  ExpectNear(mid.InverseTransformPoint({2, 3, 0}), {1, 0, 0});
+  Node& other = Engine::Get().CreateRoot("other");
+  other.localPosition = {-5, 0, 0};
+  leaf.SetParent(&other, false);
+  ExpectNear(leaf.position(), {-4, 0, 0});
+  // Tilted out of the plane, as a card turning edge-on.
+  leaf.localEulerAngles = {0, 90, 0};
+  ExpectNear(leaf.TransformPoint({1, 0, 0}), {-4, 0, -1});
+  leaf.localEulerAngles = {};
+  ExpectNear(leaf.TransformPoint({1, 0, 0}), {-3, 0, 0});
+}
+
 struct Recorder : Component {
   std::vector<std::string>* log;
   std::string name;
@@ -164,6 +192,44 @@ TEST_F(SceneGraph, SceneLoadInAFrameHappensAtItsEnd) {
   HeadlessLoop::StepFrames(1);
   EXPECT_EQ(e.activeScene(), "B");
   EXPECT_EQ(e.FindRoot("a"), nullptr);
+}
+
+// The update list is kept between frames: switches, moves and new components during a frame
+// show from the next frame on, in tree order.
+TEST_F(SceneGraph, TheUpdateListFollowsSwitchesMovesAndNewComponents) {
+  std::vector<std::string> log;
+  Node& a = Engine::Get().CreateRoot("a");
+  Node& b = Engine::Get().CreateRoot("b");
+  auto& ra = a.AddComponent<Recorder>(&log, "a");
+  b.AddComponent<Recorder>(&log, "b");
+  auto updates = [&] {
+    log.clear();
+    HeadlessLoop::StepFrames(1);
+    std::vector<std::string> u;
+    for (auto& l : log)
+      if (l.ends_with("update")) u.push_back(l);
+    return u;
+  };
+  using V = std::vector<std::string>;
+  EXPECT_EQ(updates(), (V{"a update", "b update"}));
+  EXPECT_EQ(updates(), (V{"a update", "b update"}));
+  ra.setEnabled(false);
+  EXPECT_EQ(updates(), (V{"b update"}));
+  ra.setEnabled(true);
+  b.SetActive(false);
+  EXPECT_EQ(updates(), (V{"a update"}));
+  b.SetActive(true);
+  Node& c = b.AddChild("c");
+  c.AddComponent<Recorder>(&log, "c");
+  EXPECT_EQ(updates(), (V{"a update", "b update", "c update"}));
+  c.SetParent(&a);
+  EXPECT_EQ(updates(), (V{"a update", "c update", "b update"}));
+  a.AddChild("d").AddComponent<Recorder>(&log, "d");
+  c.SetAsLastSibling();
+  EXPECT_EQ(updates(), (V{"a update", "d update", "c update", "b update"}));
+  c.Destroy();
+  EXPECT_EQ(updates(), (V{"a update", "d update", "b update"}));
+  Engine::Get().Reset();  // the recorders write to `log`
 }
 
 // A handler that leaves the scene outside a frame (a click dispatched between frames) must not

@@ -4,9 +4,10 @@
 # background, a shortage opens the free-coins box, and the match shows both (the colours of the
 # partner's fan of backs and of the bare table). At the table the settings control opens the
 # settings; English and back to Farsi mirror its rows (the switch's green on the other side);
-# Very Fast makes the trick's collection take less time; with tap-to-play off a card is played by
-# dragging it onto the table. Then the screens at 1080x1920 in both languages. Every click lands
-# where --ui-dump says the control is. Shots are kept in <build>/screenshots/shop/.
+# Very Fast makes the trick's collection take less time; the dimming switch flips its setting;
+# with tap-to-play off a card is played by dragging it onto the table. Then the screens at
+# 1080x1920 in both languages. Every click lands where --ui-dump says the control is. Shots are
+# kept in <build>/screenshots/shop/.
 #   tests/shop/shop_settings.sh path/to/hokm
 set -uo pipefail
 hokm=$(realpath "$1")
@@ -250,6 +251,14 @@ sleep 0.8
 # shellcheck disable=SC2046
 tap_at $(xy "$(value settings clickAt)")
 check "tap-to-play switched off" wait_for 3 is settings click 0
+read -r dx dy <<<"$(xy "$(value settings dimAt)")"
+check "the dimming switch stands in the sound switch's column" [ "$dx" = "$sx" ]
+check "the dimming switch starts on" is settings dim 1
+tap_at "$dx" "$dy"
+check "the dimming switch turns dimming off" wait_for 3 is settings dim 0
+sleep 0.3
+tap_at "$dx" "$dy"
+check "and on again" wait_for 3 is settings dim 1
 press $S/Close
 sleep 1
 until_turn || die "seat 0 never came to play again"

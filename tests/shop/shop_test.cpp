@@ -10,6 +10,7 @@
 #include "table/card_sprite.h"
 #include "table/lang_switcher.h"
 #include "table/seat_badges.h"
+#include "table/trick_follow.h"
 #include "tests/table/table_fixture.h"
 
 namespace hokm::testing {
@@ -217,6 +218,28 @@ TEST_F(Shop, OpeningTheSettingsStoresNothingAndRaisesNothing) {
   EXPECT_FALSE(db().GetCLICK());
   s.sfxToggle.Get(&s.node())->SetIsOn(true);
   EXPECT_TRUE(db().GetSFX());
+}
+
+TEST_F(Shop, TheDimSwitchShowsTheStoredValueAndStoresOnlyWhatTheUserSets) {
+  Load("Home");
+  settingCtrl& s = *settingCtrl::Instance();
+  Toggle& dim = *s.dimToggle.Get(&s.node());
+  // Missing (the default), then each stored value: opening shows it and writes nothing.
+  s.show();
+  EXPECT_TRUE(dim.isOn());
+  EXPECT_FALSE(stores_->Plain().HasKey(prefkeys::kDimCards));
+  for (int stored : {0, 1}) {
+    stores_->Plain().SetInt(prefkeys::kDimCards, stored);
+    s.show();
+    EXPECT_EQ(dim.isOn(), stored == 1) << stored;
+    EXPECT_EQ(stores_->Plain().GetInt(prefkeys::kDimCards, -1), stored) << stored;
+  }
+  dim.SetIsOn(false);
+  EXPECT_EQ(stores_->Plain().GetInt(prefkeys::kDimCards, -1), 0);
+  EXPECT_FALSE(DimIllegalCardsOn());
+  dim.SetIsOn(true);
+  EXPECT_EQ(stores_->Plain().GetInt(prefkeys::kDimCards, -1), 1);
+  EXPECT_TRUE(DimIllegalCardsOn());
 }
 
 TEST_F(Shop, TheSpeedArrowsStopAtSlowAndVeryFast) {

@@ -1,0 +1,109 @@
+// The window draws only the rectangles that changed since the last frame; what it shows must be
+// the same, pixel for pixel, as a full redraw of every frame.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <memory>
+
+#include "home/home_types.h"
+#include "persistence/pref_keys.h"
+#include "platform/assets.h"
+#include "platform/engine.h"
+#include "platform/headless.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/sdl/sdl_draw.h"
+#include "platform/ui/rect_transform.h"
+#include "rules/card_view.h"
+#include "rules/game_manager.h"
+#include "table/run_holders.h"
+#include "table/table_types.h"
+
+namespace hokm {
+namespace {
+
+struct Window {
+  SDL_Window* win = nullptr;
+  SDL_Renderer* ren = nullptr;
+  std::unique_ptr<SdlDraw> draw;
+  Window() {
+    win = SDL_CreateWindow("test", 0, 0, 270, 480, SDL_WINDOW_HIDDEN);
+    if (win) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    if (ren) draw = std::make_unique<SdlDraw>(ren, AssetDir());
+  }
+  ~Window() {
+    draw.reset();
+    if (ren) SDL_DestroyRenderer(ren);
+    if (win) SDL_DestroyWindow(win);
+  }
+  void Show(bool full) {
+    if (full) draw->ForceRedraw();
+    if (draw->Frame()) SDL_RenderPresent(ren);
+  }
+};
+
+bool SamePixels(SDL_Window* a, SDL_Window* b, int& firstX, int& firstY) {
+  SDL_Surface* s = SDL_GetWindowSurface(a);
+  SDL_Surface* t = SDL_GetWindowSurface(b);
+  if (!s || !t || s->w != t->w || s->h != t->h) return false;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                    static_cast<ptrdiff_t>(y) * s->pitch);
+    const auto* q = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(t->pixels) +
+                                                    static_cast<ptrdiff_t>(y) * t->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((p[x] & 0xFFFFFF) != (q[x] & 0xFFFFFF)) {
+        firstX = x, firstY = y;
+        return false;
+      }
+  }
+  return true;
+}
+
+TEST(IncrementalDraw, ShowsWhatAFullRedrawShowsEveryFrame) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  TTF_Init();
+  IMG_Init(IMG_INIT_PNG);
+  {
+    auto stores = PrefStores::InMemory();
+    stores->Plain().SetInt(prefkeys::kAvalin, 1);
+    DataBaseHolder::UseStores(stores.get());
+    Engine::Get().Reset();
+    RegisterTableScenes();
+    RegisterHomeTypes();
+    Random::InitState(3);
+    Engine::Get().LoadScene("Game");
+    GameManager* gm = GameManager::Instance();
+    ASSERT_NE(gm, nullptr);
+    Window incremental, full;
+    ASSERT_TRUE(incremental.draw && full.draw) << SDL_GetError();
+    // The deal, the trump panel and the first plays: cards slide, turn and tilt, panels and
+    // texts come and go.
+    for (int frame = 0; frame < 240; ++frame) {
+      LayoutCanvases();
+      Engine::Get().Step(1.0 / 40);
+      LayoutCanvases();
+      if (gm->IsHokmPanelShown() && frame > 150) gm->HokmButton(1);
+      if (gm->HumanMayAct()) gm->RandomSelect(0);
+      incremental.Show(false);
+      full.Show(true);
+      int x = -1, y = -1;
+      ASSERT_TRUE(SamePixels(incremental.win, full.win, x, y))
+          << "frame " << frame << " differs first at " << x << "," << y;
+    }
+    Engine::Get().Reset();
+    DataBaseHolder::UseStores(nullptr);
+  }
+  IMG_Quit();
+  TTF_Quit();
+  SDL_Quit();
+}
+
+}  // namespace
+}  // namespace hokm

@@ -15,6 +15,7 @@
 #include "platform/scene_file.h"
 #include "platform/sdl/sdl_window.h"
 #include "services/desktop_services.h"
+#include "table/keyboard_play.h"
 #include "table/run_holders.h"
 #include "table/table_types.h"
 #include "table/ui_dump.h"
@@ -53,6 +54,31 @@ void StoreSettings(const Options& options, PrefStores& stores) {
     db.Prefs().SetInt(prefkeys::kAvalin, 1);
     db.Prefs().Save();
   }
+}
+
+// Without --size the window opens where and as large as it last closed, and is remembered again.
+void RememberWindow(const Options& options, PlainPrefs& plain, WindowOptions& w) {
+  namespace pk = prefkeys;
+  if (options.width <= 0 && plain.HasKey(pk::kWindowWidth) && plain.HasKey(pk::kWindowHeight)) {
+    const int width = plain.GetInt(pk::kWindowWidth), height = plain.GetInt(pk::kWindowHeight);
+    // A stored size outside what a window can be is not used.
+    if (width >= 180 && height >= 180 && width <= 16384 && height <= 16384) {
+      w.width = width;
+      w.height = height;
+      if (plain.HasKey(pk::kWindowX) && plain.HasKey(pk::kWindowY)) {
+        w.hasPlace = true;
+        w.placeX = plain.GetInt(pk::kWindowX);
+        w.placeY = plain.GetInt(pk::kWindowY);
+      }
+    }
+  }
+  w.onClose = [&plain](int x, int y, int width, int height) {
+    plain.SetInt(pk::kWindowX, x);
+    plain.SetInt(pk::kWindowY, y);
+    plain.SetInt(pk::kWindowWidth, width);
+    plain.SetInt(pk::kWindowHeight, height);
+    plain.Save();
+  };
 }
 
 }  // namespace
@@ -94,12 +120,16 @@ int RunGame(const Options& options) {
   w.maxSeconds = options.seconds;
   w.stats = options.stats;
   w.started = kProcessStart;
+  RememberWindow(options, stores->Plain(), w);
   const int code = RunWindow(w, [&] {
     if (!options.uiDump.empty()) {
       Node& dump = Engine::Get().CreateRoot("UiDump");
       dump.AddComponent<UiDump>(options.uiDump);
       Engine::Get().DontDestroyOnLoad(dump);
     }
+    Node& keys = Engine::Get().CreateRoot("Keyboard");
+    keys.AddComponent<KeyboardPlay>();
+    Engine::Get().DontDestroyOnLoad(keys);
     Engine::Get().LoadScene(scene);
   });
   UninstallDesktopServices();

@@ -28,10 +28,13 @@ int RunPrefs(const Options& options) {
   PrefsSnapshot snapshot = opened.stores->Snapshot();
   nlohmann::json out = {{"prefs", nlohmann::json::object()},
                         {"obscured", nlohmann::json::object()},
-                        {"unreadable", nlohmann::json::array()}};
+                        {"unreadable", nlohmann::json::array()},
+                        {"stats", nlohmann::json::object()}};
   for (const auto& [key, value] : snapshot.plain) out["prefs"][key] = ToJson(value);
   for (const auto& [key, value] : snapshot.obscured) out["obscured"][key] = ToJson(value);
   for (const std::string& hash : snapshot.unreadable) out["unreadable"].push_back(hash);
+  for (const auto& [key, value] : snapshot.counters)
+    out["stats"][std::to_string(key.section)][key.name] = value;
   // Replaced rather than thrown on: a stored string need not be valid UTF-8.
   std::string text = out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
   std::printf("%s\n", text.c_str());

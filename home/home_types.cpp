@@ -8,6 +8,7 @@
 #include "home/home_dump.h"
 #include "home/main_menu.h"
 #include "home/shop_types.h"
+#include "home/stats_screen.h"
 #include "platform/scene_file.h"
 #include "platform/ui/bindings.h"
 #include "platform/ui/ui_types.h"
@@ -119,6 +120,7 @@ void RegisterHomeTypes() {
   RegisterTypes();
   RegisterOperations();
   RegisterShopTypes();
+  RegisterStatsScreen();
   static const bool described = [] {
     UiDump::AddSection(DescribeHome);
     return true;

@@ -49,6 +49,11 @@ inline constexpr const char* kNotId = "notid";  // int: scheduled reminder, 0 no
 inline constexpr int kNotIdDefault = 0;
 inline constexpr const char* kNpa = "npa";  // int: non-personalised adverts extra
 inline constexpr int kNpaDefault = 1;
+// The window's place and size when it last closed (desktop only): int, absent until then.
+inline constexpr const char* kWindowX = "windowx";
+inline constexpr const char* kWindowY = "windowy";
+inline constexpr const char* kWindowWidth = "windowwidth";
+inline constexpr const char* kWindowHeight = "windowheight";
 inline constexpr const char* kRate = "rate";  // int: 1 once the user answered the rating prompt
 // Our own: on the human's turn after a lead, the cards that may not be played show dimmed.
 inline constexpr const char* kDimCards = "dimcards";  // int: 1 dim (default), 0 not

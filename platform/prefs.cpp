@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -75,6 +76,29 @@ bool ObscuredPrefs::HasKey(std::string_view key) const {
   return stores_.Find(stores_.obscured_, key) != nullptr;
 }
 void ObscuredPrefs::Save() {
+  stores_.Save();
+}
+
+// ---- counters ----
+
+int64_t CounterPrefs::Get(int section, std::string_view name) const {
+  auto it = stores_.counters_.find(CounterKey{section, std::string(name)});
+  return it == stores_.counters_.end() ? 0 : it->second;
+}
+void CounterPrefs::Set(int section, std::string_view name, int64_t value) {
+  auto [it, added] = stores_.counters_.try_emplace(CounterKey{section, std::string(name)}, 0);
+  if (!added && it->second == value) return;
+  it->second = value;
+  auto& dirty = stores_.countersDirty_;
+  if (std::find(dirty.begin(), dirty.end(), &*it) == dirty.end()) dirty.push_back(&*it);
+}
+void CounterPrefs::Add(int section, std::string_view name, int64_t amount) {
+  Set(section, name, Get(section, name) + amount);
+}
+void CounterPrefs::Clear() {
+  for (auto& [key, value] : stores_.counters_) Set(key.section, key.name, 0);
+}
+void CounterPrefs::Save() {
   stores_.Save();
 }
 
@@ -154,6 +178,7 @@ PrefStores::PrefStores(std::unique_ptr<PrefsBackend> backend) : backend_(std::mo
   LoadedPrefs loaded = backend_->Load();
   for (auto& [key, value] : loaded.plain) plain_[key] = Entry{std::move(value)};
   for (auto& [key, value] : loaded.obscured) obscured_[key] = Entry{std::move(value)};
+  for (auto& [key, value] : loaded.counters) counters_[key] = value;
 }
 
 PrefStores::~PrefStores() = default;
@@ -189,7 +214,13 @@ void PrefStores::Commit() {
   obscuredChanges_.clear();
   for (auto* e : plainDirty_) plainChanges_.push_back({e->first, &e->second.value});
   for (auto* e : obscuredDirty_) obscuredChanges_.push_back({e->first, &e->second.value});
-  if (!backend_->Commit(plainChanges_, obscuredChanges_)) {
+  counterChanges_.clear();
+  for (auto* e : countersDirty_)
+    counterChanges_.push_back({e->first.section, e->first.name, e->second});
+  backend_->StageCounters(counterChanges_);
+  const bool committed = backend_->Commit(plainChanges_, obscuredChanges_);
+  backend_->StageCounters({});
+  if (!committed) {
     // Kept pending: the next Save tries again. Said once per run of failures.
     if (!failing_)
       std::fprintf(stderr, "hokm: settings not saved: %s\n", backend_->LastError().c_str());
@@ -201,12 +232,14 @@ void PrefStores::Commit() {
   for (auto* e : obscuredDirty_) e->second.dirty = false;
   plainDirty_.clear();
   obscuredDirty_.clear();
+  countersDirty_.clear();
 }
 
 PrefsSnapshot PrefStores::Snapshot() const {
   PrefsSnapshot s;
   for (const auto& [key, entry] : plain_) s.plain.emplace(key, entry.value);
   for (const auto& [key, entry] : obscured_) s.obscured.emplace(key, entry.value);
+  s.counters = counters_;
   s.unreadable = backend_->Unreadable();
   return s;
 }
@@ -220,6 +253,7 @@ LoadedPrefs MemoryPrefsBackend::Load() {
   LoadedPrefs out;
   out.plain.assign(disk_->plain.begin(), disk_->plain.end());
   out.obscured.assign(disk_->obscured.begin(), disk_->obscured.end());
+  out.counters.assign(disk_->counters.begin(), disk_->counters.end());
   return out;
 }
 
@@ -236,6 +270,8 @@ bool MemoryPrefsBackend::Commit(std::span<const PrefChange> plain,
   };
   apply(disk_->plain, plain);
   apply(disk_->obscured, obscured);
+  for (const CounterChange& c : staged_)
+    disk_->counters[{c.section, std::string(c.name)}] = c.value;
   return true;
 }
 

@@ -50,11 +50,29 @@ class ObscuredPrefs {
   PrefStores& stores_;
 };
 
+// A table of whole numbers of its own (not obscured), in sections; an absent row reads as 0.
+// Its writes commit with the stores' next Save, in the same transaction.
+class CounterPrefs {
+ public:
+  int64_t Get(int section, std::string_view name) const;
+  void Set(int section, std::string_view name, int64_t value);
+  void Add(int section, std::string_view name, int64_t amount);
+  // Every row set to 0.
+  void Clear();
+  void Save();
+
+ private:
+  friend class PrefStores;
+  explicit CounterPrefs(PrefStores& stores) : stores_(stores) {}
+  PrefStores& stores_;
+};
+
 // Every entry of both stores, decoded; for `hokm prefs dump`.
 struct PrefsSnapshot {
   std::map<std::string, PrefValue> plain;
   std::map<std::string, PrefValue> obscured;
   std::vector<std::string> unreadable;  // hex key hashes of obscured entries that fail to open
+  std::map<CounterKey, int64_t> counters;
 };
 
 struct PrefsOpenResult;
@@ -81,6 +99,7 @@ class PrefStores {
 
   PlainPrefs& Plain() { return plainView_; }
   ObscuredPrefs& Obscured() { return obscuredView_; }
+  CounterPrefs& Counters() { return countersView_; }
 
   // Commits every pending write of both stores in one transaction; inside a batch, deferred to
   // the batch's end. A failed commit keeps the writes pending for the next Save.
@@ -88,13 +107,16 @@ class PrefStores {
   bool InBatch() const { return batchDepth_ > 0; }
   // Everything committed so far is made to survive a power loss (see PrefsBackend::Sync).
   void Sync() { backend_->Sync(); }
-  bool HasPendingWrites() const { return !plainDirty_.empty() || !obscuredDirty_.empty(); }
+  bool HasPendingWrites() const {
+    return !plainDirty_.empty() || !obscuredDirty_.empty() || !countersDirty_.empty();
+  }
 
   PrefsSnapshot Snapshot() const;
 
  private:
   friend class PlainPrefs;
   friend class ObscuredPrefs;
+  friend class CounterPrefs;
   friend class PrefsBatch;
 
   struct StringHash {
@@ -119,10 +141,14 @@ class PrefStores {
   std::vector<Map::value_type*> obscuredDirty_;
   std::vector<PrefChange> plainChanges_;
   std::vector<PrefChange> obscuredChanges_;
+  std::map<CounterKey, int64_t> counters_;
+  std::vector<std::map<CounterKey, int64_t>::value_type*> countersDirty_;
+  std::vector<CounterChange> counterChanges_;
   int batchDepth_ = 0;
   bool failing_ = false;
   PlainPrefs plainView_{*this};
   ObscuredPrefs obscuredView_{*this};
+  CounterPrefs countersView_{*this};
 };
 
 struct PrefsOpenResult {

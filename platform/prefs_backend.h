@@ -1,6 +1,7 @@
 #pragma once
 // Where the preference stores keep what has been saved. The stores hold every entry in memory;
 // a backend only loads the committed entries once and commits changes, one transaction per call.
+#include <compare>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -28,9 +29,23 @@ struct PrefChange {
   const PrefValue* value;
 };
 
+// A row of the counters table: a whole number named `name` in section `section`.
+struct CounterKey {
+  int section = 0;
+  std::string name;
+  auto operator<=>(const CounterKey&) const = default;
+};
+
+struct CounterChange {
+  int section;
+  std::string_view name;
+  int64_t value;
+};
+
 struct LoadedPrefs {
   std::vector<std::pair<std::string, PrefValue>> plain;
   std::vector<std::pair<std::string, PrefValue>> obscured;
+  std::vector<std::pair<CounterKey, int64_t>> counters;
 };
 
 class PrefsBackend {
@@ -40,6 +55,9 @@ class PrefsBackend {
   virtual LoadedPrefs Load() = 0;
   // Writes the changes of both stores as one atomic step. False when nothing was written.
   virtual bool Commit(std::span<const PrefChange> plain, std::span<const PrefChange> obscured) = 0;
+  // Counter rows that the next Commit writes in its own transaction; they stay valid until it
+  // returns.
+  virtual void StageCounters(std::span<const CounterChange> changes) { staged_ = changes; }
   // Names (hex key hashes) of stored obscured entries that failed to authenticate.
   virtual std::vector<std::string> Unreadable() const { return {}; }
   // A line saying why the last Commit failed.
@@ -47,6 +65,9 @@ class PrefsBackend {
   // Makes everything committed so far survive a power loss (commits alone survive a crash of
   // the process). Costs a sync of the disk, so it is asked for at milestones, not per commit.
   virtual void Sync() {}
+
+ protected:
+  std::span<const CounterChange> staged_;
 };
 
 // What an in-memory backend has "on disk": shared so a test can reopen stores over it.
@@ -58,6 +79,7 @@ struct MemoryPrefsDisk {
   using Map = std::unordered_map<std::string, PrefValue, Hash, std::equal_to<>>;
   Map plain;
   Map obscured;
+  std::map<CounterKey, int64_t> counters;
 };
 
 class MemoryPrefsBackend final : public PrefsBackend {

@@ -247,6 +247,8 @@ class SqlitePrefs final : public PrefsBackend {
   static PrefsBackendOpen Result(std::unique_ptr<SqlitePrefs> self);
 
   OpenError OpenDb(const std::string& name, int flags, bool forWriting, RawRows& rows);
+  OpenError OpenCounters(bool forWriting);
+  bool WriteCounters();
   bool Exec(const char* sql) {
     return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
   }
@@ -258,9 +260,9 @@ class SqlitePrefs final : public PrefsBackend {
   }
   OpenError DbError(int rc) { return {rc, sqlite3_errmsg(db_)}; }
   void Close() {
-    for (sqlite3_stmt* st : {putPlain_, putObscured_, begin_, commit_, rollback_})
+    for (sqlite3_stmt* st : {putPlain_, putObscured_, putCounter_, begin_, commit_, rollback_})
       sqlite3_finalize(st);
-    putPlain_ = putObscured_ = begin_ = commit_ = rollback_ = nullptr;
+    putPlain_ = putObscured_ = putCounter_ = begin_ = commit_ = rollback_ = nullptr;
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
   }
@@ -274,6 +276,7 @@ class SqlitePrefs final : public PrefsBackend {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* putPlain_ = nullptr;
   sqlite3_stmt* putObscured_ = nullptr;
+  sqlite3_stmt* putCounter_ = nullptr;
   // Prepared once: through sqlite3_exec they were most of a commit's time.
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
@@ -526,6 +529,7 @@ bool SqlitePrefs::OpenOrReplaceDatabase(RawRows& rows) {
 
   constexpr int kFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   OpenError e = OpenDb(dbPath_, kFlags, true, rows);
+  if (e.rc == SQLITE_OK) e = OpenCounters(true);
   if (e.damaged()) {
     std::string copy;
     bool moved = MoveAside(dbPath_, copy);
@@ -538,6 +542,7 @@ bool SqlitePrefs::OpenOrReplaceDatabase(RawRows& rows) {
           fd >= 0)
         ::close(fd);
       e = OpenDb(dbPath_, kFlags, true, rows);
+      if (e.rc == SQLITE_OK) e = OpenCounters(true);
     }
   }
   if (e.rc != SQLITE_OK)
@@ -630,6 +635,7 @@ bool SqlitePrefs::OpenDatabaseToLook(RawRows& rows) {
   OpenError e = walPresent ? OpenDb(dbPath_, SQLITE_OPEN_READONLY, false, rows)
                            : OpenDb(FileUri(dbPath_, "immutable=1"),
                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false, rows);
+  if (e.rc == SQLITE_OK) e = OpenCounters(false);
   if (e.rc != SQLITE_OK)
     return Fail(PrefsOpenFailure::Unusable, dbPath_ + " cannot be read (" + e.message + ")");
   return true;
@@ -721,8 +727,69 @@ bool SqlitePrefs::Commit(std::span<const PrefChange> plain, std::span<const Pref
     if (sqlite3_step(putObscured_) != SQLITE_DONE) return failed();
     sqlite3_reset(putObscured_);
   }
+  if (!WriteCounters()) return failed();
   if (!Run(commit_)) return failed();
   for (const PrefChange& c : obscured) unreadable_.erase(HashOf(c.key));
+  return true;
+}
+
+// The counters table sits beside the stores' tables in the same file, so its rows commit in the
+// same transaction as the step that changed them.
+OpenError SqlitePrefs::OpenCounters(bool forWriting) {
+  auto fail = [&](int code) {
+    OpenError e = DbError(code);
+    Close();
+    return e;
+  };
+  loaded_.counters.clear();
+  int rc;
+  sqlite3_stmt* st = nullptr;
+  if (forWriting) {
+    rc = sqlite3_exec(db_,
+                      "CREATE TABLE IF NOT EXISTS stats(section INTEGER NOT NULL, name TEXT NOT "
+                      "NULL, value INTEGER NOT NULL, PRIMARY KEY(section, name)) WITHOUT ROWID",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+  } else {
+    if ((rc = sqlite3_prepare_v2(
+             db_, "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='stats'", -1, &st,
+             nullptr)) != SQLITE_OK)
+      return fail(rc);
+    rc = sqlite3_step(st);
+    const bool present = rc == SQLITE_ROW && sqlite3_column_int(st, 0) == 1;
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW) return fail(rc);
+    if (!present) return {};
+  }
+  if ((rc = sqlite3_prepare_v2(db_, "SELECT section, name, value FROM stats", -1, &st, nullptr)) !=
+      SQLITE_OK)
+    return fail(rc);
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const unsigned char* name = sqlite3_column_text(st, 1);
+    if (name == nullptr || sqlite3_column_type(st, 2) != SQLITE_INTEGER) continue;
+    loaded_.counters.emplace_back(
+        CounterKey{sqlite3_column_int(st, 0), reinterpret_cast<const char*>(name)},
+        sqlite3_column_int64(st, 2));
+  }
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) return fail(rc);
+  if (forWriting && (rc = sqlite3_prepare_v2(
+                         db_, "INSERT OR REPLACE INTO stats(section, name, value) VALUES(?, ?, ?)",
+                         -1, &putCounter_, nullptr)) != SQLITE_OK)
+    return fail(rc);
+  return {};
+}
+
+bool SqlitePrefs::WriteCounters() {
+  for (const CounterChange& c : staged_) {
+    sqlite3_bind_int(putCounter_, 1, c.section);
+    sqlite3_bind_text(putCounter_, 2, c.name.data(), static_cast<int>(c.name.size()),
+                      SQLITE_STATIC);
+    sqlite3_bind_int64(putCounter_, 3, c.value);
+    const int rc = sqlite3_step(putCounter_);
+    sqlite3_reset(putCounter_);
+    if (rc != SQLITE_DONE) return false;
+  }
   return true;
 }
 

@@ -768,7 +768,10 @@ Routine GameManager::GoToNextPlayer() {
   const bool matchOver = isGameFinished && team1GameScore + team2GameScore >= DastCount();
   // The match's end belongs to the step of its last trick, so no resumable record of a finished
   // match is ever left behind.
-  if (matchOver) writer_.SetResumeOff();
+  if (matchOver) {
+    writer_.SetResumeOff();
+    writer_.CountMatch(StatsDifficulty(), team1GameScore > team2GameScore);
+  }
   writer_.EndStep(trickDone ? StepKind::Trick : StepKind::Play);
   if (trickDone && isGameFinished) writer_.Sync();
   AfterStep();
@@ -835,6 +838,8 @@ Routine GameManager::CalculateTurn() {
     presenter_->ShowHeaderScore(team1Won ? 0 : 1,
                                 std::to_string(team1Won ? team1GameScore : team2GameScore));
     presenter_->PlayParticleAtScore(team1Won ? 0 : 1);
+    writer_.CountHand(StatsDifficulty(), {team1Won, loserTricks == 0,
+                                          hokmPlayerNumber == 0 ? IconCode(gameType, hokm) : -1});
     if (hakemTeam1 != team1Won) {
       hokmPlayerNumber = (hokmPlayerNumber + 1) % kSeatCount;
       writer_.SetHokmPlayer(hokmPlayerNumber);
@@ -894,6 +899,11 @@ Routine GameManager::FieldCardToPlayer(Player& p) {
 }
 
 // ---------------------------------------------------------------- resume
+
+int GameManager::StatsDifficulty() const {
+  const UserData* ud = UserData::Instance();
+  return ud ? ud->gameDifficulty : 0;
+}
 
 int GameManager::DastCount() const {
   const Core* core = Core::Instance();

@@ -198,6 +198,8 @@ class GameManager : public Component, public TableState, public SingleInstance<G
   Vec3 SectorPoint(int seat);
   int LevelOf(int seat) const;
   int DastCount() const;
+  // The difficulty the player's statistics are counted under.
+  int StatsDifficulty() const;
   void AfterStep();
 
   TablePresenter silent_;

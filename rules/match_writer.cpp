@@ -46,9 +46,26 @@ void MatchWriter::Put(const Write& w) {
     Apply(w);
 }
 
+void MatchWriter::CountHand(int difficulty, const HandOutcome& hand) {
+  Put({.op = Op::StatsHand,
+       .a = difficulty,
+       .b = (hand.won ? 1 : 0) | (hand.shutOut ? 2 : 0),
+       .c = hand.chosenTrump});
+}
+
+void MatchWriter::CountMatch(int difficulty, bool won) {
+  Put({.op = Op::StatsMatch, .a = difficulty, .b = won ? 1 : 0});
+}
+
 void MatchWriter::Apply(const Write& w) {
   DataBaseHandler& db = *db_;
   switch (w.op) {
+    case Op::StatsHand:
+      PlayerStats(db.Stores()).CountHand(w.a, {(w.b & 1) != 0, (w.b & 2) != 0, w.c});
+      break;
+    case Op::StatsMatch:
+      PlayerStats(db.Stores()).CountMatch(w.a, w.b != 0);
+      break;
     case Op::ResumeOn:
       db.SetResumeOn();
       break;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "persistence/player_stats.h"
 #include "persistence/saved_match.h"
 #include "rules/card_memory_store.h"
 
@@ -59,6 +60,9 @@ class MatchWriter final : public CardMemoryStore {
   void SetWithSaras(bool on);
   void SetDealing(bool on);
   void SetHandNumber(int n);
+  // The player's statistics, counted in the step that ends the hand or the match.
+  void CountHand(int difficulty, const HandOutcome& hand);
+  void CountMatch(int difficulty, bool won);
 
   void SetMaxOfCards(int index, int num) override;
   int GetMaxOfCards(int index) override;
@@ -94,7 +98,9 @@ class MatchWriter final : public CardMemoryStore {
     MaxOfCards,
     TypesGone,
     Nadare,
-    HokmLazem
+    HokmLazem,
+    StatsHand,
+    StatsMatch
   };
   struct Write {
     Op op;

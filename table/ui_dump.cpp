@@ -13,6 +13,7 @@
 #include "rules/card_view.h"
 #include "rules/game_manager.h"
 #include "table/card_sprite.h"
+#include "table/keyboard_play.h"
 #include "table/table_screen.h"
 #include "table/toast_manager.h"
 #include "table/trick_follow.h"
@@ -96,6 +97,12 @@ std::string UiDump::Describe() const {
     if (r->GetComponent<Canvas>()) Controls(*r, out);
   if (const ToastManager* t = ToastManager::Instance(); t && t->isActive())
     out << "toast " << t->lastText() << '\n';
+  if (const KeyboardPlay* k = KeyboardPlay::Instance()) {
+    if (const Button* b = k->focusedButton())
+      out << "focus " << PathOf(b->node()) << '\n';
+    else if (const Card* c = k->focusedCard())
+      out << "focus card " << static_cast<int>(c->type) << ' ' << c->number << '\n';
+  }
   for (const auto& section : Sections()) out << section();
   const GameManager* gm = GameManager::Instance();
   if (gm == nullptr) return out.str();

@@ -295,6 +295,8 @@ def home_scene():
                pos=(0, -290), size=(620, 150), font_size=56),
         button("Resume", [call("MainMenu.ResumeGame")], "ادامه بازی", "Resume match",
                pos=(0, -455), size=(620, 120), color=BLUE, font_size=48),
+        mirrored(button("Stats", [call("StatsScreen.Open")], "آمار", "Stats", pos=(425, -455),
+                        size=(190, 120), color="#00000080", font_size=40)),
         *icon_row(),
         *bottom_row(),
         setup_panel(),

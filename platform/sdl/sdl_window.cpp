@@ -112,12 +112,33 @@ bool MapKey(SDL_Keycode k, Key& out) {
       out = Key::Back;
       return true;
     case SDLK_RETURN:
+    case SDLK_KP_ENTER:
       out = Key::Enter;
+      return true;
+    case SDLK_LEFT:
+      out = Key::Left;
+      return true;
+    case SDLK_RIGHT:
+      out = Key::Right;
+      return true;
+    case SDLK_UP:
+      out = Key::Up;
+      return true;
+    case SDLK_DOWN:
+      out = Key::Down;
       return true;
     case SDLK_SPACE:
       out = Key::Space;
       return true;
     default:
+      if (k >= SDLK_1 && k <= SDLK_7) {
+        out = static_cast<Key>(static_cast<int>(Key::Digit1) + (k - SDLK_1));
+        return true;
+      }
+      if (k >= SDLK_KP_1 && k <= SDLK_KP_7) {
+        out = static_cast<Key>(static_cast<int>(Key::Digit1) + (k - SDLK_KP_1));
+        return true;
+      }
       return false;
   }
 }
@@ -136,6 +157,32 @@ class Loop {
     return FitDesignArea(ow, oh).ToCanvas(x * sx, y * sy);
   }
 
+  // Leaving full screen puts the window back as it was: not every window manager (or none at
+  // all) restores it.
+  void ToggleFullScreen() {
+    if (!IsFullScreen()) {
+      SDL_GetWindowPosition(win_, &windowed_.x, &windowed_.y);
+      SDL_GetWindowSize(win_, &windowed_.w, &windowed_.h);
+      SDL_SetWindowFullscreen(win_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+      SDL_SetWindowFullscreen(win_, 0);
+      SDL_SetWindowSize(win_, windowed_.w, windowed_.h);
+      SDL_SetWindowPosition(win_, windowed_.x, windowed_.y);
+    }
+    draw_.ForceRedraw();
+  }
+  bool IsFullScreen() const {
+    return (SDL_GetWindowFlags(win_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  }
+  // The window's place and size out of full screen.
+  SDL_Rect Windowed() const {
+    if (IsFullScreen()) return windowed_;
+    SDL_Rect r{};
+    SDL_GetWindowPosition(win_, &r.x, &r.y);
+    SDL_GetWindowSize(win_, &r.w, &r.h);
+    return r;
+  }
+
   void Pump() {
     PointerInput& in = PointerInput::Get();
     SDL_Event e;
@@ -146,6 +193,10 @@ class Loop {
           break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+          if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+            ToggleFullScreen();
+            break;
+          }
           Key k;
           if (!MapKey(e.key.keysym.sym, k)) break;
           if (e.type == SDL_KEYUP)
@@ -210,6 +261,7 @@ class Loop {
   SDL_Renderer* ren_;
   SdlDraw& draw_;
   Fingers fingers_;
+  SDL_Rect windowed_{};
 };
 
 void InitialSize(const WindowOptions& o, int& w, int& h) {
@@ -220,6 +272,19 @@ void InitialSize(const WindowOptions& o, int& w, int& h) {
   // A phone's shape, as tall as the display comfortably allows.
   h = std::clamp(static_cast<int>(usable.h * 0.9), 320, static_cast<int>(kDesignHeight));
   w = static_cast<int>(static_cast<float>(h) * kDesignWidth / kDesignHeight);
+}
+
+// A remembered place is used only while a display still shows the window's top-left part.
+bool OnSomeDisplay(int x, int y, int w, int h) {
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect b{};
+    if (SDL_GetDisplayBounds(i, &b) != 0) continue;
+    const SDL_Rect corner{x, y, std::min(w, 100), std::min(h, 100)};
+    SDL_Rect seen{};
+    if (SDL_IntersectRect(&b, &corner, &seen) && seen.w == corner.w && seen.h == corner.h)
+      return true;
+  }
+  return false;
 }
 
 // Picks the video driver from the display the session has. Without one SDL would fall back to
@@ -250,9 +315,11 @@ int RunWindow(const WindowOptions& o, const std::function<void()>& startScene) {
   }
   int w = 0, h = 0;
   InitialSize(o, w, h);
-  SDL_Window* win =
-      SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  const bool placed = o.hasPlace && OnSomeDisplay(o.placeX, o.placeY, w, h);
+  SDL_Window* win = SDL_CreateWindow(o.title.c_str(),
+                                     placed ? o.placeX : static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                                     placed ? o.placeY : static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                                     w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!win) {
     std::fprintf(stderr, "hokm: cannot open a window: %s\n", SDL_GetError());
     SDL_Quit();
@@ -318,6 +385,10 @@ int RunWindow(const WindowOptions& o, const std::function<void()>& startScene) {
       const auto period = std::chrono::duration<double>(1.0 / Time::targetFrameRate());
       std::this_thread::sleep_until(frameStart +
                                     std::chrono::duration_cast<Clock::duration>(period));
+    }
+    if (o.onClose) {
+      const SDL_Rect r = loop.Windowed();
+      o.onClose(r.x, r.y, r.w, r.h);
     }
     // Everything that holds voices or textures goes while the devices are still open.
     engine.Reset();

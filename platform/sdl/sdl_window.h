@@ -14,6 +14,11 @@ struct WindowOptions {
   long maxFrames = 0;         // quit after this many frames (0: no limit)
   double maxSeconds = 0;      // quit after this much real time (0: no limit)
   bool stats = false;         // print frame statistics when the window closes
+  // Where the window opens (when a display shows it there); centred otherwise.
+  bool hasPlace = false;
+  int placeX = 0, placeY = 0;
+  // Told the window's place and size out of full screen as it closes.
+  std::function<void(int x, int y, int width, int height)> onClose;
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 

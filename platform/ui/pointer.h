@@ -71,8 +71,24 @@ struct IScrollHandler {
   virtual void OnScroll(const PointerEvent& e) = 0;
 };
 
-// The platform's back key (Escape on desktop) and the few others a scene may bind.
-enum class Key { Back, Enter, Space };
+// The platform's back key (Escape on desktop) and the few others a scene or the keyboard play
+// may use.
+enum class Key {
+  Back,
+  Enter,
+  Space,
+  Left,
+  Right,
+  Up,
+  Down,
+  Digit1,
+  Digit2,
+  Digit3,
+  Digit4,
+  Digit5,
+  Digit6,
+  Digit7
+};
 
 class PointerInput {
  public:

@@ -85,8 +85,9 @@ TEST_F(PrefsDumpTest, PrintsEveryEntryDecodedAndTyped) {
 TEST_F(PrefsDumpTest, AMissingFolderDumpsEmptyAndIsNotCreated) {
   Result r = Hokm("--data-dir " + (dir_ / "none").string() + " prefs dump", dir_ / "err");
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(nlohmann::json::parse(r.out),
-            nlohmann::json::parse(R"({"prefs": {}, "obscured": {}, "unreadable": []})"));
+  EXPECT_EQ(
+      nlohmann::json::parse(r.out),
+      nlohmann::json::parse(R"({"prefs": {}, "obscured": {}, "unreadable": [], "stats": {}})"));
   EXPECT_FALSE(fs::exists(dir_ / "none"));
 }
 

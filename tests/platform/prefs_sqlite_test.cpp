@@ -416,6 +416,62 @@ TEST_F(PrefsSqliteTest, ReadingOnlyNeitherCreatesNorRepairs) {
   EXPECT_FALSE(fs::exists(dir_ / "prefs.db.damaged"));
 }
 
+TEST_F(PrefsSqliteTest, CountersAreAPlainTableOfTheirOwnAndAFailedCommitKeepsThemPending) {
+  {
+    auto s = Open();
+    s->Counters().Set(2, "matches_won", 7);
+    s->Obscured().SetInt("coins", 5);
+    s->Save();
+    // A writer that holds the file makes the next commit fail; its counts stay pending.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db_.c_str(), &other), SQLITE_OK);
+    sqlite3_busy_timeout(other, 0);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    s->Counters().Add(2, "matches_won", 1);
+    ::testing::internal::CaptureStderr();
+    s->Save();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(s->HasPendingWrites());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    s->Save();
+    EXPECT_FALSE(s->HasPendingWrites());
+  }
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(db_.c_str(), &raw), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT section, name, value FROM stats", -1, &st, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(st, 0), 2);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), "matches_won");
+  EXPECT_EQ(sqlite3_column_int64(st, 2), 8);
+  EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
+  sqlite3_finalize(st);
+  sqlite3_close(raw);
+  EXPECT_EQ(
+      PrefStores::OpenForReading(dir_.string()).stores->Snapshot().counters.at({2, "matches_won"}),
+      8);
+}
+
+TEST_F(PrefsSqliteTest, AFileFromBeforeTheCountersTableReadsAsNoCounts) {
+  {
+    auto s = Open();
+    s->Plain().SetInt("lang", 1);
+    s->Save();
+  }
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(db_.c_str(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(raw, "DROP TABLE stats", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(raw);
+  EXPECT_TRUE(PrefStores::OpenForReading(dir_.string()).stores->Snapshot().counters.empty());
+  auto s = Open();
+  EXPECT_EQ(s->Plain().GetInt("lang"), 1);
+  s->Counters().Add(0, "hands_lost", 1);
+  s->Save();
+  EXPECT_FALSE(s->HasPendingWrites());
+}
+
 // Runs `body` in a child process and waits at most `seconds`; the child's exit code, or -1 when
 // it had to be killed (it hung).
 int InChildWithin(int seconds, const std::function<int()>& body) {

@@ -212,6 +212,36 @@ TEST_P(PrefStoreTest, SnapshotListsEveryEntryOfBothStores) {
   EXPECT_TRUE(s.unreadable.empty());
 }
 
+TEST_P(PrefStoreTest, CountersCommitInTheSameStepAsTheStoresAndSurviveReopen) {
+  CounterPrefs& counters = stores_->Counters();
+  EXPECT_EQ(counters.Get(1, "hands_won"), 0);
+  {
+    PrefsBatch step(*stores_);
+    obs().SetInt("result1", 2);
+    counters.Add(1, "hands_won", 1);
+    counters.Add(1, "hands_won", 1);
+    counters.Set(2, "hands_won", int64_t{1} << 40);
+    counters.Save();
+    EXPECT_TRUE(stores_->HasPendingWrites());
+    auto inside = OpenAnother();
+    EXPECT_EQ(inside->Counters().Get(1, "hands_won"), 0);
+    EXPECT_FALSE(inside->Obscured().HasKey("result1"));
+  }
+  EXPECT_FALSE(stores_->HasPendingWrites());
+  Reopen();
+  EXPECT_EQ(stores_->Counters().Get(1, "hands_won"), 2);
+  EXPECT_EQ(stores_->Counters().Get(2, "hands_won"), int64_t{1} << 40);
+  EXPECT_EQ(stores_->Counters().Get(0, "hands_won"), 0);  // sections are apart
+  EXPECT_EQ(obs().GetInt("result1"), 2);
+  EXPECT_EQ(stores_->Snapshot().counters.size(), 2u);
+
+  stores_->Counters().Clear();
+  stores_->Save();
+  Reopen();
+  EXPECT_EQ(stores_->Counters().Get(1, "hands_won"), 0);
+  EXPECT_EQ(stores_->Counters().Get(2, "hands_won"), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, PrefStoreTest,
                          ::testing::Values(Backend::Memory, Backend::Sqlite),
                          [](const auto& param) {

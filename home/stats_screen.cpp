@@ -1,0 +1,306 @@
+#include "home/stats_screen.h"
+
+#include <algorithm>
+#include <array>
+#include <nlohmann/json.hpp>
+
+#include "persistence/data_base_handler.h"
+#include "persistence/player_stats.h"
+#include "platform/assets.h"
+#include "platform/scene_file.h"
+#include "platform/ui/bindings.h"
+#include "platform/ui/pointer.h"
+#include "platform/ui/ui_types.h"
+#include "platform/ui/widgets.h"
+#include "table/fade_manager.h"
+#include "table/localized_text.h"
+#include "table/run_holders.h"
+
+namespace hokm {
+
+namespace {
+
+constexpr float kMargin = 60;
+constexpr float kTop = 1740;    // below the title
+constexpr float kBottom = 220;  // above the buttons
+constexpr float kLabelWidth = 380;
+constexpr float kRowHeight = 46;
+constexpr float kTextSize = 32;
+
+const Color kTrack{1, 1, 1, 0.14f};
+const Color kWon{0.35f, 0.78f, 0.42f, 1};
+const Color kLost{0.86f, 0.34f, 0.3f, 1};
+const Color kGold{0.95f, 0.76f, 0.19f, 1};
+const Color kPanel{0, 0, 0, 0.45f};
+
+struct Words {
+  const char* fa;
+  const char* en;
+};
+constexpr std::array<Words, kStatsDifficulties> kLevels{
+    {{"آسان", "Easy"}, {"معمولی", "Normal"}, {"سخت", "Hard"}, {"استاد", "Expert"}}};
+// The trump choices in code order: the four suits, then the three variants.
+constexpr std::array<Words, kStatsTrumpChoices> kChoices{{{"♥", "♥"},
+                                                          {"♠", "♠"},
+                                                          {"♦", "♦"},
+                                                          {"♣", "♣"},
+                                                          {"سرس", "Saras"},
+                                                          {"نرس", "Naras"},
+                                                          {"تک‌نرس", "Taknaras"}}};
+
+std::string Of(int64_t part, int64_t whole) {
+  return std::to_string(part) + " / " + std::to_string(whole);
+}
+
+double Share(int64_t part, int64_t whole) {
+  return whole > 0 ? static_cast<double>(part) / static_cast<double>(whole) : 0;
+}
+
+}  // namespace
+
+void StatsScreen::Awake() {
+  ClaimInstance(this, node());
+}
+
+void StatsScreen::Update() {
+  if (!PointerInput::Get().GetKeyUp(Key::Back)) return;
+  if (askingReset())
+    CancelReset();
+  else
+    Back();
+}
+
+Node& StatsScreen::Box(Node& parent, const std::string& name, Rect r, float mirrorWidth) {
+  if (!english_ && mirrorWidth > 0) r.x = mirrorWidth - r.x - r.width;
+  Node& n = parent.AddChild(name);
+  auto& rt = n.AddComponent<RectTransform>();
+  rt.anchorMin = rt.anchorMax = {0, 0};
+  rt.pivot = {0, 0};
+  rt.sizeDelta = {r.width, r.height};
+  rt.setAnchoredPosition({r.x, r.y});
+  return n;
+}
+
+Text& StatsScreen::Label(Node& parent, const std::string& name, Rect r, const std::string& fa,
+                         const std::string& en, float size, bool bold, bool leading,
+                         float mirrorWidth) {
+  Node& n = Box(parent, name, r, mirrorWidth);
+  auto& t = n.AddComponent<Text>();
+  t.fontSize = size;
+  t.color = Color{1, 1, 1, 1};
+  t.wrap = false;
+  ShowInLanguage(t, english_ ? en : fa, english_, bold);
+  // The leading side is where the language starts reading.
+  const bool left = leading == english_;
+  t.alignment = mirrorWidth == 0 ? TextAnchor::MiddleCenter
+                : left           ? TextAnchor::MiddleLeft
+                                 : TextAnchor::MiddleRight;
+  return t;
+}
+
+void StatsScreen::Bar(Node& parent, const std::string& name, Rect r, double share, Color fill,
+                      float mirrorWidth) {
+  Node& track = Box(parent, name, r, mirrorWidth);
+  auto& bg = track.AddComponent<Image>();
+  bg.color = kTrack;
+  bg.raycastTarget = false;
+  const float w = r.width * static_cast<float>(std::clamp(share, 0.0, 1.0));
+  if (w <= 0) return;
+  // The filled part grows from the reading side.
+  Node& part = Box(track, "fill", {english_ ? 0 : r.width - w, 0, w, r.height});
+  auto& im = part.AddComponent<Image>();
+  im.color = fill;
+  im.raycastTarget = false;
+}
+
+Node& StatsScreen::MakeButton(Node& parent, const std::string& name, Rect r, const std::string& fa,
+                              const std::string& en, Color colour, void (StatsScreen::*action)()) {
+  Node& n = Box(parent, name, r);
+  auto& im = n.AddComponent<Image>();
+  im.color = colour;
+  auto& b = n.AddComponent<Button>();
+  b.onClick.Add(*this, [this, action] { (this->*action)(); });
+  Label(n, "Text", {0, 0, r.width, r.height}, fa, en, 40, true, true, 0);
+  return n;
+}
+
+void StatsScreen::Block(Node& parent, int d, const DifficultyStats& s, float top, float height) {
+  const float width = kDesignWidth - 2 * kMargin;
+  Node& block = Box(parent, "level" + std::to_string(d), {kMargin, top - height, width, height});
+  auto& panel = block.AddComponent<Image>();
+  panel.color = kPanel;
+  panel.raycastTarget = false;
+
+  const float pad = 24;
+  const float inner = width - 2 * pad;
+  float y = height - pad - 56;
+  Label(block, "title", {pad, y, inner, 56}, kLevels[d].fa, kLevels[d].en, 46, true, true, width)
+      .color = kGold;
+  const std::string streak = std::to_string(s.longestStreak);
+  Label(block, "streak", {pad, y, inner, 56}, "بیشترین برد پیاپی: " + streak,
+        "Longest winning streak: " + streak, kTextSize, false, false, width);
+
+  struct Row {
+    Words label;
+    int64_t part, whole;
+    Color fill;
+  };
+  const int64_t hands = s.handsWon + s.handsLost;
+  const int64_t shutouts = s.shutoutsGiven + s.shutoutsTaken;
+  const std::array<Row, 4> rows{{
+      {{"بازی‌های برده", "Matches won"}, s.matchesWon, s.matchesPlayed, kWon},
+      {{"دست‌های برده", "Hands won"}, s.handsWon, hands, kWon},
+      {{"کت کرده", "Shut-outs given"}, s.shutoutsGiven, shutouts, kWon},
+      {{"کت شده", "Shut-outs taken"}, s.shutoutsTaken, shutouts, kLost},
+  }};
+  const float barX = pad + kLabelWidth;
+  const float countWidth = 190;
+  const float barWidth = inner - kLabelWidth - countWidth - 20;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Row& r = rows[i];
+    y -= kRowHeight + 4;
+    const std::string tag = "row" + std::to_string(i);
+    Label(block, tag + "label", {pad, y, kLabelWidth - 20, kRowHeight}, r.label.fa, r.label.en,
+          kTextSize, false, true, width);
+    Bar(block, tag + "bar", {barX, y + 8, barWidth, kRowHeight - 16}, Share(r.part, r.whole),
+        r.fill, width);
+    const std::string count = Of(r.part, r.whole);
+    Label(block, tag + "count", {barX + barWidth + 20, y, countWidth, kRowHeight}, count, count,
+          kTextSize, false, true, width);
+  }
+
+  // A column per trump choice: its height the share of the player's choices, its lower part
+  // the hands that choice won.
+  y -= 8;
+  const float columnsTop = y;
+  const float columnsBottom = pad + 50;
+  const float trumpLabelWidth = 260;
+  Label(block, "trumps", {pad, columnsBottom, trumpLabelWidth, columnsTop - columnsBottom},
+        "حکم‌های انتخابی", "Trumps chosen", kTextSize, false, true, width);
+  int64_t most = 0;
+  for (int64_t c : s.trumpChosen) most = std::max(most, c);
+  const float slot = (inner - trumpLabelWidth) / kStatsTrumpChoices;
+  const float countHeight = 30;
+  const float columnHeight = columnsTop - columnsBottom - countHeight - 4;
+  for (int t = 0; t < kStatsTrumpChoices; ++t) {
+    const float along = pad + trumpLabelWidth + slot * static_cast<float>(t);
+    // Centred texts are placed here already mirrored; the boxes mirror themselves.
+    const float x = english_ ? along : width - along - slot;
+    const std::string tag = "trump" + std::to_string(t);
+    const float h = columnHeight * static_cast<float>(Share(s.trumpChosen[t], most));
+    Node& column = Box(block, tag, {x + slot * 0.25f, columnsBottom, slot * 0.5f, columnHeight});
+    auto& track = column.AddComponent<Image>();
+    track.color = kTrack;
+    track.raycastTarget = false;
+    if (h > 0) {
+      auto& chosen = Box(column, "chosen", {0, 0, slot * 0.5f, h}).AddComponent<Image>();
+      chosen.color = kLost;
+      chosen.raycastTarget = false;
+      const float won =
+          h * static_cast<float>(Share(s.trumpWon[t], std::max<int64_t>(s.trumpChosen[t], 1)));
+      if (won > 0) {
+        auto& w = Box(column, "won", {0, 0, slot * 0.5f, won}).AddComponent<Image>();
+        w.color = kWon;
+        w.raycastTarget = false;
+      }
+    }
+    const std::string count = Of(s.trumpWon[t], s.trumpChosen[t]);
+    Label(block, tag + "count", {x, columnsBottom + columnHeight + 4, slot, countHeight}, count,
+          count, 22, false, true, 0)
+        .node()
+        .SetActive(s.trumpChosen[t] > 0);
+    Label(block, tag + "name", {x, pad, slot, 44}, kChoices[t].fa, kChoices[t].en, t < 4 ? 30 : 21,
+          false, true, 0);
+  }
+  (void)columnsTop;
+}
+
+void StatsScreen::Build() {
+  english_ = IsEnglish();
+  if (rows_ != nullptr) rows_->Destroy();
+  rows_ = &node().AddChild("rows");
+  auto& rt = rows_->AddComponent<RectTransform>();
+  rt.anchorMin = {0, 0};
+  rt.anchorMax = {1, 1};
+  rt.sizeDelta = {0, 0};
+  Node& rows = *rows_;
+
+  Label(rows, "title", {0, kTop + 40, kDesignWidth, 120}, "آمار", "Statistics", 80, true, true, 0)
+      .color = kGold;
+
+  DataBaseHandler* db = DataBaseHandler::Instance();
+  std::array<DifficultyStats, kStatsDifficulties> all{};
+  if (db != nullptr) {
+    PlayerStats stats(db->Stores());
+    for (int d = 0; d < kStatsDifficulties; ++d) all[d] = stats.Read(d);
+  }
+  // The fourth level shows once it has been played.
+  const bool fourth = all[3] != DifficultyStats{};
+  const int levels = fourth ? 4 : 3;
+  const float gap = 24;
+  const float height =
+      (kTop - kBottom - gap * static_cast<float>(levels - 1)) / static_cast<float>(levels);
+  for (int d = 0; d < levels; ++d)
+    Block(rows, d, all[d], kTop - static_cast<float>(d) * (height + gap), height);
+
+  const float buttonWidth = 420;
+  const float farX = kDesignWidth - kMargin - buttonWidth;
+  MakeButton(rows, "back", {english_ ? kMargin : farX, 60, buttonWidth, 110}, "بازگشت", "Back",
+             Color{0.2f, 0.45f, 0.7f, 1}, &StatsScreen::Back);
+  MakeButton(rows, "reset", {english_ ? farX : kMargin, 60, buttonWidth, 110}, "پاک کردن آمار",
+             "Reset statistics", Color{0.62f, 0.22f, 0.2f, 1}, &StatsScreen::AskReset);
+
+  // The question covers the screen, so nothing behind it takes a touch.
+  question_ = &Box(rows, "question", {0, 0, kDesignWidth, kDesignHeight});
+  auto& shade = question_->AddComponent<Image>();
+  shade.color = Color{0, 0, 0, 0.7f};
+  Node& dialog = Box(*question_, "dialog", {120, 760, kDesignWidth - 240, 420});
+  dialog.AddComponent<Image>().color = Color{0.12f, 0.2f, 0.16f, 1};
+  Label(dialog, "text", {30, 220, kDesignWidth - 300, 160}, "همه آمار پاک شود؟",
+        "Clear all statistics?", 50, true, true, 0);
+  const float w = (kDesignWidth - 240 - 90) / 2;
+  MakeButton(dialog, "yes", {english_ ? 30 : 60 + w, 50, w, 110}, "پاک شود", "Clear",
+             Color{0.62f, 0.22f, 0.2f, 1}, &StatsScreen::ConfirmReset);
+  MakeButton(dialog, "no", {english_ ? 60 + w : 30, 50, w, 110}, "انصراف", "Cancel",
+             Color{0.2f, 0.45f, 0.7f, 1}, &StatsScreen::CancelReset);
+  question_->SetActive(false);
+  LayoutCanvases();
+}
+
+void StatsScreen::AskReset() {
+  if (question_) question_->SetActive(true);
+}
+
+void StatsScreen::CancelReset() {
+  if (question_) question_->SetActive(false);
+}
+
+void StatsScreen::ConfirmReset() {
+  if (DataBaseHandler* db = DataBaseHandler::Instance()) PlayerStats(db->Stores()).Reset();
+  Build();
+}
+
+void StatsScreen::Back() {
+  if (FadeManager* f = FadeManager::Instance())
+    f->FadeToScene("Home");
+  else
+    Engine::Get().LoadScene("Home");
+}
+
+void RegisterStatsScreen() {
+  RegisterComponentType("StatsScreen", [](Node& n, const nlohmann::json& j, const std::string&) {
+    return AddComponentFromFields<StatsScreen>(n, j, [](FieldReader&, StatsScreen&) {});
+  });
+  // From the home screen's button.
+  RegisterOperation("StatsScreen.Open", [](Node&, const nlohmann::json&) {
+    if (FadeManager* f = FadeManager::Instance())
+      f->FadeToScene("Stats");
+    else
+      Engine::Get().LoadScene("Stats");
+  });
+  AddScenePrelude("Stats", AssetDir() + "/scenes/Boot.json",
+                  [] { return DataBaseHolder::Instance() == nullptr; });
+  AddSceneFile("Stats", AssetDir() + "/scenes/Stats.json");
+}
+
+}  // namespace hokm

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# A whole match through the real program under a virtual X server, played with the keyboard
+# only (xdotool key): the arrows move the focus to the home screen's and the panels' buttons and
+# across the legal cards, Enter presses or plays, a digit chooses the trump. The program says
+# where the focus is through --ui-dump. Also: F11 toggles full screen, and the window's size
+# is remembered in the plain store when it closes. Shots in <build>/screenshots/keys/.
+#   tests/table/keyboard_match.sh path/to/hokm
+set -uo pipefail
+hokm=$(realpath "$1")
+source "$(dirname "$(realpath "$0")")/../lib/xvfb.bash"
+xvfb_require xdotool xwd
+command -v jq >/dev/null || { echo "jq is missing"; exit 1; }
+
+out=$(dirname "$hokm")/screenshots/keys
+mkdir -p "$out"
+rm -f "$out"/*.png
+data=$work/data
+ui=$work/ui.txt
+deadline=$((SECONDS + 600))
+die() {
+  echo "FAILED: $*"
+  [ -f "$ui" ] && { echo "--- screen:"; cat "$ui"; }
+  [ -f "$work/stderr.txt" ] && { echo "--- stderr of the game:"; cat "$work/stderr.txt"; }
+  echo "$passed passed, $((failed + 1)) failed"
+  exit 1
+}
+W=540
+H=960
+xvfb_start || die "no virtual X server"
+
+scene() { awk '$1 == "scene" { print $2 }' "$ui" 2>/dev/null; }
+field() {
+  awk -v k="$1" '$1 == "table" { for (i = 2; i <= NF; i++) { split($i, a, "=");
+    if (a[1] == k) print a[2] } }' "$ui" 2>/dev/null
+}
+focus() { awk '$1 == "focus" { $1 = ""; print substr($0, 2) }' "$ui" 2>/dev/null; }
+in_scene() { [ "$(scene)" = "$1" ]; }
+is() { [ "$(field "$1")" = "$2" ]; }
+hand_size() { grep -c '^card ' "$ui" 2>/dev/null; }
+wait_for() {
+  local end=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ $SECONDS -ge $end ] || [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.1
+  done
+}
+key() { xdotool key --window "$win" "$@"; }
+# focus_on PATTERN KEY: presses KEY until the focus matches (a bounded number of times)
+focus_on() {
+  local i
+  for i in $(seq 16); do
+    [[ "$(focus)" == $1 ]] && return 0
+    key "$2"
+    sleep 0.3
+  done
+  [[ "$(focus)" == $1 ]]
+}
+press() {  # press CONTROL-PATH: focus it with the arrows, then Enter
+  focus_on "$1" Down || die "the focus never reached $1 (at: $(focus))"
+  key Return
+}
+
+"$hokm" --data-dir "$data" --size ${W}x${H} --speed 3 --lang en --seed 5 --ui-dump "$ui" \
+  >/dev/null 2>>"$work/stderr.txt" &
+game_pid=$!
+win=$(timeout 10 xdotool search --sync --pid "$game_pid" --name '^Hokm$' | head -1)
+[ -n "$win" ] || die "no game window appeared"
+wait_for 10 in_scene Home || die "the program did not open on the home screen"
+sleep 1
+
+# F11 twice leaves the window as it was (without a window manager full screen itself cannot be
+# seen from outside).
+key F11
+sleep 1
+key F11
+sleep 1
+back=$(xdotool getwindowgeometry "$win" | awk '/Geometry/ { print $2 }')
+check "F11 twice gives the window back" [ "$back" = ${W}x${H} ]
+
+focus_on "HomeCanvas/Play" Down || die "no focus on the play button (at: $(focus))"
+shot home_focus
+key Return
+sleep 1
+# Three hands: two steps back from the panel's seven.
+press "HomeCanvas/Setup/Box/Fill/Dast/Prev"
+sleep 0.3
+press "HomeCanvas/Setup/Box/Fill/Dast/Prev"
+sleep 0.3
+press "HomeCanvas/Setup/Box/Fill/Start"
+wait_for 10 in_scene Game || die "the table did not open"
+check "the match is three hands long" wait_for 5 is length 3
+
+trumps=0
+cards=0
+until is gameOver 1; do
+  [ $SECONDS -lt $deadline ] || die "the match did not end in time"
+  if is trumpPanel 1; then
+    key 2
+    wait_for 5 is trumpPanel 0 && trumps=$((trumps + 1))
+    continue
+  fi
+  if is result 1; then
+    sleep 0.5
+    press "TableCanvas/ResultPanel/Box/Fill/Next"
+    wait_for 5 is result 0
+    continue
+  fi
+  if is mayAct 1; then
+    if ! focus_on "card *" Right; then sleep 0.1; continue; fi
+    [ $cards = 2 ] && shot card_focus
+    before=$(hand_size)
+    key Return
+    wait_for 5 bash -c "[ \$(grep -c '^card ' '$ui') -lt $before ]" && cards=$((cards + 1))
+    continue
+  fi
+  sleep 0.1
+done
+echo "match over: $cards cards played and $trumps trumps chosen by keys, points $(field points)"
+check "cards were played by keys" [ $cards -gt 0 ]
+sleep 1.5
+shot game_over
+press "TableCanvas/GameOverPanel/Box/Fill/Home"
+wait_for 10 in_scene Home || die "the game-over panel did not lead home"
+sleep 0.5
+# Escape at home asks before leaving; the dialog's Exit is pressed by keys too.
+key Escape
+sleep 0.8
+press "HomeCanvas/ExitDialog/Box/Fill/Buttons/Leave"
+for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$game_pid" 2>/dev/null && die "the program did not end from the exit dialog"
+wait "$game_pid"
+check "the program ends from the exit dialog" [ $? -eq 0 ]
+game_pid=
+
+dump=$("$hokm" prefs dump --data-dir "$data")
+check "the match is in the statistics" \
+  [ "$(jq '[.stats[] | .matches_played // 0] | add' <<<"$dump")" = 1 ]
+check "the trump chosen by key is counted" \
+  [ "$(jq "[.stats[] | .trump_chosen_1 // 0] | add" <<<"$dump")" = "$trumps" ]
+check "the window's size is remembered" \
+  [ "$(jq -c '[.prefs.windowwidth, .prefs.windowheight]' <<<"$dump")" = "[$W,$H]" ]
+summary

@@ -159,17 +159,6 @@ SDL_Texture* SdlDraw::Natural(const Picture& cp) {
 const SdlDraw::Copy& SdlDraw::Scaled(const Picture& p, const SDL_Rect& src, int w, int h) {
   const ScaledKey key{&p, src.x, src.y, src.w, src.h, w, h};
   if (auto it = scaled_.find(key); it != scaled_.end()) return it->second;
-  // A bound on the cache: sizes change with the window and with motions that scale. Frames
-  // drawn since hold no pointers into it: the last frame's commands are only compared.
-  if (scaled_.size() >= 512) {
-    for (auto& [k, c] : scaled_) {
-      if (c.texture) SDL_DestroyTexture(c.texture);
-      if (c.surface) SDL_FreeSurface(c.surface);
-    }
-    scaled_.clear();
-    lastCmds_.clear();
-    force_ = true;
-  }
   Copy c;
   if (SDL_Surface* d = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
     SDL_Rect from = src;
@@ -673,6 +662,17 @@ bool SdlDraw::Frame() {
   const SDL_Color bg = ToSdl(cam ? cam->backgroundColor : Color{0.1f, 0.1f, 0.1f, 1});
   // Letterbox bars are black; when the design area fills the window one clear does it all.
   const bool letterboxed = area.x > 0 || area.y > 0 || area.w < w || area.h < h;
+  // A bound on the scaled copies: sizes change with the window and with motions that scale.
+  // Trimmed before this frame's commands are made, since those point into it.
+  if (scaled_.size() >= 512) {
+    for (auto& [k, c] : scaled_) {
+      if (c.texture) SDL_DestroyTexture(c.texture);
+      if (c.surface) SDL_FreeSurface(c.surface);
+    }
+    scaled_.clear();
+    lastCmds_.clear();
+    force_ = true;
+  }
   Cmd clear{Cmd::Clear};
   clear.color = letterboxed ? SDL_Color{0, 0, 0, 255} : bg;
   cmds_.push_back(clear);

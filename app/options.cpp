@@ -2,17 +2,17 @@
 
 #include <cstdlib>
 
-#include "app/option_spec.h"
+#include "app/option_table.h"
 #include "app/sim_runner.h"
 
 namespace hokm {
 
 namespace {
 
-using Spec = OptionSpec<Options>;
+using Row = OptionRow<Options>;
 
 // Anywhere on the line, before or after the subcommand.
-constexpr Spec kCommonOptions[] = {
+constexpr Row kCommonOptions[] = {
     {"--data-dir", ArgKind::Folder, "", "the folder of the stores (default $XDG_DATA_HOME/hokm)",
      [](Options& o, const OptionValue& v) { o.dataDir = v.text; }},
     {"--seed", ArgKind::Number, "", "the seed of the random numbers (default a fresh one)",
@@ -27,7 +27,7 @@ constexpr Spec kCommonOptions[] = {
 };
 
 // Before any subcommand only; after one they are the subcommand's words.
-constexpr Spec kWindowOptions[] = {
+constexpr Row kWindowOptions[] = {
     {"--scene", ArgKind::SceneName, "", "the scene to open (default Home)",
      [](Options& o, const OptionValue& v) { o.scene = v.text; }},
     {"--frames", ArgKind::Count, "", "quit after N frames",
@@ -53,8 +53,8 @@ constexpr Spec kWindowOptions[] = {
      [](Options& o, const OptionValue& v) { o.uiDump = v.text; }},
 };
 
-constexpr std::span<const Spec> kCommon(kCommonOptions);
-constexpr std::span<const Spec> kWindow(kWindowOptions);
+constexpr std::span<const Row> kCommon(kCommonOptions);
+constexpr std::span<const Row> kWindow(kWindowOptions);
 
 }  // namespace
 
@@ -65,20 +65,20 @@ std::string Usage() {
          "       hokm --help | --version\n" +
          FormatUsageSections({{"anywhere", UsageRows(kCommon)},
                               {"the game window", UsageRows(kWindow)},
-                              {"sim", UsageRows(SimOptionSpecs())}});
+                              {"sim", UsageRows(SimOptionRows())}});
 }
 
 Options ParseOptions(const std::vector<std::string>& argv) {
   Options o;
-  const Spec* windowOption = nullptr;
+  const Row* windowOption = nullptr;
   for (size_t i = 0; i < argv.size(); ++i) {
     const std::string& a = argv[i];
     if (ReadOption(kCommon, argv, i, o, o.error)) {
       if (!o.error.empty()) return o;
     } else if (o.command.empty()) {
-      if (const Spec* spec = ReadOption(kWindow, argv, i, o, o.error)) {
+      if (const Row* row = ReadOption(kWindow, argv, i, o, o.error)) {
         if (!o.error.empty()) return o;
-        windowOption = spec;
+        windowOption = row;
       } else if (a == "sim" || a == "prefs") {
         o.command = a;
       } else {

@@ -1,14 +1,14 @@
 // The words after "sim", read by one table that also writes the sim part of the usage.
-#include "app/option_spec.h"
+#include "app/option_table.h"
 #include "app/sim_runner.h"
 
 namespace hokm {
 
 namespace {
 
-using Spec = OptionSpec<SimConfig>;
+using Row = OptionRow<SimConfig>;
 
-constexpr Spec kSimOptions[] = {
+constexpr Row kSimOptions[] = {
     {"--matches", ArgKind::Count, "", "how many matches to play (default 1)",
      [](SimConfig& c, const OptionValue& v) { c.matches = static_cast<int>(v.number); }},
     {"--difficulty", ArgKind::Choice, "0|1|2|3", "the difficulty setting (default 1; 3 is Expert)",
@@ -55,15 +55,15 @@ constexpr Spec kSimOptions[] = {
 
 }  // namespace
 
-std::span<const OptionSpec<SimConfig>> SimOptionSpecs() {
+std::span<const OptionRow<SimConfig>> SimOptionRows() {
   return kSimOptions;
 }
 
 std::string ParseSimArgs(const std::vector<std::string>& args, SimConfig& cfg) {
   for (size_t i = 0; i < args.size(); ++i) {
     std::string error;
-    const Spec* spec = ReadOption(SimOptionSpecs(), args, i, cfg, error);
-    if (spec == nullptr) return "unknown sim option '" + args[i] + "'";
+    const Row* row = ReadOption(SimOptionRows(), args, i, cfg, error);
+    if (row == nullptr) return "unknown sim option '" + args[i] + "'";
     if (!error.empty()) return error;
   }
   if (cfg.resume && cfg.storeGiven && !cfg.sqlite)

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/option_spec.h"
+#include "app/option_table.h"
 #include "app/sim_record.h"
 
 namespace hokm {
@@ -46,7 +46,7 @@ struct SimConfig {
 // Reads the words after "sim"; an error text when one is not understood.
 std::string ParseSimArgs(const std::vector<std::string>& args, SimConfig& cfg);
 // The table it reads them by, for the usage.
-std::span<const OptionSpec<SimConfig>> SimOptionSpecs();
+std::span<const OptionRow<SimConfig>> SimOptionRows();
 const char* Seat0Text(int seat0Level);
 // 0..3 for "easy", "normal", "hard", "expert"; -1 for anything else.
 int LevelOfName(const std::string& name);

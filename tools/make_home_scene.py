@@ -81,7 +81,7 @@ def daily_offer():
 
 def icon_row():
     y = -650
-    specs = [
+    buttons = [
         ("Wheel", "wheel", [call("MainMenu.checktime")], "گردونه", "Wheel", "#B8862B"),
         ("FreeCoins", "video", [call("MainMenu.onVideoRewardClick")], "۲۰ سکه", "20 coins", BLUE),
         ("CardFaces", "faces", [call("cardsCtrl.show", args=[True])], "کارت‌ها", "Cards", BUTTON),
@@ -89,14 +89,14 @@ def icon_row():
         ("Tables", "tables", [call("backCtrl.show")], "میزها", "Tables", BUTTON),
     ]
     out = []
-    for i, (name, icon, calls, fa, en, colour) in enumerate(specs):
+    for i, (name, icon, calls, fa, en, colour) in enumerate(buttons):
         out.append(round_button(name, icon, calls, fa, en, (-420 + 210 * i, y), 150, colour))
     return out
 
 
 def bottom_row():
     y = -840
-    specs = [
+    buttons = [
         ("Rate", "star", [call("MainMenu.Rate")], "امتیاز", "Rate"),
         ("Share", "share", [call("MainMenu.OnClickRateUs")], "دعوت", "Share"),
         ("MoreApps", "more", [call("MainMenu.moreApps")], "بازی‌ها", "Games"),
@@ -105,7 +105,7 @@ def bottom_row():
         ("Exit", "exit", [call("MainMenu.exitGame")], "خروج", "Exit"),
     ]
     out = []
-    for i, (name, icon, calls, fa, en) in enumerate(specs):
+    for i, (name, icon, calls, fa, en) in enumerate(buttons):
         colour = BUTTON_ALT if name == "Exit" else "#00000080"
         out.append(round_button(name, icon, calls, fa, en, (-425 + 170 * i, y), 104, colour,
                                 caption_size=26))

@@ -156,14 +156,14 @@ def dialog(name, title_fa, title_en, buttons, box_size=(880, 500), active=False,
                 [framed_box("Box", box_size, kids)], active=active)
 
 
-def row_buttons(specs, y, width=300, gap=40, height=110):
-    """Buttons side by side, centred, first on the left (on the right in Farsi): specs are
+def row_buttons(buttons, y, width=300, gap=40, height=110):
+    """Buttons side by side, centred, first on the left (on the right in Farsi): each is
     (name, fa, en, calls, color)."""
-    n = len(specs)
+    n = len(buttons)
     total = n * width + (n - 1) * gap
     x0 = -total / 2 + width / 2
     out = []
-    for i, (name, fa, en, calls, color) in enumerate(specs):
+    for i, (name, fa, en, calls, color) in enumerate(buttons):
         out.append(mirrored(button(name, calls, fa, en, pos=(x0 + i * (width + gap), y),
                                    size=(width, height), color=color)))
     return out

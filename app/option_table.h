@@ -30,7 +30,7 @@ struct OptionValue {
 };
 
 template <class Config>
-struct OptionSpec {
+struct OptionRow {
   std::string_view name;
   ArgKind kind;
   std::string_view allowed;  // Choice: the words, split by '|'
@@ -47,15 +47,15 @@ bool ReadOptionValue(std::string_view name, ArgKind kind, std::string_view allow
 // The table's row for args[i], after its value has been read and set on `cfg`; null when the table
 // has no such option. `error` is set when the value is not taken.
 template <class Config>
-const OptionSpec<Config>* ReadOption(std::span<const OptionSpec<Config>> table,
-                                     const std::vector<std::string>& args, size_t& i, Config& cfg,
-                                     std::string& error) {
-  for (const OptionSpec<Config>& spec : table) {
-    if (spec.name != args[i]) continue;
+const OptionRow<Config>* ReadOption(std::span<const OptionRow<Config>> table,
+                                    const std::vector<std::string>& args, size_t& i, Config& cfg,
+                                    std::string& error) {
+  for (const OptionRow<Config>& row : table) {
+    if (row.name != args[i]) continue;
     OptionValue value;
-    if (ReadOptionValue(spec.name, spec.kind, spec.allowed, args, i, value, error))
-      spec.set(cfg, value);
-    return &spec;
+    if (ReadOptionValue(row.name, row.kind, row.allowed, args, i, value, error))
+      row.set(cfg, value);
+    return &row;
   }
   return nullptr;
 }
@@ -70,11 +70,11 @@ struct UsageRow {
 std::string UsageOption(std::string_view name, ArgKind kind, std::string_view allowed);
 
 template <class Config>
-std::vector<UsageRow> UsageRows(std::span<const OptionSpec<Config>> table) {
+std::vector<UsageRow> UsageRows(std::span<const OptionRow<Config>> table) {
   std::vector<UsageRow> rows;
-  for (const OptionSpec<Config>& spec : table) {
-    if (spec.help.empty()) continue;
-    rows.push_back({UsageOption(spec.name, spec.kind, spec.allowed), spec.help});
+  for (const OptionRow<Config>& row : table) {
+    if (row.help.empty()) continue;
+    rows.push_back({UsageOption(row.name, row.kind, row.allowed), row.help});
   }
   return rows;
 }

@@ -1,4 +1,4 @@
-#include "app/option_spec.h"
+#include "app/option_table.h"
 
 #include <algorithm>
 #include <cctype>

@@ -299,17 +299,14 @@ bool SdlDraw::Cmd::operator==(const Cmd& o) const {
 }
 
 namespace {
+bool SameVertex(const SDL_Vertex& x, const SDL_Vertex& y) {
+  return x.position.x == y.position.x && x.position.y == y.position.y &&
+         x.tex_coord.x == y.tex_coord.x && x.tex_coord.y == y.tex_coord.y &&
+         x.color.r == y.color.r && x.color.g == y.color.g && x.color.b == y.color.b &&
+         x.color.a == y.color.a;
+}
 bool SameVertices(const std::vector<SDL_Vertex>& a, const std::vector<SDL_Vertex>& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const SDL_Vertex &x = a[i], &y = b[i];
-    if (x.position.x != y.position.x || x.position.y != y.position.y ||
-        x.tex_coord.x != y.tex_coord.x || x.tex_coord.y != y.tex_coord.y ||
-        x.color.r != y.color.r || x.color.g != y.color.g || x.color.b != y.color.b ||
-        x.color.a != y.color.a)
-      return false;
-  }
-  return true;
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameVertex);
 }
 }  // namespace
 
@@ -547,8 +544,7 @@ void SdlDraw::Execute(const SDL_Rect* only) {
         Warp(c, clip);
         break;
       case Cmd::Clear:
-        SDL_RenderSetClipRect(r_, nullptr);
-        clip = whole;
+        setClip(nullptr);
         SDL_SetRenderDrawColor(r_, c.color.r, c.color.g, c.color.b, 255);
         SDL_RenderClear(r_);
         break;
@@ -572,13 +568,8 @@ void SdlDraw::Execute(const SDL_Rect* only) {
                            0);
         break;
       case Cmd::Clip:
-        SDL_RenderSetClipRect(r_, &c.clip);
-        clip = c.clip;
-        break;
       case Cmd::NoClip:
-        SDL_RenderSetClipRect(r_, nullptr);
-        clip = whole;
-        break;
+        break;  // taken above
     }
   }
 }
@@ -750,14 +741,11 @@ bool SdlDraw::Changed(int windowW, int windowH, std::vector<SDL_Rect>& dirty) {
   for (size_t i = 0; i < cmds_.size(); ++i) {
     const Cmd &a = cmds_[i], &b = lastCmds_[i];
     bool same = a == b;
-    if (same && (a.kind == Cmd::Triangles || a.kind == Cmd::Warp))
-      for (size_t k = 0; k < a.count && same; ++k) {
-        const SDL_Vertex &x = verts_[a.first + k], &y = lastVerts_[b.first + k];
-        same = x.position.x == y.position.x && x.position.y == y.position.y &&
-               x.tex_coord.x == y.tex_coord.x && x.tex_coord.y == y.tex_coord.y &&
-               x.color.r == y.color.r && x.color.g == y.color.g && x.color.b == y.color.b &&
-               x.color.a == y.color.a;
-      }
+    if (same && (a.kind == Cmd::Triangles || a.kind == Cmd::Warp)) {
+      const auto from = verts_.begin() + static_cast<long>(a.first);
+      same = std::equal(from, from + static_cast<long>(a.count),
+                        lastVerts_.begin() + static_cast<long>(b.first), SameVertex);
+    }
     const bool clipping = a.kind == Cmd::Clip || a.kind == Cmd::NoClip || a.kind == Cmd::Clear;
     if (!same && (clipping || b.kind == Cmd::Clip || b.kind == Cmd::NoClip || b.kind == Cmd::Clear))
       return false;

@@ -116,8 +116,7 @@ std::vector<Card*> KeyboardPlay::LegalCards(const GameManager& gm) const {
   return out;
 }
 
-void KeyboardPlay::MoveCard(GameManager& gm, int step) {
-  const std::vector<Card*> legal = LegalCards(gm);
+void KeyboardPlay::MoveCard(const std::vector<Card*>& legal, int step) {
   if (legal.empty()) return;
   auto it = std::find(legal.begin(), legal.end(), card_);
   const int n = static_cast<int>(legal.size());
@@ -153,7 +152,10 @@ void KeyboardPlay::Update() {
   }
 
   // A focus that can no longer be used is dropped: the card was played or the dialog closed.
-  const std::vector<Card*> legal = gm ? LegalCards(*gm) : std::vector<Card*>{};
+  // The legal cards are looked at only when a card has the focus or may take it.
+  const bool sideways = in.GetKeyUp(Key::Left) || in.GetKeyUp(Key::Right);
+  const std::vector<Card*> legal =
+      gm && (card_ || sideways) ? LegalCards(*gm) : std::vector<Card*>{};
   if (card_ && std::find(legal.begin(), legal.end(), card_) == legal.end()) card_ = nullptr;
   if (focusedButton()) {
     const std::vector<Button*> reachable = ReachableButtons();
@@ -163,11 +165,10 @@ void KeyboardPlay::Update() {
     button_ = nullptr;
   }
 
-  const bool cardTurn = !legal.empty();
-  if (in.GetKeyUp(Key::Left) || in.GetKeyUp(Key::Right)) {
+  if (sideways) {
     const int step = in.GetKeyUp(Key::Right) ? 1 : -1;
-    if (cardTurn)
-      MoveCard(*gm, step);
+    if (!legal.empty())
+      MoveCard(legal, step);
     else
       MoveButton(step);
   }

@@ -29,7 +29,7 @@ class KeyboardPlay : public Component, public SingleInstance<KeyboardPlay> {
   // bottom, then in reading order.
   std::vector<Button*> ReachableButtons() const;
   std::vector<Card*> LegalCards(const GameManager& gm) const;
-  void MoveCard(GameManager& gm, int step);
+  void MoveCard(const std::vector<Card*>& legal, int step);
   void MoveButton(int step);
   void ShowFrame();
   void Frame(Rect r);

@@ -14,7 +14,6 @@ itself. Run from the repository root after changing it here:
 
 The pictures come from tools/make_advert_art.py. The canvas is 1080 x 1920 units, y up.
 """
-import json
 import os
 import sys
 
@@ -22,10 +21,9 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from make_table_scenes import (BUTTON, BUTTON_DIM, FULL, GOLD, INK, PANEL_INK,  # noqa: E402
-                               button, call, framed_box, image, label, mirrored, node, text_comp)
+                               button, call, framed_box, image, label, mirrored, node, text_comp,
+                               write)
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-OUT = os.path.join(ROOT, "assets", "scenes", "parts", "HomeAdverts.json")
 H = "HouseAdverts"
 BANNER_H = 170
 
@@ -136,11 +134,8 @@ def version_canvas():
 
 
 def main():
-    os.makedirs(os.path.dirname(OUT), exist_ok=True)
-    with open(OUT, "w", encoding="utf-8") as f:
-        json.dump({"nodes": [admob_node(), house_adverts(), version_canvas()]}, f,
-                  ensure_ascii=False, indent=1)
-        f.write("\n")
+    write(os.path.join("parts", "HomeAdverts.json"),
+          {"nodes": [admob_node(), house_adverts(), version_canvas()]})
 
 
 if __name__ == "__main__":

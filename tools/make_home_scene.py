@@ -180,18 +180,6 @@ def update_dialog():
                    "#5A4A2A", pos=(0, 40), size=(780, 100))])
 
 
-def free_coin_dialog():
-    d = C + "/FreeCoinDialog"
-    return T.dialog("FreeCoinDialog", "سکه کافی نیست", "Not enough coins", [
-        mirrored(button("Watch", [call("AnimatedClose.Close", d),
-                                  call("MainMenu.onVideoRewardClick")], "تماشا", "Watch",
-                        pos=(-170, -150), size=(300, 110), color=BLUE)),
-        mirrored(button("Close", [call("AnimatedClose.Close", d)], "بستن", "Close",
-                        pos=(170, -150), size=(300, 110), color=BUTTON_DIM)),
-    ], body=[label("Body", "با دیدن یک ویدیو ۲۰ سکه بگیرید.", "Watch a video to earn 20 coins.",
-                   34, "#5A4A2A", pos=(0, 40), size=(780, 100))])
-
-
 def polar(r, deg):
     a = math.radians(deg)
     return [round(r * math.cos(a), 1), round(r * math.sin(a), 1)]
@@ -302,7 +290,7 @@ def home_scene():
         setup_panel(),
         wheel_dialog(),
         *shop_scenes.screens(C),
-        free_coin_dialog(),
+        shop_scenes.free_coin_dialog(C, "MainMenu"),
         update_dialog(),
         exit_dialog(),
         toast(700),

@@ -189,11 +189,13 @@ def screens(canvas, avatars=True):
     return [settings_screen(canvas, avatars)] + [list_dialog(canvas, k) for k in LISTS]
 
 
-def table_free_coin_dialog():
-    d = "TableCanvas/FreeCoinDialog"
+def free_coin_dialog(canvas, rewarder):
+    """The box that offers coins for a video when there are too few; `rewarder` is the
+    component whose onVideoRewardClick shows the video."""
+    d = canvas + "/FreeCoinDialog"
     return T.dialog("FreeCoinDialog", "سکه کافی نیست", "Not enough coins", T.row_buttons([
         ("Watch", "تماشا", "Watch", [call("AnimatedClose.Close", d),
-                                     call("GameManager.onVideoRewardClick")], BLUE),
+                                     call(rewarder + ".onVideoRewardClick")], BLUE),
         ("Close", "بستن", "Close", [call("AnimatedClose.Close", d)], BUTTON_DIM),
     ], -150), body=[label("Body", "با دیدن یک ویدیو ۲۰ سکه بگیرید.",
                           "Watch a video to earn 20 coins.", 34, "#5A4A2A", pos=(0, 40),
@@ -212,4 +214,4 @@ def table_settings_button():
 
 def table_parts():
     """What the table scene adds over its dialogs: the screens and the free-coins box."""
-    return [*screens("TableCanvas"), table_free_coin_dialog()]
+    return [*screens("TableCanvas"), free_coin_dialog("TableCanvas", "GameManager")]

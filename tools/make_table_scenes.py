@@ -625,7 +625,9 @@ def setup_panel():
 
 
 def write(name, doc):
+    """Writes a scene file; `name` is relative to assets/scenes/."""
     path = os.path.join(SCENES, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
         json.dump(doc, f, ensure_ascii=False, indent=1)
         f.write("\n")

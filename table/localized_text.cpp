@@ -13,12 +13,6 @@ constexpr const char* kFarsiBold = "NotoSansArabic-Bold";
 constexpr const char* kLatinFont = "DejaVuSans";
 constexpr const char* kLatinBold = "DejaVuSans-Bold";
 
-TextAnchor Mirrored(TextAnchor a) {
-  const int i = static_cast<int>(a);
-  const int col = i % 3, row = i / 3;
-  return static_cast<TextAnchor>(row * 3 + (2 - col));
-}
-
 }  // namespace
 
 bool IsEnglish() {
@@ -30,26 +24,6 @@ void ShowInLanguage(Text& t, const std::string& words, bool english, bool bold) 
   t.rightToLeft = !english;
   t.font = english ? (bold ? kLatinBold : kLatinFont) : (bold ? kFarsiBold : kFarsiFont);
   t.SetText(words);
-}
-
-void ShowLocalized(Text& t, const std::string& fa, const std::string& en, bool bold) {
-  const bool english = IsEnglish();
-  ShowInLanguage(t, english ? en : fa, english, bold);
-}
-
-void LocalizedText::Apply() {
-  Text* t = node().GetComponent<Text>();
-  if (t == nullptr) return;
-  if (englishAlignment_ < 0) englishAlignment_ = static_cast<int>(t->alignment);
-  const bool english = IsEnglish();
-  ShowInLanguage(*t, english ? en : fa, english, bold);
-  const auto a = static_cast<TextAnchor>(englishAlignment_);
-  t->alignment = mirror && !english ? Mirrored(a) : a;
-}
-
-void LocalizedText::Awake() {
-  Apply();
-  if (Core* core = Core::Instance()) core->onChangeLang.Add(*this, [this] { Apply(); });
 }
 
 void MirrorInFarsi::Apply() {

@@ -1,7 +1,6 @@
 #pragma once
 // Texts in the user's language: the plain preference "lang" (1 English, anything else Farsi),
-// read when a text is shown. Farsi goes into right-to-left widgets as logical-order text; a
-// text component with both versions switches when the language changes.
+// read when a text is shown. Farsi goes into right-to-left widgets as logical-order text.
 #include <string>
 
 #include "platform/node.h"
@@ -14,27 +13,6 @@ bool IsEnglish();
 
 // Puts `words` into `t` with the direction and font of the language they are in.
 void ShowInLanguage(Text& t, const std::string& words, bool english, bool bold = false);
-// The same with the words of the current language.
-void ShowLocalized(Text& t, const std::string& fa, const std::string& en, bool bold = false);
-
-// Both versions of a text widget's words, shown by the language setting when the widget is
-// created and again whenever the language changes.
-class LocalizedText : public Component {
- public:
-  std::string fa;
-  std::string en;
-  bool bold = false;
-  // The English alignment; Farsi mirrors left and right.
-  bool mirror = false;
-
-  void Apply();
-
-  void Awake() override;
-  void Start() override { Apply(); }
-
- private:
-  int englishAlignment_ = -1;
-};
 
 // Stands on the other side of its parent's centre in Farsi, so a row of buttons reads in the
 // language's direction; follows language changes.

@@ -146,14 +146,6 @@ void RegisterTypes() {
       if (c.fixedWidth <= 0) r.Fail("fixedWidth", "expected a positive width");
     });
   });
-  RegisterComponentType("LocalizedText", [](Node& n, const json& j, const std::string&) {
-    return AddComponentFromFields<LocalizedText>(n, j, [](FieldReader& r, LocalizedText& t) {
-      r.String("fa", t.fa);
-      r.String("en", t.en);
-      r.Bool("bold", t.bold);
-      r.Bool("mirror", t.mirror);
-    });
-  });
   RegisterComponentType("LangSwitcher", [](Node& n, const json& j, const std::string&) {
     return AddComponentFromFields<LangSwitcher>(n, j, [](FieldReader& r, LangSwitcher& t) {
       r.String("engText", t.engText);

@@ -164,7 +164,7 @@ void TrickFollow::TrickWon(int winner, const std::vector<Card*>& trick) {
   // The copy rides on the card through the gather, drawn over the other three.
   const CardView& v = table_->ViewOf(*markedCard_);
   lift_->GetComponent<SpriteRenderer>()->sprite = v.image;
-  lift_->SetParent(&table_->ViewOf(*markedCard_).node(), false);
+  lift_->SetParent(&v.node(), false);
   lift_->localPosition = {0, kLiftRise, 0};
   lift_->localEulerAngles = {};
   lift_->localScale = {kLiftScale, kLiftScale, 1};

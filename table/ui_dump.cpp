@@ -114,10 +114,9 @@ std::string UiDump::Describe() const {
       << gm->team2Score << " points=" << gm->team1GameScore << ':' << gm->team2GameScore
       << " trick=" << gm->fieldCards.size() << " hand=" << gm->handNumber
       << " length=" << (core ? core->dastCount : 0) << '\n';
-  if (const TableScreen* screen = TableScreen::Instance(); screen && screen->follow())
-    out << screen->follow()->Describe();
-  int i = 0;
   const TableScreen* screen = TableScreen::Instance();
+  if (screen && screen->follow()) out << screen->follow()->Describe();
+  int i = 0;
   const Card* hinted = screen ? screen->hintedCard() : nullptr;
   for (const Card* c : gm->players[0].cards) {
     const CardView& v = gm->ViewOf(*c);

@@ -133,8 +133,7 @@ void FortuneWheelManager::init(const std::vector<std::string>& strs, bool can, i
   node().SetActive(true);
   if (auto* slide = node().GetComponent<AnimatedClose>()) slide->Open();
   Show(hand, true);
-  prizes2.insert(prizes2.end(), strs.begin(), strs.end());
-  openedWith_ = strs;
+  prizes2 = strs;
   if (c1) c1->localEulerAngles = initcirclerot1;
   if (c2) c2->localEulerAngles = initcirclerot2;
   lastSpined = lastspin;
@@ -256,7 +255,7 @@ void FortuneWheelManager::onResetWheels() {
   Show(waitPanel, false);
   Show(swipePanel, true);
   nobat = 0;
-  prizes = openedWith_;
+  prizes = prizes2;
   Show(eff, false);
 }
 

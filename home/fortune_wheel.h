@@ -65,6 +65,7 @@ class FortuneWheelManager : public Component {
   std::string wheelclip = "wheel", winclip = "win";
   SceneLink<AudioSource> source{"."};
   std::vector<std::string> prizes;
+  // The labels the dialog was opened with, for a reset.
   std::vector<std::string> prizes2;
   int64_t currdat = 0;  // ms until the next free spin
   bool canTurn = false;
@@ -111,7 +112,6 @@ class FortuneWheelManager : public Component {
   Routine Countdown();
   Routine DeactivateLater();
 
-  std::vector<std::string> openedWith_;
   bool rotationsCaptured_ = false;
   RoutineRef countdown_, deactivate_;
 };

@@ -1,9 +1,6 @@
 #include "home/home_config.h"
 
-#include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "home/home_texts.h"
 #include "platform/assets.h"
@@ -41,13 +38,9 @@ std::string WheelConfig::DefaultPath() {
 const WheelConfig& WheelConfig::Shipped() {
   static const WheelConfig config = [] {
     WheelConfig c;
-    const std::string path = DefaultPath();
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream text;
-    text << f.rdbuf();
-    std::string error;
-    if (!f || !Parse(text.str(), c, error))
-      std::fprintf(stderr, "hokm: %s: %s\n", path.c_str(), f ? error.c_str() : "cannot read");
+    ReadShippedConfig(DefaultPath(), [&c](const std::string& text, std::string& error) {
+      return Parse(text, c, error);
+    });
     if (c.rewards.size() != kPrizeCount) c.rewards.assign(kPrizeCount, "");
     return c;
   }();

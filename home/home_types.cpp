@@ -20,13 +20,6 @@ namespace {
 
 using nlohmann::json;
 
-template <class T>
-void Action(const std::string& name, void (T::*fn)()) {
-  RegisterOperation(name, [fn](Node& n, const json&) {
-    if (T* t = n.GetComponent<T>()) (t->*fn)();
-  });
-}
-
 void RegisterTypes() {
   RegisterComponentType("MainMenu", [](Node& n, const json& j, const std::string&) {
     return AddComponentFromFields<MainMenu>(n, j, [](FieldReader& r, MainMenu& m) {
@@ -110,8 +103,8 @@ void RegisterOperations() {
       {"Close", &FortuneWheelManager::Close},
   };
   for (auto [name, fn] : wheel)
-    Action<FortuneWheelManager>(std::string("FortuneWheelManager.") + name, fn);
-  Action<DailyReward>("DailyReward.collect", &DailyReward::collect);
+    RegisterComponentOperation(std::string("FortuneWheelManager.") + name, fn);
+  RegisterComponentOperation("DailyReward.collect", &DailyReward::collect);
 }
 
 }  // namespace

@@ -1,9 +1,7 @@
 #include "persistence/core.h"
 
 #include <ctime>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "persistence/data_base_handler.h"
 #include "persistence/pref_keys.h"
@@ -85,18 +83,8 @@ bool Core::LoadCatalogs(const std::string& path, std::string& error) {
   lstcardsfront.clear();
   lstbacks.clear();
   lstavatars.clear();
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  const json doc = json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    error = path + ": not a JSON object";
-    return false;
-  }
+  json doc;
+  if (!ReadJsonObjectFile(path, doc, error)) return false;
   std::vector<cardShop> cards, fronts, backs;
   std::vector<AVATAR> avatars;
   std::string where;

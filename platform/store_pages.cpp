@@ -1,10 +1,7 @@
 #include "platform/store_pages.h"
 
 #include <cctype>
-#include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/assets.h"
 #include "platform/device.h"
@@ -118,13 +115,9 @@ std::string StorePages::DefaultPath() {
 const StorePages& StorePages::Shipped() {
   static const StorePages pages = [] {
     StorePages c;
-    const std::string path = DefaultPath();
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream text;
-    text << f.rdbuf();
-    std::string error;
-    if (!f || !Parse(text.str(), c, error))
-      std::fprintf(stderr, "hokm: %s: %s\n", path.c_str(), f ? error.c_str() : "cannot read");
+    ReadShippedConfig(DefaultPath(), [&c](const std::string& text, std::string& error) {
+      return Parse(text, c, error);
+    });
     return c;
   }();
   return pages;

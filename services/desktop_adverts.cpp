@@ -20,6 +20,17 @@ Node* Child(Node* panel, const char* path) {
   return panel ? panel->Find(path) : nullptr;
 }
 
+// Runs `then` after `seconds` of real time, on the screen; false when there is no screen.
+bool AfterOnScreen(double seconds, std::function<void()> then) {
+  HouseAdvertScreen* s = HouseAdvertScreen::Instance();
+  if (s == nullptr) return false;
+  s->StartRoutine([](double wait, std::function<void()> fn) -> Routine {
+    co_await WaitForSecondsRealtime{wait};
+    fn();
+  }(seconds, std::move(then)));
+  return true;
+}
+
 // ------------------------------------------------------------------ the advert objects
 
 class HouseBanner : public BannerView {
@@ -31,7 +42,7 @@ class HouseBanner : public BannerView {
     const AdvertLoadRule& rule = service_.settings().banner;
     if (rule.fail) return;
     auto loaded = loaded_;
-    After(rule.delaySeconds, [this, loaded, onLoaded] {
+    AfterOnScreen(rule.delaySeconds, [this, loaded, onLoaded] {
       if (!*loaded) return;
       Place();
       Show();
@@ -69,14 +80,6 @@ class HouseBanner : public BannerView {
     r->anchorMax = {1, y};
     r->pivot = {0.5f, y};
     r->setAnchoredPosition({0, 0});
-  }
-  static void After(double seconds, std::function<void()> then) {
-    HouseAdvertScreen* s = HouseAdvertScreen::Instance();
-    if (s == nullptr) return;
-    s->StartRoutine([](double wait, std::function<void()> fn) -> Routine {
-      co_await WaitForSecondsRealtime{wait};
-      fn();
-    }(seconds, std::move(then)));
   }
 
   DesktopAdvertService& service_;
@@ -236,16 +239,6 @@ DesktopAdvertService::DesktopAdvertService(DesktopAdvertSettings settings)
 
 DesktopAdvertService::~DesktopAdvertService() = default;
 
-bool DesktopAdvertService::After(const AdvertLoadRule& rule, std::function<void()> then) {
-  HouseAdvertScreen* s = HouseAdvertScreen::Instance();
-  if (s == nullptr) return false;
-  s->StartRoutine([](double wait, std::function<void()> fn) -> Routine {
-    co_await WaitForSecondsRealtime{wait};
-    fn();
-  }(rule.delaySeconds, std::move(then)));
-  return true;
-}
-
 void DesktopAdvertService::RequestConsentInfoUpdate(std::function<void(MaybeError)> done) {
   if (settings_.consent == DesktopAdvertSettings::Consent::Error)
     done(std::string("consent information update failed: no consent service"));
@@ -306,7 +299,7 @@ void DesktopAdvertService::LoadInterstitial(const std::string&, Loaded<Interstit
   const AdvertLoadRule& rule = settings_.interstitial;
   const double seconds = settings_.interstitialSeconds;
   const bool autoClose = settings_.autoClose;
-  if (!After(rule, [rule, seconds, autoClose, done] {
+  if (!AfterOnScreen(rule.delaySeconds, [rule, seconds, autoClose, done] {
         if (rule.fail)
           done(nullptr, std::string("No fill."));
         else
@@ -320,7 +313,7 @@ void DesktopAdvertService::LoadRewarded(const std::string&, Loaded<RewardedAdver
   const AdvertLoadRule& rule = settings_.rewarded;
   const double seconds = settings_.videoSeconds;
   const bool autoClose = settings_.autoClose;
-  if (!After(rule, [rule, seconds, autoClose, done] {
+  if (!AfterOnScreen(rule.delaySeconds, [rule, seconds, autoClose, done] {
         if (rule.fail)
           done(nullptr, std::string("Network error."));
         else
@@ -333,7 +326,7 @@ void DesktopAdvertService::LoadNative(const std::string&,
                                       std::function<void(std::shared_ptr<NativeAd>)> loaded) {
   const AdvertLoadRule& rule = settings_.native;
   if (rule.fail || Refusal()) return;
-  After(rule, [loaded] { loaded(std::make_shared<HouseNative>()); });
+  AfterOnScreen(rule.delaySeconds, [loaded] { loaded(std::make_shared<HouseNative>()); });
 }
 
 void DesktopAdvertService::CheckCrashReporting(std::function<void(CrashReportingStatus)> done) {

@@ -92,9 +92,6 @@ class DesktopAdvertService : public AdvertService {
   static constexpr const char* kConsentKey = "adconsent";
 
  private:
-  // Runs `then` after the rule's delay (real time) on the screen; false when there is no screen.
-  bool After(const AdvertLoadRule& rule, std::function<void()> then);
-
   // Why a load fails before it is tried: no consent, or the service not started.
   MaybeError Refusal() const;
 

@@ -55,6 +55,16 @@ StoredNotification Row(sqlite3_stmt* s) {
 
 constexpr const char* kColumns = "id, channel, title, text, fire_ms, repeat_ms, status";
 
+// Parameters 1 to 6 of both writes, in their column order; a written notification is scheduled.
+void BindScheduled(Statement& s, const std::string& channel, const Notification& n) {
+  s.Bind(1, channel);
+  s.Bind(2, n.title);
+  s.Bind(3, n.text);
+  s.Bind(4, n.fireTimeMs);
+  s.Bind(5, n.repeatMs);
+  s.Bind(6, static_cast<int64_t>(NotificationStatus::Scheduled));
+}
+
 }  // namespace
 
 ReminderStore::ReminderStore(const std::string& path) {
@@ -78,12 +88,7 @@ int ReminderStore::Add(const std::string& channel, const Notification& n) {
               "INSERT INTO reminders (channel, title, text, fire_ms, repeat_ms, status) "
               "VALUES (?, ?, ?, ?, ?, ?)");
   if (!s) return 0;
-  s.Bind(1, channel);
-  s.Bind(2, n.title);
-  s.Bind(3, n.text);
-  s.Bind(4, n.fireTimeMs);
-  s.Bind(5, n.repeatMs);
-  s.Bind(6, static_cast<int64_t>(NotificationStatus::Scheduled));
+  BindScheduled(s, channel, n);
   if (s.Step() != SQLITE_DONE) return 0;
   return static_cast<int>(sqlite3_last_insert_rowid(db_));
 }
@@ -93,12 +98,7 @@ bool ReminderStore::Replace(int id, const std::string& channel, const Notificati
               "UPDATE reminders SET channel = ?, title = ?, text = ?, fire_ms = ?, repeat_ms = ?, "
               "status = ? WHERE id = ?");
   if (!s) return false;
-  s.Bind(1, channel);
-  s.Bind(2, n.title);
-  s.Bind(3, n.text);
-  s.Bind(4, n.fireTimeMs);
-  s.Bind(5, n.repeatMs);
-  s.Bind(6, static_cast<int64_t>(NotificationStatus::Scheduled));
+  BindScheduled(s, channel, n);
   s.Bind(7, static_cast<int64_t>(id));
   return s.Step() == SQLITE_DONE && sqlite3_changes(db_) == 1;
 }

@@ -1,7 +1,6 @@
 #include "services/services_config.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -79,18 +78,8 @@ bool IsConfigEndpoint(const std::string& url) {
 }
 
 bool LoadServicesConfig(const std::string& path, ServicesConfig& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  const json doc = json::parse(text.str(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    error = path + ": not a JSON object";
-    return false;
-  }
+  json doc;
+  if (!ReadJsonObjectFile(path, doc, error)) return false;
   ServicesConfig c = out;
   std::string why;
   auto fail = [&](const std::string& what) {

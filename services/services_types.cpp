@@ -22,13 +22,6 @@ namespace {
 
 using nlohmann::json;
 
-template <class T>
-void Action(const std::string& name, void (T::*fn)()) {
-  RegisterOperation(name, [fn](Node& n, const json&) {
-    if (T* t = n.GetComponent<T>()) (t->*fn)();
-  });
-}
-
 bool Shown(Node* n) {
   return n && n->activeInHierarchy();
 }
@@ -111,10 +104,11 @@ void RegisterServicesTypes() {
     n.AddComponent<VersionCtrl>();
     return std::string();
   });
-  Action("HouseAdvertScreen.CloseInterstitial", &HouseAdvertScreen::CloseInterstitial);
-  Action("HouseAdvertScreen.CloseRewarded", &HouseAdvertScreen::CloseRewarded);
-  Action("HouseAdvertScreen.ConsentAllow", &HouseAdvertScreen::ConsentAllow);
-  Action("HouseAdvertScreen.ConsentRefuse", &HouseAdvertScreen::ConsentRefuse);
+  RegisterComponentOperation("HouseAdvertScreen.CloseInterstitial",
+                             &HouseAdvertScreen::CloseInterstitial);
+  RegisterComponentOperation("HouseAdvertScreen.CloseRewarded", &HouseAdvertScreen::CloseRewarded);
+  RegisterComponentOperation("HouseAdvertScreen.ConsentAllow", &HouseAdvertScreen::ConsentAllow);
+  RegisterComponentOperation("HouseAdvertScreen.ConsentRefuse", &HouseAdvertScreen::ConsentRefuse);
   static const bool described = [] {
     UiDump::AddSection(DescribeAdverts);
     return true;

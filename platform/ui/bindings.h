@@ -22,6 +22,14 @@ using Operation = std::function<void(Node& target, const nlohmann::json& args)>;
 void RegisterOperation(const std::string& name, Operation op);
 bool HasOperation(const std::string& name);
 
+// An operation that calls `fn` on the target node's T; nothing when the node has none.
+template <class T>
+void RegisterComponentOperation(const std::string& name, void (T::*fn)()) {
+  RegisterOperation(name, [fn](Node& n, const nlohmann::json&) {
+    if (T* t = n.GetComponent<T>()) (t->*fn)();
+  });
+}
+
 struct Binding {
   std::string target;  // node path; empty or "." for the control's node
   std::string call;    // operation name

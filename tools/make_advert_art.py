@@ -16,9 +16,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from art import adverts  # noqa: E402
-from art.svg import optimise, render  # noqa: E402
-
-OUT = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "assets", "art")
+from make_art import draw  # noqa: E402
 
 
 def main():
@@ -26,11 +24,9 @@ def main():
         if not shutil.which(tool):
             sys.exit(f"make_advert_art: {tool} not found; install librsvg2-bin and optipng")
     work = tempfile.mkdtemp(prefix="make_advert_art_")
-    for rel, make in adverts.jobs():
-        dest = os.path.join(OUT, rel)
-        render(make(), dest, os.path.join(work, os.path.dirname(rel)))
-        optimise(dest)
-        print(f"make_advert_art: {rel} {os.path.getsize(dest) // 1024} KiB")
+    sizes = draw([(rel, make, None) for rel, make in adverts.jobs()], work)
+    for rel, size in sizes.items():
+        print(f"make_advert_art: {rel} {size // 1024} KiB")
     shutil.rmtree(work, ignore_errors=True)
 
 

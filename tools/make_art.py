@@ -63,6 +63,25 @@ def jobs(kinds):
     return out
 
 
+def draw(todo, work):
+    """Renders and compresses each (relative output path, SVG maker, palette colours or None)
+    under assets/art/, the SVG text going under `work`; returns each picture's size in bytes."""
+    def run(job):
+        rel, make, palette = job
+        dest = os.path.join(OUT, rel)
+        # SVG names must differ per picture: several renders run at once.
+        svg_dir = os.path.join(work, os.path.dirname(rel))
+        render(make(), dest, svg_dir)
+        optimise(dest, palette)
+        return rel, os.path.getsize(dest)
+
+    sizes = {}
+    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+        for rel, size in pool.map(run, todo):
+            sizes[rel] = size
+    return sizes
+
+
 def main():
     kinds_all = ["faces", "backs", "tables", "avatars", "icons", "wheel", "home", "shop"]
     ap = argparse.ArgumentParser(description="Draw the game's pictures into assets/art/.")
@@ -78,21 +97,7 @@ def main():
             sys.exit(f"make_art: {tool} not found; install librsvg2-bin, optipng and pngquant")
 
     work = args.keep_svg or tempfile.mkdtemp(prefix="make_art_")
-    todo = jobs(kinds)
-
-    def run(job):
-        rel, make, palette = job
-        dest = os.path.join(OUT, rel)
-        # SVG names must differ per picture: several renders run at once.
-        svg_dir = os.path.join(work, os.path.dirname(rel))
-        render(make(), dest, svg_dir)
-        optimise(dest, palette)
-        return rel, os.path.getsize(dest)
-
-    sizes = {}
-    with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
-        for rel, size in pool.map(run, todo):
-            sizes[rel] = size
+    sizes = draw(jobs(kinds), work)
     if not args.keep_svg:
         shutil.rmtree(work, ignore_errors=True)
 

@@ -1,4 +1,4 @@
-# Shared by the scripts that play the real program through its window (after xvfb.bash): what
+# Shared by the scripts that use the real program through its window (after xvfb.bash): what
 # the program says is on the screen (its --ui-dump file, $ui), and a person's hand on the mouse.
 # The caller sets hokm, data, ui, W, H and deadline (the end of the whole run, in $SECONDS).
 

@@ -10,6 +10,7 @@ set -uo pipefail
 hokm=$(realpath "$1")
 root=$(dirname "$(dirname "$(dirname "$(realpath "$0")")")")
 source "$root/tests/lib/xvfb.bash"
+source "$root/tests/lib/table_play.bash"
 xvfb_require xdotool xwd
 
 out=$(dirname "$hokm")/screenshots/home
@@ -18,14 +19,6 @@ rm -f "$out"/*.png
 data=$work/data
 ui=$work/ui.txt
 deadline=$((SECONDS + 600))
-
-die() {
-  echo "FAILED: $*"
-  [ -f "$ui" ] && { echo "--- screen:"; cat "$ui"; }
-  [ -f "$work/stderr.txt" ] && { echo "--- stderr of the game:"; cat "$work/stderr.txt"; }
-  echo "$passed passed, $((failed + 1)) failed"
-  exit 1
-}
 
 # Room for the 1080x1920 window too.
 xvfb_start 1200x2000 || die "no virtual X server"
@@ -48,28 +41,11 @@ for value in "${inner_values[@]}"; do inner_colours+=("${inner_colour[$value]:-}
 
 W=540
 H=960
-scene() { awk '$1 == "scene" { print $2 }' "$ui" 2>/dev/null; }
-in_scene() { [ "$(scene)" = "$1" ]; }
-home() {  # home NAME: a value of the home line
-  awk -v k="$1" '$1 == "home" { for (i = 2; i <= NF; i++) { split($i, a, "=");
-    if (a[1] == k) print a[2] } }' "$ui" 2>/dev/null
-}
-is() { [ "$(home "$1")" = "$2" ]; }
-control() { awk -v n="$1" '$1 == "control" && $2 == n { print $3, $4 }' "$ui" 2>/dev/null; }
-has_control() { [ -n "$(control "$1")" ]; }
-toast_is() { grep -qx "toast $1" "$ui" 2>/dev/null; }
-wait_for() {  # wait_for SECONDS COMMAND...: until the command holds
-  local end=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ $SECONDS -ge $end ] || [ $SECONDS -ge $deadline ] && return 1
-    sleep 0.1
-  done
-}
+home() { keyed home "$1"; }  # home NAME: a value of the home line
+is() { [ "$(home "$1")" = "$2" ]; }  # here the home line, not the table's
 
 # ---------------------------------------------------------------- acting on it
 
-win=
 pixel_at() {  # pixel_at SHOT CANVAS-X,CANVAS-Y: the colour there as RRGGBB
   pixel "$1" "$(px "${2%,*}")" "$(py "${2#*,}")"
 }
@@ -81,48 +57,15 @@ sector_of() {  # sector_of RRGGBB COLOURS...: the first sector of that colour, o
     j=$((j + 1))
   done
 }
-settled() {  # settled CONTROL: it can be pressed and stands still (a dialog may slide in)
-  local a b
-  a=$(control "$1")
-  [ -n "$a" ] || return 1
-  sleep 0.25
-  b=$(control "$1")
-  [ "$a" = "$b" ]
-}
-press() {  # press CONTROL: taps a control once it can be pressed where it stands
-  wait_for 20 settled "$1" || die "no control $1"
-  # shellcheck disable=SC2046
-  tap_at $(control "$1")
-}
-start_game() {  # start_game LANG ARGS...
-  local lang=$1
-  shift
-  rm -f "$ui"
-  "$hokm" --data-dir "$data" --size ${W}x${H} --lang "$lang" --ui-dump "$ui" "$@" \
-    >"$work/stdout.txt" 2>>"$work/stderr.txt" &
-  game_pid=$!
-  win=$(timeout 10 xdotool search --sync --pid "$game_pid" --name '^Hokm$' | head -1)
-  [ -n "$win" ] || die "no game window appeared"
-  wait_for 10 is wheel 0 || die "the program did not open on the home screen"
+open_home() {  # open_home LANG ARGS...
+  start_game --lang "$@"
   sleep 0.6  # the fade-in
-}
-end_game() {  # the exit dialog's Exit button ends the program
-  xdotool key --window "$win" Escape
-  press HomeCanvas/ExitDialog/Box/Fill/Buttons/Leave
-  for _ in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.05
-  done
-  wait "$game_pid"
-  local code=$?
-  game_pid=
-  return $code
 }
 D=HomeCanvas/WheelDialog/Box/Fill
 
 # ---------------------------------------------------------------- English, 540x960
 
-start_game en
+open_home en
 shot home_en
 check "a first start offers the daily gift" is daily 1
 check "a first start shows the starting balance" is coins 50
@@ -191,11 +134,11 @@ check "Escape again leaves the exit dialog open" has_control HomeCanvas/ExitDial
 press HomeCanvas/ExitDialog/Box/Fill/Buttons/Stay
 sleep 1
 check "Stay closes the exit dialog" bash -c "! grep -q 'ExitDialog' '$ui'"
-check "the program ends through the exit dialog" end_game
+check "the program ends through the exit dialog" quit_game
 
 # ---------------------------------------------------------------- Farsi, and the large window
 
-start_game fa
+open_home fa
 check "the balance is kept" is coins "$expected"
 check "the daily gift is not offered twice a day" is daily 0
 wheel_x=$(control HomeCanvas/Wheel)
@@ -206,13 +149,13 @@ wait_for 5 is wheel 1 || die "the wheel did not open in Farsi"
 sleep 1.2
 shot wheel_countdown_fa
 check "the wheel waits in a new run" is ready 0
-check "the program ends through the exit dialog" end_game
+check "the program ends through the exit dialog" quit_game
 
 W=1080
 H=1920
 for lang in en fa; do
   rm -rf "$data"
-  start_game "$lang"
+  open_home "$lang"
   shot "home_${lang}_1080"
   press HomeCanvas/Wheel
   wait_for 5 is wheel 1 || die "the wheel did not open at 1080x1920"
@@ -230,7 +173,7 @@ for lang in en fa; do
   wait_for 5 settled HomeCanvas/ExitDialog/Box/Fill/Buttons/Leave
   sleep 0.6
   shot "exit_dialog_${lang}_1080"
-  check "1080x1920 $lang: the program ends through the exit dialog" end_game
+  check "1080x1920 $lang: the program ends through the exit dialog" quit_game
 done
 
 summary

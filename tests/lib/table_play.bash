@@ -1,4 +1,4 @@
-# Shared by the scripts that play the real program through its window (after xvfb.bash): what
+# Shared by the scripts that use the real program through its window (after xvfb.bash): what
 # the program says is on the screen (its --ui-dump file, $ui), and a person's hand on the mouse.
 # The caller sets hokm, data, ui, W, H and deadline (the end of the whole run, in $SECONDS).
 
@@ -19,11 +19,12 @@ keyed() {  # keyed LINE NAME: a value of the first line that starts with LINE
     if (a[1] == k) { print a[2]; exit } } }' "$ui" 2>/dev/null
 }
 field() { keyed table "$1"; }  # field NAME: a value of the table line
-control() { awk -v n="$1" '$1 == "control" && $2 == n { print $3, $4 }' "$ui" 2>/dev/null; }
+control() { awk -v n="$1" '$1 == "control" && $2 == n { print $3, $4; exit }' "$ui" 2>/dev/null; }
 has_control() { [ -n "$(control "$1")" ]; }
 in_scene() { [ "$(scene)" = "$1" ]; }
 is() { [ "$(field "$1")" = "$2" ]; }
 hand_size() { grep -c '^card ' "$ui" 2>/dev/null; }
+toast_is() { grep -qx "toast $1" "$ui" 2>/dev/null; }
 # card_tap LEGAL: the tap point (x,y) of the first card that is (1) or is not (0) legal
 card_tap() {
   awk -v want="$1" '$1 == "card" { legal = ""; tap = "";
@@ -74,6 +75,11 @@ start_game() {  # start_game ARGS...: the program on a fresh screen file, at the
   win=$(timeout 10 xdotool search --sync --pid "$game_pid" --name '^Hokm$' | head -1)
   [ -n "$win" ] || die "no game window appeared"
   wait_for 10 in_scene Home || die "the program did not open on the home screen"
+}
+stop_game() {  # ends the program without asking it
+  kill "$game_pid" 2>/dev/null
+  wait "$game_pid" 2>/dev/null
+  game_pid=
 }
 quit_game() {  # Escape on the home screen opens the exit dialog, whose Exit leaves the program
   xdotool key --window "$win" Escape

@@ -11,6 +11,7 @@ set -uo pipefail
 hokm=$(realpath "$1")
 root=$(dirname "$(dirname "$(dirname "$(realpath "$0")")")")
 source "$root/tests/lib/xvfb.bash"
+source "$root/tests/lib/table_play.bash"
 xvfb_require xdotool xwd python3 openssl
 
 out=$(dirname "$hokm")/screenshots/adverts
@@ -19,15 +20,7 @@ rm -f "$out"/*.png
 ui=$work/ui.txt
 deadline=$((SECONDS + 600))
 server_pid=
-
-die() {
-  echo "FAILED: $*"
-  [ -f "$ui" ] && { echo "--- screen:"; cat "$ui"; }
-  [ -f "$work/stderr.txt" ] && { echo "--- stderr of the game:"; tail -40 "$work/stderr.txt"; }
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-  echo "$passed passed, $((failed + 1)) failed"
-  exit 1
-}
+trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; xvfb_cleanup' EXIT
 
 xvfb_start 1200x2000 || die "no virtual X server"
 
@@ -47,59 +40,20 @@ export HOKM_CONFIG_CA=$work/ca.pem
 
 # ---------------------------------------------------------------- reading the screen
 
-scene() { awk '$1 == "scene" { print $2 }' "$ui" 2>/dev/null; }
-field() {  # field LINE NAME: a value of the line that starts with LINE
-  awk -v l="$1" -v k="$2" '$1 == l { for (i = 2; i <= NF; i++) { split($i, a, "=");
-    if (a[1] == k) print a[2] } }' "$ui" 2>/dev/null
-}
-ad() { [ "$(field adverts "$1")" = "$2" ]; }
-coins() { field home coins; }
-control() { awk -v n="$1" '$1 == "control" && $2 == n { print $3, $4 }' "$ui" 2>/dev/null; }
-wait_for() {  # wait_for SECONDS COMMAND...: until the command holds
-  local end=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ $SECONDS -ge $end ] || [ $SECONDS -ge $deadline ] && return 1
-    sleep 0.1
-  done
-}
-settled() {
-  local a b
-  a=$(control "$1")
-  [ -n "$a" ] || return 1
-  sleep 0.25
-  b=$(control "$1")
-  [ "$a" = "$b" ]
-}
-win=
-press() {
-  wait_for 20 settled "$1" || die "no control $1"
-  # shellcheck disable=SC2046
-  tap_at $(control "$1")
-}
-start_game() {  # start_game LANG SIZE PAGE ADS
-  rm -f "$ui"
+ad() { [ "$(keyed adverts "$1")" = "$2" ]; }
+coins() { keyed home coins; }
+open_home() {  # open_home LANG SIZE PAGE ADS
   W=${2%x*}
   H=${2#*x}
-  HOKM_CONFIG_URL="https://127.0.0.1:$port/$3" "$hokm" --data-dir "$data" --size "$2" \
-    --lang "$1" --ads "$4" --ui-dump "$ui" >"$work/stdout.txt" 2>>"$work/stderr.txt" &
-  game_pid=$!
-  win=$(timeout 10 xdotool search --sync --pid "$game_pid" --name '^Hokm$' | head -1)
-  [ -n "$win" ] || die "no game window appeared"
-  wait_for 10 bash -c "grep -q '^home ' '$ui'" || die "the program did not open on the home screen"
+  HOKM_CONFIG_URL="https://127.0.0.1:$port/$3" start_game --lang "$1" --ads "$4"
   sleep 0.6
-}
-end_game() {
-  kill "$game_pid" 2>/dev/null
-  wait "$game_pid" 2>/dev/null
-  game_pid=
 }
 U=HomeCanvas/UpdateDialog/Box/Fill
 
 # ---------------------------------------------------------------- English, 540x960
 
 data=$work/data_en
-start_game en 540x960 good "consent=granted,interstitial=fail,video=2,native=delay:0.5"
+open_home en 540x960 good "consent=granted,interstitial=fail,video=2,native=delay:0.5"
 check "the update prompt opens from the document" wait_for 20 ad update 1
 check "its cancel control shows when the update is not forced" ad updateCancel 1
 sleep 0.8
@@ -134,12 +88,12 @@ check "the exit dialog grows to 717 with the native advert" wait_for 10 ad exit 
 check "the native advert is shown in it" ad exitAdvert 1
 sleep 0.8
 shot exit_native_en
-end_game
+stop_game
 
 # ---------------------------------------------------------------- Farsi, 1080x1920: consent asked
 
 data=$work/data_fa
-start_game fa 1080x1920 good "consent=ask,interstitial=fail,video=2,native=delay:0.5"
+open_home fa 1080x1920 good "consent=ask,interstitial=fail,video=2,native=delay:0.5"
 check "the consent dialog is asked" wait_for 10 ad consent 1
 check "nothing is fetched before the answer" ad update 0
 sleep 0.5
@@ -162,8 +116,8 @@ xdotool key --window "$win" Escape
 check "the Farsi exit dialog grows to 717" wait_for 10 ad exit 717
 sleep 0.8
 shot exit_native_fa
-end_game
-start_game en 1080x1920 good "consent=ask,interstitial=fail,native=delay:0.5"
+stop_game
+open_home en 1080x1920 good "consent=ask,interstitial=fail,native=delay:0.5"
 check "the consent answer is remembered" wait_for 20 ad update 1
 check "and the dialog not asked again" ad consent 0
 sleep 0.8
@@ -173,18 +127,16 @@ xdotool key --window "$win" Escape
 check "the exit dialog grows to 717 at 1080x1920 too" wait_for 10 ad exit 717
 sleep 0.8
 shot exit_native_en_large
-end_game
+stop_game
 
 # ---------------------------------------------------------------- a forced update, 540x960
 
 data=$work/data_forced
-start_game fa 540x960 forced "consent=granted,interstitial=fail"
+open_home fa 540x960 forced "consent=granted,interstitial=fail"
 check "a forced update opens the prompt" wait_for 20 ad update 1
 check "without its cancel control" ad updateCancel 0
 sleep 0.8
 shot update_forced_fa
-end_game
+stop_game
 
-kill "$server_pid" 2>/dev/null
-server_pid=
 summary

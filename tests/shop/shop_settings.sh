@@ -13,6 +13,7 @@ set -uo pipefail
 hokm=$(realpath "$1")
 root=$(dirname "$(dirname "$(dirname "$(realpath "$0")")")")
 source "$root/tests/lib/xvfb.bash"
+source "$root/tests/lib/table_play.bash"
 xvfb_require xdotool xwd
 
 out=$(dirname "$hokm")/screenshots/shop
@@ -22,52 +23,11 @@ data=$work/data
 ui=$work/ui.txt
 deadline=$((SECONDS + 700))
 
-die() {
-  echo "FAILED: $*"
-  [ -f "$ui" ] && { echo "--- screen:"; cat "$ui"; }
-  [ -f "$work/stderr.txt" ] && { echo "--- stderr of the game:"; cat "$work/stderr.txt"; }
-  echo "$passed passed, $((failed + 1)) failed"
-  exit 1
-}
-
 xvfb_start 1200x2000 || die "no virtual X server"
 
 W=540
 H=960
-line() { awk -v k="$1" '$1 == k' "$ui" 2>/dev/null; }
-value() {  # value LINE KEY: a key=value of the first line starting with LINE
-  awk -v l="$1" -v k="$2" '$1 == l { for (i = 2; i <= NF; i++) { split($i, a, "=");
-    if (a[1] == k) { print a[2]; exit } } }' "$ui" 2>/dev/null
-}
-is() { [ "$(value "$1" "$2")" = "$3" ]; }
-scene_is() { grep -qx "scene $1" "$ui" 2>/dev/null; }
-control() { awk -v n="$1" '$1 == "control" && $2 == n { print $3, $4; exit }' "$ui" 2>/dev/null; }
-nth_control() {  # nth_control NAME N: the N-th control of that name (from 1)
-  awk -v n="$1" -v k="$2" '$1 == "control" && $2 == n && ++j == k { print $3, $4 }' "$ui" 2>/dev/null
-}
-has_control() { [ -n "$(control "$1")" ]; }
-toast_is() { grep -qx "toast $1" "$ui" 2>/dev/null; }
-wait_for() {  # wait_for SECONDS COMMAND...
-  local end=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ $SECONDS -ge $end ] || [ $SECONDS -ge $deadline ] && return 1
-    sleep 0.1
-  done
-}
-settled() {
-  local a b
-  a=$(control "$1")
-  [ -n "$a" ] || return 1
-  sleep 0.25
-  b=$(control "$1")
-  [ "$a" = "$b" ]
-}
-press() {
-  wait_for 20 settled "$1" || die "no control $1"
-  # shellcheck disable=SC2046
-  tap_at $(control "$1")
-}
+is() { [ "$(keyed "$1" "$2")" = "$3" ]; }  # is LINE KEY VALUE: here of any line, not the table's
 press_row() {  # press_row N: the N-th row of the open list (from 1)
   local p
   wait_for 10 bash -c "[ -n \"\$(awk '\$1 == \"control\" && \$2 ~ /Content\\/Row\$/' '$ui')\" ]" ||
@@ -78,22 +38,9 @@ press_row() {  # press_row N: the N-th row of the open list (from 1)
   # shellcheck disable=SC2086
   tap_at $p
 }
-start_game() {  # start_game LANG ARGS...
-  local lang=$1
-  shift
-  rm -f "$ui"
-  "$hokm" --data-dir "$data" --size ${W}x${H} --lang "$lang" --ui-dump "$ui" "$@" \
-    >"$work/stdout.txt" 2>>"$work/stderr.txt" &
-  game_pid=$!
-  win=$(timeout 10 xdotool search --sync --pid "$game_pid" --name '^Hokm$' | head -1)
-  [ -n "$win" ] || die "no game window appeared"
-  wait_for 10 is home wheel 0 || die "the program did not open on the home screen"
+open_home() {  # open_home LANG ARGS...
+  start_game --lang "$@"
   sleep 0.6
-}
-end_game() {
-  kill "$game_pid" 2>/dev/null
-  wait "$game_pid" 2>/dev/null
-  game_pid=
 }
 # mean SHOT CX CY W H: the mean colour (R G B, 0..255) of a canvas box centred on CX,CY
 mean() {
@@ -115,7 +62,7 @@ S=TableCanvas/SettingsScreen/Box/Fill
 
 # ---------------------------------------------------------------- earning and buying at home
 
-start_game en
+open_home en
 press $C/Daily/Offer/Collect
 wait_for 5 is home coins 100 || die "the daily gift did not pay"
 press $C/CardBacks
@@ -150,7 +97,7 @@ sleep 0.8
 
 press $C/Play
 press $C/Setup/Box/Fill/Start
-wait_for 10 scene_is Game || die "no table"
+wait_for 10 in_scene Game || die "no table"
 until_turn() {  # answers the trump panel until seat 0 may play
   local end=$((SECONDS + 60))
   until is table mayAct 1; do
@@ -165,23 +112,17 @@ until_turn() {  # answers the trump panel until seat 0 may play
 until_turn || die "seat 0 never came to play"
 sleep 0.5
 shot table_bought_en
-back=$(value look back)
+back=$(keyed look back)
 [ "$back" != "-" ] || die "no card of the partner to look at"
 read -r bx by <<<"$(xy "$back")"
 read -r r g b <<<"$(mean table_bought_en $((bx + 100)) "$by" 160 120)"
 echo "partner's fan: mean $r $g $b"
 check "the partner's cards show the red back bought" dominant "$r" "$g" "$b" r
-read -r tx ty <<<"$(xy "$(value look table)")"
+read -r tx ty <<<"$(xy "$(keyed look table)")"
 read -r r g b <<<"$(mean table_bought_en "$tx" "$ty" 60 60)"
 echo "bare table: mean $r $g $b"
 check "the table shows the blue background bought" dominant "$r" "$g" "$b" b
 
-# The fields of a card line are read by name, so a field added to the line breaks nothing.
-legal_card() {
-  awk '$1 == "card" && $5 == "legal=1" {
-    for (i = 6; i <= NF; i++) if ($i ~ /^tap=/ && $i != "tap=-") { sub("tap=", "", $i); print $i; exit }
-  }' "$ui"
-}
 # collect_time: taps a legal card and times the collection of the trick it belongs to, from
 # the first look at four cards on the table to the first look at none (a fixed wait follows
 # every card, so only the collection shows the speed cleanly)
@@ -189,13 +130,13 @@ collect_time() {
   local p t4= t0 end=$((SECONDS + 30)) n
   until_turn || return 1
   sleep 0.3
-  p=$(legal_card)
+  p=$(card_tap 1)
   [ -n "$p" ] || return 1
   # shellcheck disable=SC2046
   tap_at $(xy "$p")
   wait_for 10 is table mayAct 0 || return 1
   while [ $SECONDS -lt $end ]; do
-    n=$(value table trick)
+    n=$(keyed table trick)
     if [ "$n" = 4 ] && [ -z "$t4" ]; then t4=$(date +%s.%N); fi
     if [ "$n" = 0 ] && [ -n "$t4" ]; then
       t0=$(date +%s.%N)
@@ -213,7 +154,7 @@ press TableCanvas/Header/Settings
 check "the table's settings control opens the settings" wait_for 5 has_control $S/Close
 sleep 0.8
 shot settings_table_en
-read -r sx sy <<<"$(xy "$(value settings sfxAt)")"
+read -r sx sy <<<"$(xy "$(keyed settings sfxAt)")"
 check "in English the sound switch stands right of its caption" [ "$sx" -gt 540 ]
 read -r r g b <<<"$(mean settings_table_en "$sx" "$sy" 40 40)"
 check "the switch is on, green, at the right" dominant "$r" "$g" "$b" g
@@ -221,7 +162,7 @@ press $S/Lang/Prev
 check "the language arrow switches to Farsi" wait_for 3 is settings lang 0
 sleep 0.5
 shot settings_table_fa
-read -r fx fy <<<"$(xy "$(value settings sfxAt)")"
+read -r fx fy <<<"$(xy "$(keyed settings sfxAt)")"
 check "in Farsi the switch stands at the other end" [ "$fx" -lt 540 ]
 read -r r g b <<<"$(mean settings_table_fa "$fx" "$fy" 40 40)"
 check "the switch is drawn at the left in Farsi" dominant "$r" "$g" "$b" g
@@ -232,7 +173,7 @@ press $S/Lang/Next
 check "and back to English" wait_for 3 is settings lang 1
 sleep 0.5
 shot settings_table_en_again
-read -r ex ey <<<"$(xy "$(value settings sfxAt)")"
+read -r ex ey <<<"$(xy "$(keyed settings sfxAt)")"
 check "back in English the switch is on the right again" [ "$ex" = "$sx" ]
 press $S/Speed/Next
 press $S/Speed/Next
@@ -249,9 +190,9 @@ press TableCanvas/Header/Settings
 wait_for 5 has_control $S/Close || die "settings did not open again"
 sleep 0.8
 # shellcheck disable=SC2046
-tap_at $(xy "$(value settings clickAt)")
+tap_at $(xy "$(keyed settings clickAt)")
 check "tap-to-play switched off" wait_for 3 is settings click 0
-read -r dx dy <<<"$(xy "$(value settings dimAt)")"
+read -r dx dy <<<"$(xy "$(keyed settings dimAt)")"
 check "the dimming switch stands in the sound switch's column" [ "$dx" = "$sx" ]
 check "the dimming switch starts on" is settings dim 1
 tap_at "$dx" "$dy"
@@ -264,30 +205,24 @@ sleep 1
 until_turn || die "seat 0 never came to play again"
 sleep 0.3
 cards_before=$(grep -c '^card ' "$ui")
-p=$(legal_card)
+p=$(card_tap 1)
 # shellcheck disable=SC2046
 tap_at $(xy "$p")
 sleep 1.2
 check "with tap-to-play off a tap plays nothing" [ "$(grep -c '^card ' "$ui")" = "$cards_before" ]
-p=$(legal_card)
+p=$(card_tap 1)
 read -r cx cy <<<"$(xy "$p")"
-xdotool mousemove --window "$win" "$(px "$cx")" "$(py "$cy")" mousedown 1
-for k in 1 2 3 4 5 6 7 8; do
-  xdotool mousemove --window "$win" "$(px $((cx + (540 - cx) * k / 8)))" \
-    "$(py $((cy + (1000 - cy) * k / 8)))"
-  sleep 0.05
-done
-xdotool mouseup 1
+drag "$cx" "$cy" 540 1000
 check "a card dragged onto the table is played" \
   wait_for 5 bash -c "[ \$(grep -c '^card ' '$ui') -lt $cards_before ]"
-end_game
+stop_game
 
 # ---------------------------------------------------------------- the screens, large and in Farsi
 
 W=1080
 H=1920
 for lang in fa en; do
-  start_game "$lang"
+  open_home "$lang"
   shot "home_${lang}_1080"
   press $C/Settings
   wait_for 5 has_control $C/SettingsScreen/Box/Fill/Close || die "no settings at 1080x1920"
@@ -304,15 +239,15 @@ for lang in fa en; do
   sleep 0.8
   shot "avatars_${lang}_1080"
   check "1080x1920 $lang: the lists open from the settings" true
-  end_game
+  stop_game
 done
 W=540
 H=960
-start_game fa
+open_home fa
 press $C/Tables
 wait_for 5 is shop list tables
 sleep 0.8
 shot tables_fa
-end_game
+stop_game
 
 summary

@@ -8,6 +8,7 @@
 set -uo pipefail
 hokm=$(realpath "$1")
 source "$(dirname "$(realpath "$0")")/../lib/xvfb.bash"
+source "$(dirname "$(realpath "$0")")/../lib/table_play.bash"
 xvfb_require xdotool xwd
 command -v jq >/dev/null || { echo "jq is missing"; exit 1; }
 
@@ -17,34 +18,11 @@ rm -f "$out"/*.png
 data=$work/data
 ui=$work/ui.txt
 deadline=$((SECONDS + 600))
-die() {
-  echo "FAILED: $*"
-  [ -f "$ui" ] && { echo "--- screen:"; cat "$ui"; }
-  [ -f "$work/stderr.txt" ] && { echo "--- stderr of the game:"; cat "$work/stderr.txt"; }
-  echo "$passed passed, $((failed + 1)) failed"
-  exit 1
-}
 W=540
 H=960
 xvfb_start || die "no virtual X server"
 
-scene() { awk '$1 == "scene" { print $2 }' "$ui" 2>/dev/null; }
-field() {
-  awk -v k="$1" '$1 == "table" { for (i = 2; i <= NF; i++) { split($i, a, "=");
-    if (a[1] == k) print a[2] } }' "$ui" 2>/dev/null
-}
 focus() { awk '$1 == "focus" { $1 = ""; print substr($0, 2) }' "$ui" 2>/dev/null; }
-in_scene() { [ "$(scene)" = "$1" ]; }
-is() { [ "$(field "$1")" = "$2" ]; }
-hand_size() { grep -c '^card ' "$ui" 2>/dev/null; }
-wait_for() {
-  local end=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    [ $SECONDS -ge $end ] || [ $SECONDS -ge $deadline ] && return 1
-    sleep 0.1
-  done
-}
 key() { xdotool key --window "$win" "$@"; }
 # focus_on PATTERN KEY: presses KEY until the focus matches (a bounded number of times)
 focus_on() {
@@ -56,17 +34,12 @@ focus_on() {
   done
   [[ "$(focus)" == $1 ]]
 }
-press() {  # press CONTROL-PATH: focus it with the arrows, then Enter
+press() {  # press CONTROL-PATH: focus it with the arrows, then Enter (no mouse in this run)
   focus_on "$1" Down || die "the focus never reached $1 (at: $(focus))"
   key Return
 }
 
-"$hokm" --data-dir "$data" --size ${W}x${H} --speed 3 --lang en --seed 5 --ui-dump "$ui" \
-  >/dev/null 2>>"$work/stderr.txt" &
-game_pid=$!
-win=$(timeout 10 xdotool search --sync --pid "$game_pid" --name '^Hokm$' | head -1)
-[ -n "$win" ] || die "no game window appeared"
-wait_for 10 in_scene Home || die "the program did not open on the home screen"
+start_game --speed 3 --lang en --seed 5
 sleep 1
 
 # F11 twice leaves the window as it was (without a window manager full screen itself cannot be

@@ -165,6 +165,21 @@ bool TableState::ApplyHokmChoice(int ct) {
   return true;
 }
 
+int TableState::ChoiceCode() const {
+  switch (gameType) {
+    case GameType::hokm:
+      return hokm == CardType::None ? -1 : SuitIndex(hokm);
+    case GameType::saras:
+      return kChoiceSaras;
+    case GameType::naras:
+      return kChoiceNaras;
+    case GameType::taknaras:
+      return kChoiceTaknaras;
+    default:
+      return -1;
+  }
+}
+
 Card* TableState::LegalCardAt(int seat, int index) {
   if (seat < 0 || seat >= kSeatCount) return nullptr;
   std::vector<Card*>& hand = players[seat].cards;

@@ -143,25 +143,10 @@ int TableState::TrickWinner() const {
 }
 
 bool TableState::ApplyHokmChoice(int ct) {
-  if (ct >= 0 && ct < kSuitCount) {
-    gameType = GameType::hokm;
-    hokm = SuitOf(ct);
-    return true;
-  }
-  switch (ct) {
-    case kChoiceSaras:
-      gameType = GameType::saras;
-      break;
-    case kChoiceNaras:
-      gameType = GameType::naras;
-      break;
-    case kChoiceTaknaras:
-      gameType = GameType::taknaras;
-      break;
-    default:
-      return false;
-  }
-  hokm = CardType::None;
+  const GameType type = GameTypeOfChoice(ct);
+  if (type == GameType::none) return false;
+  gameType = type;
+  hokm = type == GameType::hokm ? SuitOf(ct) : CardType::None;
   return true;
 }
 

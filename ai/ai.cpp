@@ -665,15 +665,6 @@ int AI::getNextCardToPlaceIndex() {
   return diff == AIDiff::Hard ? HardLead(own) : NormalLead(own);
 }
 
-void LinkSeats(std::array<Player, 4>& players) {
-  for (int k = 0; k < kSeatCount; ++k) {
-    AI& ai = AIOf(players[k]);
-    ai.player = &players[k];
-    ai.opponents = {&players[(k + 1) % kSeatCount], &players[(k + 3) % kSeatCount]};
-    ai.friend_ = &players[(k + 2) % kSeatCount];
-  }
-}
-
 AI& AIOf(Player& seat) {
   return static_cast<AI&>(*seat.ai);
 }

@@ -70,8 +70,6 @@ class AI final : public SeatPlayer {
 // The computer player a seat holds (every seat of a table made after InstallComputerPlayers).
 AI& AIOf(Player& seat);
 const AI& AIOf(const Player& seat);
-// Links every seat's computer player to its seat, partner and opponents.
-void LinkSeats(std::array<Player, 4>& players);
 // Every table made from now on seats these computer players. Call before the first table.
 void InstallComputerPlayers();
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "rules/card.h"
+
 namespace hokm::expert {
 
 // Hands are masks with one 16-bit lane per suit; inside a lane the bit is the card's rank value
@@ -22,9 +24,9 @@ inline constexpr int kTricksToWin = 7;
 inline constexpr int kTricksPerHand = 13;
 inline constexpr Mask kLane = 0x1FFF;
 // Choice codes of the hakem: 0..3 a trump suit, 4 saras, 5 naras, 6 taknaras.
-inline constexpr int kChoiceSaras = 4;
-inline constexpr int kChoiceNaras = 5;
-inline constexpr int kChoiceTaknaras = 6;
+using ::hokm::kChoiceNaras;
+using ::hokm::kChoiceSaras;
+using ::hokm::kChoiceTaknaras;
 inline constexpr int kChoiceCount = 7;
 // Points a hand can be worth. The solver counts in units of 1/16 point: a decided hand is worth
 // a multiple of kUnit, a guess at a search horizon lies strictly between -kUnit and kUnit.
@@ -43,18 +45,13 @@ constexpr int NumberOfId(int id) {
   return id % kRanks;
 }
 
-// Rank value of a natural number under a choice code: naras reverses each suit, taknaras keeps
-// the ace on top and reverses the rest; the trump suits and saras keep the natural order.
+// Rank value of a natural number under a choice code, as the rules rank it.
 constexpr int RankValue(int choice, int number) {
-  if (choice == kChoiceNaras) return 12 - number;
-  if (choice == kChoiceTaknaras) return number == 12 ? 12 : 11 - number;
-  return number;
+  return ::hokm::detail::kRankValue[static_cast<int>(GameTypeOfChoice(choice))][number];
 }
-// The natural number whose rank value under `choice` is `rank`.
+// The natural number whose rank value under `choice` is `rank`: every order is its own inverse.
 constexpr int NumberOfRank(int choice, int rank) {
-  if (choice == kChoiceNaras) return 12 - rank;
-  if (choice == kChoiceTaknaras) return rank == 12 ? 12 : 11 - rank;
-  return rank;
+  return RankValue(choice, rank);
 }
 // The trump suit of a choice code, or -1 for the no-trump variants.
 constexpr int TrumpOf(int choice) {

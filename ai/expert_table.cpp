@@ -9,27 +9,12 @@
 
 namespace hokm {
 
-int ChoiceOfTable(const TableState& table) {
-  switch (table.gameType) {
-    case GameType::hokm:
-      return table.hokm == CardType::None ? -1 : SuitIndex(table.hokm);
-    case GameType::saras:
-      return kChoiceSaras;
-    case GameType::naras:
-      return kChoiceNaras;
-    case GameType::taknaras:
-      return kChoiceTaknaras;
-    default:
-      return -1;
-  }
-}
-
 expert::PublicInfo ExpertView(const TableState& table, int seat, int hakem, int team1Tricks,
                               int team2Tricks) {
   expert::PublicInfo v;
   v.seat = seat;
   v.hakem = hakem;
-  v.choice = ChoiceOfTable(table);
+  v.choice = table.ChoiceCode();
   v.team1Tricks = team1Tricks;
   v.team2Tricks = team2Tricks;
   const auto idOf = [](const Card& c) { return expert::CardId(SuitIndex(c.type), c.number); };

@@ -13,9 +13,6 @@ class TableState;
 expert::PublicInfo ExpertView(const TableState& table, int seat, int hakem, int team1Tricks,
                               int team2Tricks);
 
-// The choice code of the table's variant and trump, or -1 while none is chosen.
-int ChoiceOfTable(const TableState& table);
-
 class Player;
 
 // The search settings of the Expert seats; changed only by measurements of the settings.

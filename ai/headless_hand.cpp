@@ -9,7 +9,6 @@ void HeadlessHand::Start(const HandSetup& setup) {
   table_.hokm = CardType::None;
   table_.fieldCards.clear();
   table_.ResetCardMemory();
-  LinkSeats(table_.players);
   for (int seat = 0; seat < kSeatCount; ++seat) table_.players[seat].ai->diff = setup.levels[seat];
   seat0Auto_ = setup.seat0Auto;
   team1Score = 0;

@@ -38,7 +38,7 @@ struct SavedMatch {
   std::array<std::optional<int>, 2> tricks;  // this hand's trick counts by team, 0..9
   std::array<std::optional<int>, 2> points;  // the match points by team, 0..9
   std::optional<int> matchLength;            // at least 1
-  std::optional<int> difficulty;             // 0..2
+  std::optional<int> difficulty;             // 0..3, 3 the Expert level
   std::optional<int> gameType;               // GameType 0..3
   std::optional<int> hokm;                   // trump suit 0..3
   std::optional<int> handNumber;             // from 0

@@ -19,6 +19,26 @@ inline constexpr int kDeckSize = kSuitCount * kCardsPerSuit;
 // The highest rank value of a suit in every variant (the ace by nature).
 inline constexpr int kTopRank = 12;
 
+// Choice codes of the hakem: 0..3 a trump suit, then the three no-trump variants.
+inline constexpr int kChoiceSaras = 4;
+inline constexpr int kChoiceNaras = 5;
+inline constexpr int kChoiceTaknaras = 6;
+
+// The variant a choice code stands for; `none` for a code that is no choice.
+constexpr GameType GameTypeOfChoice(int code) {
+  if (code >= 0 && code < kSuitCount) return GameType::hokm;
+  switch (code) {
+    case kChoiceSaras:
+      return GameType::saras;
+    case kChoiceNaras:
+      return GameType::naras;
+    case kChoiceTaknaras:
+      return GameType::taknaras;
+    default:
+      return GameType::none;
+  }
+}
+
 constexpr int SuitIndex(CardType t) {
   return static_cast<int>(t);
 }

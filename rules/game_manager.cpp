@@ -84,17 +84,8 @@ bool IsVariant(GameType t) {
 }
 
 // The trump icon of a hand: its suit, or the variant's own icon.
-int IconCode(GameType type, CardType trump) {
-  switch (type) {
-    case GameType::saras:
-      return kChoiceSaras;
-    case GameType::naras:
-      return kChoiceNaras;
-    case GameType::taknaras:
-      return kChoiceTaknaras;
-    default:
-      return trump == CardType::None ? 0 : SuitIndex(trump);
-  }
+int IconCode(const TableState& table) {
+  return std::max(0, table.ChoiceCode());
 }
 
 }  // namespace
@@ -838,8 +829,8 @@ Routine GameManager::CalculateTurn() {
     presenter_->ShowHeaderScore(team1Won ? 0 : 1,
                                 std::to_string(team1Won ? team1GameScore : team2GameScore));
     presenter_->PlayParticleAtScore(team1Won ? 0 : 1);
-    writer_.CountHand(StatsDifficulty(), {team1Won, loserTricks == 0,
-                                          hokmPlayerNumber == 0 ? IconCode(gameType, hokm) : -1});
+    writer_.CountHand(StatsDifficulty(),
+                      {team1Won, loserTricks == 0, hokmPlayerNumber == 0 ? IconCode(*this) : -1});
     if (hakemTeam1 != team1Won) {
       hokmPlayerNumber = (hokmPlayerNumber + 1) % kSeatCount;
       writer_.SetHokmPlayer(hokmPlayerNumber);
@@ -954,7 +945,7 @@ void GameManager::RestoreHandState(const SavedMatch& saved) {
   hokm = SuitOf(saved.hokm.value_or(0));
   gameType = static_cast<GameType>(saved.gameType.value_or(static_cast<int>(GameType::none)));
   if (IsVariant(gameType)) hokm = CardType::None;
-  StartRoutine(SelectHokmAnimation(IconCode(gameType, hokm), 0));
+  StartRoutine(SelectHokmAnimation(IconCode(*this), 0));
   ShowHakem();
 
   currentPlayerNumber = saved.seatToPlay.value_or(0);

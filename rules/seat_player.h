@@ -5,6 +5,8 @@
 #include <array>
 #include <memory>
 
+#include "rules/card.h"
+
 namespace hokm {
 
 class Player;
@@ -12,11 +14,6 @@ class TableState;
 
 // Expert sees only what a player at the table sees; the other three read every hand.
 enum class AIDiff : int { Easy = 0, Normal = 1, Hard = 2, Expert = 3 };
-
-// Choice codes of the hakem: 0..3 a trump suit, then the three no-trump variants.
-inline constexpr int kChoiceSaras = 4;
-inline constexpr int kChoiceNaras = 5;
-inline constexpr int kChoiceTaknaras = 6;
 
 class SeatPlayer {
  public:

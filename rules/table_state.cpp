@@ -143,26 +143,26 @@ int TableState::TrickWinner() const {
 }
 
 bool TableState::ApplyHokmChoice(int ct) {
-  if (ct >= 0 && ct < kSuitCount) {
-    gameType = GameType::hokm;
-    hokm = SuitOf(ct);
-    return true;
-  }
-  switch (ct) {
-    case kChoiceSaras:
-      gameType = GameType::saras;
-      break;
-    case kChoiceNaras:
-      gameType = GameType::naras;
-      break;
-    case kChoiceTaknaras:
-      gameType = GameType::taknaras;
-      break;
-    default:
-      return false;
-  }
-  hokm = CardType::None;
+  const GameType type = GameTypeOfChoice(ct);
+  if (type == GameType::none) return false;
+  gameType = type;
+  hokm = type == GameType::hokm ? SuitOf(ct) : CardType::None;
   return true;
+}
+
+int TableState::ChoiceCode() const {
+  switch (gameType) {
+    case GameType::hokm:
+      return hokm == CardType::None ? -1 : SuitIndex(hokm);
+    case GameType::saras:
+      return kChoiceSaras;
+    case GameType::naras:
+      return kChoiceNaras;
+    case GameType::taknaras:
+      return kChoiceTaknaras;
+    default:
+      return -1;
+  }
 }
 
 Card* TableState::LegalCardAt(int seat, int index) {

@@ -55,6 +55,8 @@ class TableState : public TrickContext {
 
   // Applies a choice code 0..6 to `gameType` and `hokm`; false (and no change) for any other.
   bool ApplyHokmChoice(int ct);
+  // The choice code `gameType` and `hokm` stand for; -1 while none is chosen.
+  int ChoiceCode() const;
 
   // A master card is the highest of its suit still in any hand.
   bool IsMaster(const Card& c) const { return c.getNumber() == maxOfCards[SuitIndex(c.type)]; }

@@ -9,7 +9,6 @@ namespace {
 
 TEST(Seating, PartnerAcrossAndOpponentsInPlayOrder) {
   TableState t;
-  LinkSeats(t.players);
   const int expected[4][3] = {{2, 1, 3}, {3, 2, 0}, {0, 3, 1}, {1, 0, 2}};
   for (int k = 0; k < 4; ++k) {
     const AI& ai = AIOf(t.players[static_cast<size_t>(k)]);

@@ -208,6 +208,18 @@ class SavedRecordTest : public ::testing::Test {
     std::filesystem::remove(cfg.record);
     return lines.empty() ? nlohmann::json() : lines[0];
   }
+  using Damage = std::function<void(SavedRecordTest&)>;
+  // Each named damage, done to a fresh record, makes the resume start a new match instead.
+  template <class Cases>
+  void ExpectEachStartsANewMatch(const Cases& cases) {
+    for (const auto& [name, damage] : cases) {
+      SetUp();
+      damage(*this);
+      const nlohmann::json first = FirstLine();
+      EXPECT_EQ(first["ev"], "match") << name;
+      TearDown();
+    }
+  }
   std::shared_ptr<MemoryPrefsDisk> disk_ = std::make_shared<MemoryPrefsDisk>();
   SavedMatchKeys keys_;
 };
@@ -217,7 +229,6 @@ TEST_F(SavedRecordTest, AnIntactRecordResumes) {
 }
 
 TEST_F(SavedRecordTest, ADamagedOrInconsistentRecordStartsANewMatchAndClearsTheMark) {
-  using Damage = std::function<void(SavedRecordTest&)>;
   const std::pair<const char*, Damage> cases[] = {
       {"unreadable hand",
        [](SavedRecordTest& t) { t.Obs(t.keys_.playerHandCardsString[2]) += "zz*"; }},
@@ -244,20 +255,13 @@ TEST_F(SavedRecordTest, ADamagedOrInconsistentRecordStartsANewMatchAndClearsTheM
       {"memory that does not fit the cards",
        [](SavedRecordTest& t) { std::get<int>(t.disk_->obscured.at("TypesGone0")) += 1; }},
   };
-  for (const auto& [name, damage] : cases) {
-    SetUp();
-    damage(*this);
-    const nlohmann::json first = FirstLine();
-    EXPECT_EQ(first["ev"], "match") << name;
-    TearDown();
-  }
+  ExpectEachStartsANewMatch(cases);
 }
 
 // Every entry the resume reads must be there and in range: a lost or out-of-range one would
 // resume into a position the match never reached (another trump, another variant, another level)
 // or overflow a count, so the record is refused like any other broken one.
 TEST_F(SavedRecordTest, ALostOrOutOfRangeEntryStartsANewMatch) {
-  using Damage = std::function<void(SavedRecordTest&)>;
   auto lose = [](const std::string& key) {
     return [key](SavedRecordTest& t) { ASSERT_EQ(t.disk_->obscured.erase(key), 1u) << key; };
   };
@@ -289,13 +293,7 @@ TEST_F(SavedRecordTest, ALostOrOutOfRangeEntryStartsANewMatch) {
       {"hakem 7", set(keys_.hokmPlayerString, 7)},
       {"void flag 5", set("Nadare0:0", 5)},
   };
-  for (const auto& [name, damage] : cases) {
-    SetUp();
-    damage(*this);
-    const nlohmann::json first = FirstLine();
-    EXPECT_EQ(first["ev"], "match") << name;
-    TearDown();
-  }
+  ExpectEachStartsANewMatch(cases);
 }
 
 // A record left at a hand's end or during a deal reads the hand number too: at INT_MAX its next

@@ -125,7 +125,7 @@ Node& StatsScreen::MakeButton(Node& parent, const std::string& name, Rect r, con
 }
 
 void StatsScreen::Block(Node& parent, int d, const DifficultyStats& s, float top, float height) {
-  const float width = kDesignWidth - 2 * kMargin;
+  const float width = DesignWidth() - 2 * kMargin;
   Node& block = Box(parent, "level" + std::to_string(d), {kMargin, top - height, width, height});
   auto& panel = block.AddComponent<Image>();
   panel.color = kPanel;
@@ -225,7 +225,7 @@ void StatsScreen::Build() {
   rt.sizeDelta = {0, 0};
   Node& rows = *rows_;
 
-  Label(rows, "title", {0, kTop + 40, kDesignWidth, 120}, "آمار", "Statistics", 80, true, true, 0)
+  Label(rows, "title", {0, kTop + 40, DesignWidth(), 120}, "آمار", "Statistics", 80, true, true, 0)
       .color = kGold;
 
   DataBaseHandler* db = DataBaseHandler::Instance();
@@ -244,21 +244,21 @@ void StatsScreen::Build() {
     Block(rows, d, all[d], kTop - static_cast<float>(d) * (height + gap), height);
 
   const float buttonWidth = 420;
-  const float farX = kDesignWidth - kMargin - buttonWidth;
+  const float farX = DesignWidth() - kMargin - buttonWidth;
   MakeButton(rows, "back", {english_ ? kMargin : farX, 60, buttonWidth, 110}, "بازگشت", "Back",
              Color{0.2f, 0.45f, 0.7f, 1}, &StatsScreen::Back);
   MakeButton(rows, "reset", {english_ ? farX : kMargin, 60, buttonWidth, 110}, "پاک کردن آمار",
              "Reset statistics", Color{0.62f, 0.22f, 0.2f, 1}, &StatsScreen::AskReset);
 
   // The question covers the screen, so nothing behind it takes a touch.
-  question_ = &Box(rows, "question", {0, 0, kDesignWidth, kDesignHeight});
+  question_ = &Box(rows, "question", {0, 0, DesignWidth(), DesignHeight()});
   auto& shade = question_->AddComponent<Image>();
   shade.color = Color{0, 0, 0, 0.7f};
-  Node& dialog = Box(*question_, "dialog", {120, 760, kDesignWidth - 240, 420});
+  Node& dialog = Box(*question_, "dialog", {120, 760, DesignWidth() - 240, 420});
   dialog.AddComponent<Image>().color = Color{0.12f, 0.2f, 0.16f, 1};
-  Label(dialog, "text", {30, 220, kDesignWidth - 300, 160}, "همه آمار پاک شود؟",
+  Label(dialog, "text", {30, 220, DesignWidth() - 300, 160}, "همه آمار پاک شود؟",
         "Clear all statistics?", 50, true, true, 0);
-  const float w = (kDesignWidth - 240 - 90) / 2;
+  const float w = (DesignWidth() - 240 - 90) / 2;
   MakeButton(dialog, "yes", {english_ ? 30 : 60 + w, 50, w, 110}, "پاک شود", "Clear",
              Color{0.62f, 0.22f, 0.2f, 1}, &StatsScreen::ConfirmReset);
   MakeButton(dialog, "no", {english_ ? 60 + w : 30, 50, w, 110}, "انصراف", "Cancel",

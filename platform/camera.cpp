@@ -23,7 +23,7 @@ Camera* Camera::main() {
 }
 
 float Camera::aspect() {
-  return kDesignWidth / kDesignHeight;
+  return DesignWidth() / DesignHeight();
 }
 
 void Camera::OnEnable() {
@@ -42,15 +42,15 @@ void Camera::OnDestroy() {
 Vec3 Camera::ScreenToWorldPoint(Vec2 p) const {
   const Vec3 c = node().position();
   const float h = orthographicSize * 2, w = h * aspect();
-  return {c.x + (p.x / kDesignWidth - 0.5f) * w, c.y + (p.y / kDesignHeight - 0.5f) * h, 0};
+  return {c.x + (p.x / DesignWidth() - 0.5f) * w, c.y + (p.y / DesignHeight() - 0.5f) * h, 0};
 }
 
 Vec2 Camera::WorldToScreenPoint(Vec3 world) const {
   const Vec3 c = node().position();
   const float h = orthographicSize * 2, w = h * aspect();
-  if (h <= 0) return {kDesignWidth / 2, kDesignHeight / 2};
-  return {((world.x - c.x) / w + 0.5f) * kDesignWidth,
-          ((world.y - c.y) / h + 0.5f) * kDesignHeight};
+  if (h <= 0) return {DesignWidth() / 2, DesignHeight() / 2};
+  return {((world.x - c.x) / w + 0.5f) * DesignWidth(),
+          ((world.y - c.y) / h + 0.5f) * DesignHeight()};
 }
 
 bool BoxCollider2D::OverlapPoint(Vec3 world) const {

@@ -24,7 +24,7 @@ class Camera : public Component {
   // Sets the size so that exactly `worldUnits` are visible across.
   void SetVisibleWidth(float worldUnits) { orthographicSize = worldUnits / aspect() * 0.5f; }
 
-  // Canvas units (0..kDesignWidth, 0..kDesignHeight, y up) to world units at z 0, and back.
+  // Canvas units (0..DesignWidth(), 0..DesignHeight(), y up) to world units at z 0, and back.
   Vec3 ScreenToWorldPoint(Vec2 canvasPoint) const;
   Vec2 WorldToScreenPoint(Vec3 world) const;
 

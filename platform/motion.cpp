@@ -85,6 +85,14 @@ float Slide::Begin(const Node& n, Vec3 end, float scale, float moveTime, float e
   return endRotation;
 }
 
+void Slide::Retarget(const Node& n, Vec3 end) {
+  targetPosition = end;
+  if (_moveTime <= 0) return;
+  const Vec3 p = MotionPosition(n);
+  co_x = (end.x - p.x) / _moveTime;
+  co_y = (end.y - p.y) / _moveTime;
+}
+
 void Slide::Step(Node& n, float dt) {
   Vec3 p = MotionPosition(n);
   float s = n.localScale.x;

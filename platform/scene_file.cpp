@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "platform/canvas_shape.h"
 #include "platform/engine.h"
 
 namespace hokm {
@@ -54,12 +56,107 @@ const json* ParsedFile(const std::string& path, std::string& error) {
   return &Parsed().emplace(path, std::move(doc)).first->second;
 }
 
+struct LayoutFields {
+  std::vector<std::string> fields;
+  LayoutUpdater apply;
+};
+std::map<std::string, LayoutFields>& LayoutRegistry() {
+  static std::map<std::string, LayoutFields> r;
+  return r;
+}
+
+constexpr const char* kTransformKeys[] = {"position", "rotation", "scale"};
+
+// The files laid so far, as registered (not their variants), and whether the scene now shown
+// laid them: of an earlier scene's files only the persistent roots are still there.
+std::map<std::string, bool>& LaidFiles() {
+  static std::map<std::string, bool> f;
+  return f;
+}
+
 void Lay(const std::string& file, Engine& engine) {
-  const SceneFileResult r = LoadSceneFile(file, engine);
+  LaidFiles()[file] = true;
+  const SceneFileResult r = LoadSceneFile(SceneFileFor(file, IsLandscape()), engine);
   if (!r.ok) std::fprintf(stderr, "hokm: %s\n", r.error.c_str());
 }
 
+const json kNull;
+
+const json& At(const json& j, const char* key) {
+  auto it = j.find(key);
+  return it == j.end() ? kNull : *it;
+}
+
+const json& Kids(const json& j, const char* key) {
+  const json& k = At(j, key);
+  static const json empty = json::array();
+  return k.is_array() ? k : empty;
+}
+
+void SetVec3(Vec3& out, const json& v, Vec3 fallback) {
+  out = fallback;
+  if (!v.is_array()) return;
+  float f[3] = {fallback.x, fallback.y, fallback.z};
+  for (size_t i = 0; i < v.size() && i < 3; ++i)
+    if (v[i].is_number()) f[i] = v[i].get<float>();
+  out = {f[0], f[1], f[2]};
+}
+
+// Sets on `n` what differs between the old variant's node `a` and the new one's `b`.
+void RelayNode(const json& a, const json& b, Node& n) {
+  if (At(a, "position") != At(b, "position")) SetVec3(n.localPosition, At(b, "position"), {});
+  if (At(a, "rotation") != At(b, "rotation")) SetVec3(n.localEulerAngles, At(b, "rotation"), {});
+  if (At(a, "scale") != At(b, "scale")) SetVec3(n.localScale, At(b, "scale"), {1, 1, 1});
+  const json &ca = Kids(a, "components"), &cb = Kids(b, "components");
+  for (size_t i = 0; i < cb.size() && i < ca.size(); ++i) {
+    if (ca[i] == cb[i]) continue;
+    auto it = LayoutRegistry().find(At(cb[i], "type").is_string() ? cb[i]["type"].get<std::string>()
+                                                                  : std::string());
+    if (it != LayoutRegistry().end()) it->second.apply(n, cb[i]);
+  }
+  const json &ka = Kids(a, "children"), &kb = Kids(b, "children");
+  for (size_t i = 0; i < kb.size() && i < ka.size(); ++i) {
+    if (ka[i] == kb[i] || !At(kb[i], "name").is_string()) continue;
+    const std::string name = kb[i]["name"].get<std::string>();
+    for (auto& c : n.children())
+      if (c->name() == name && !c->destroyed()) {
+        RelayNode(ka[i], kb[i], *c);
+        break;
+      }
+  }
+}
+
+// The laid files' layout for the canvas's new shape, set on the live scene.
+void RelayScene() {
+  const bool landscape = IsLandscape();
+  Engine& engine = Engine::Get();
+  for (const auto& [file, current] : LaidFiles()) {
+    const std::string from = SceneFileFor(file, !landscape), to = SceneFileFor(file, landscape);
+    if (from == to) continue;
+    std::string error;
+    const json* a = ParsedFile(from, error);
+    const json* b = a ? ParsedFile(to, error) : nullptr;
+    if (!b) {
+      std::fprintf(stderr, "hokm: %s\n", error.c_str());
+      continue;
+    }
+    const json &na = Kids(*a, "nodes"), &nb = Kids(*b, "nodes");
+    for (size_t i = 0; i < nb.size() && i < na.size(); ++i) {
+      if (!At(nb[i], "name").is_string()) continue;
+      if (!current && At(nb[i], "persistent") != json(true)) continue;
+      if (Node* root = engine.FindRoot(nb[i]["name"].get<std::string>()))
+        RelayNode(na[i], nb[i], *root);
+    }
+  }
+}
+
 void BuildScene(const std::string& scene, Engine& engine) {
+  static const bool listening = [] {
+    CanvasSwitch().relay.Add(RelayScene);
+    return true;
+  }();
+  (void)listening;
+  for (auto& [file, current] : LaidFiles()) current = false;
   // A copy: a component may register more while the scene is built.
   const SceneFiles s = Scenes()[scene];
   for (const Prelude& p : s.preludes)
@@ -178,7 +275,74 @@ void Build(const NodeDesc& d, Node& n, std::vector<std::pair<Node*, const NodeDe
   for (const auto& c : d.children) Build(c, n.AddChild(c.name), made);
 }
 
+void Mismatches(const json& a, const json& b, const std::string& where,
+                std::vector<std::string>& out) {
+  if (At(a, "name") != At(b, "name")) {
+    out.push_back(where + ": the nodes' names differ");
+    return;
+  }
+  for (auto& [key, value] : b.items()) {
+    const bool layout = std::any_of(std::begin(kTransformKeys), std::end(kTransformKeys),
+                                    [&](const char* k) { return key == k; });
+    if (!layout && key != "components" && key != "children" && value != At(a, key.c_str()))
+      out.push_back(where + "/" + key + ": differs");
+  }
+  for (auto& [key, value] : a.items())
+    if (!b.contains(key)) out.push_back(where + "/" + key + ": only in one variant");
+  const json &ca = Kids(a, "components"), &cb = Kids(b, "components");
+  if (ca.size() != cb.size()) out.push_back(where + "/components: differ in number");
+  for (size_t i = 0; i < ca.size() && i < cb.size(); ++i) {
+    const std::string cw = where + "/components/" + std::to_string(i);
+    if (At(ca[i], "type") != At(cb[i], "type")) {
+      out.push_back(cw + "/type: differs");
+      continue;
+    }
+    const std::string type = At(cb[i], "type").is_string() ? cb[i]["type"].get<std::string>() : "";
+    auto it = LayoutRegistry().find(type);
+    auto settable = [&](const std::string& key) {
+      return it != LayoutRegistry().end() &&
+             std::find(it->second.fields.begin(), it->second.fields.end(), key) !=
+                 it->second.fields.end();
+    };
+    json all = ca[i];
+    all.update(cb[i]);
+    for (auto& [key, v] : all.items())
+      if (At(ca[i], key.c_str()) != At(cb[i], key.c_str()) && !settable(key))
+        out.push_back(cw + "/" + key + ": differs and cannot change live");
+  }
+  const json &ka = Kids(a, "children"), &kb = Kids(b, "children");
+  if (ka.size() != kb.size()) out.push_back(where + "/children: differ in number");
+  for (size_t i = 0; i < ka.size() && i < kb.size(); ++i)
+    Mismatches(ka[i], kb[i], where + "/children/" + std::to_string(i), out);
+}
+
 }  // namespace
+
+void RegisterLayoutFields(const std::string& type, std::vector<std::string> fields,
+                          LayoutUpdater apply) {
+  LayoutRegistry()[type] = {std::move(fields), std::move(apply)};
+}
+
+std::string SceneFileFor(const std::string& file, bool landscape) {
+  if (!landscape) return file;
+  static std::map<std::string, std::string> known;
+  if (auto it = known.find(file); it != known.end()) return it->second;
+  const std::filesystem::path p(file);
+  const std::filesystem::path v = p.parent_path() / "landscape" / p.filename();
+  std::error_code ec;
+  const std::string chosen = std::filesystem::is_regular_file(v, ec) ? v.string() : file;
+  return known.emplace(file, chosen).first->second;
+}
+
+std::vector<std::string> VariantMismatches(const json& portrait, const json& landscape,
+                                           const std::string& name) {
+  std::vector<std::string> out;
+  const json &na = Kids(portrait, "nodes"), &nb = Kids(landscape, "nodes");
+  if (na.size() != nb.size()) out.push_back(name + ": /nodes: differ in number");
+  for (size_t i = 0; i < na.size() && i < nb.size(); ++i)
+    Mismatches(na[i], nb[i], name + ": /nodes/" + std::to_string(i), out);
+  return out;
+}
 
 void RegisterComponentType(const std::string& type, ComponentFactory factory) {
   Registry()[type] = std::move(factory);

@@ -8,11 +8,17 @@
 //               "components": [{"type": "Image", ...fields of that type...}],
 //               "children": [ ...nodes... ]}]}
 //
-// Every field but "name" is optional. A malformed file never crashes: the loader reports one line
-// naming the file and the place (a JSON pointer such as /nodes/3/children/0/position) and builds
-// nothing from it.
+// Every field but "name" is optional.
+//
+// A file may have a landscape variant, landscape/<Name>.json beside it: the same tree of nodes
+// and components, differing only in layout (transforms, rectangles and the fields each type
+// declares below). The registry lays the variant of the canvas's shape, and when the shape
+// changes it sets the differing fields on the live nodes, so whatever the scene holds stays. A
+// malformed file never crashes: the loader reports one line naming the file and the place (a JSON
+// pointer such as /nodes/3/children/0/position) and builds nothing from it.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -27,6 +33,19 @@ using ComponentFactory =
     std::function<std::string(Node& node, const nlohmann::json& data, const std::string& where)>;
 
 void RegisterComponentType(const std::string& type, ComponentFactory factory);
+
+// The fields of a component type that may differ between a file's variants, and how to set
+// them on a live node from the variant's object (an absent field takes its default).
+using LayoutUpdater = std::function<void(Node& node, const nlohmann::json& data)>;
+void RegisterLayoutFields(const std::string& type, std::vector<std::string> fields,
+                          LayoutUpdater apply);
+// The file laid for a canvas shape: the landscape variant when there is one, else the file.
+std::string SceneFileFor(const std::string& file, bool landscape);
+// Where two variants differ in more than layout (the tree, component types, other fields), one
+// line each; empty when they fit.
+std::vector<std::string> VariantMismatches(const nlohmann::json& portrait,
+                                           const nlohmann::json& landscape,
+                                           const std::string& name);
 
 struct SceneFileResult {
   bool ok = false;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/motion.h"
 #include "platform/routine.h"
 #include "rules/match_record.h"
 #include "rules/match_writer.h"
@@ -179,6 +180,19 @@ class GameManager : public Component, public TableState, public SingleInstance<G
   };
   // An anchor's world position and z rotation.
   Pose AnchorPose(const Node& anchor);
+  // Across a change of the canvas's shape every card (and the trump icon and the hand parent),
+  // at rest or sliding, keeps its place relative to the nearest anchor of the layout: taken
+  // before the new layout is set, given after.
+  std::vector<Vec3> LayoutFrames();
+  void KeepPlacesBefore();
+  void KeepPlacesAfter();
+  struct KeptPlace {
+    Node* node;
+    Slide* slide;
+    Vec3 position, target;
+  };
+  std::vector<Vec3> oldFrames_;
+  std::vector<KeptPlace> kept_;
   // The steps of a resume: what the record shows, its cards, the hand's trump, card memory and
   // counts, and the cards laid out where they were.
   Routine Resume(SavedMatch saved, SavedPositionKind kind);

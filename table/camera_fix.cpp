@@ -2,16 +2,22 @@
 
 #include "platform/audio.h"
 #include "platform/camera.h"
+#include "platform/canvas_shape.h"
 #include "platform/random.h"
 #include "table/sound_manager.h"
 
 namespace hokm {
 
 void CameraFix::Start() {
+  Fit();
+  CanvasSwitch().changed.Add(*this, [this] { Fit(); });
+  setEnabled(false);
+}
+
+void CameraFix::Fit() {
   currentWidth = fixedWidth;
   firstPosition = node().position();
   if (Camera* cam = Camera::main()) cam->orthographicSize = currentWidth / Camera::aspect() * 0.5f;
-  setEnabled(false);
 }
 
 Routine CameraFix::ShakeCamera() {

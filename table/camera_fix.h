@@ -1,6 +1,7 @@
 #pragma once
-// The table camera: it shows exactly `fixedWidth` world units across whatever the screen's
-// shape, and shakes when a trump takes the lead of a trick.
+// The table camera: it shows exactly `fixedWidth` world units across the canvas (the canvas's
+// shape gives the height), fitted again when the canvas changes shape, and shakes when a trump
+// takes the lead of a trick.
 #include "platform/math.h"
 #include "platform/node.h"
 #include "platform/routine.h"
@@ -23,8 +24,10 @@ class CameraFix : public Component {
   // Played when the shake ends, whatever the sound-effects setting.
   SceneLink<AudioSource> closingSound{"."};
 
-  // Fits the main camera once and switches the fitter off.
+  // Fits the main camera, and again after every change of the canvas's shape; the fitter takes
+  // no frames.
   void Start() override;
+  void Fit();
   // Impact sound, ten jumps around the resting place, back to rest, closing sound.
   Routine ShakeCamera();
 };

@@ -3,6 +3,7 @@
 #include "persistence/core.h"
 #include "persistence/data_base_handler.h"
 #include "persistence/pref_keys.h"
+#include "platform/canvas_shape.h"
 
 namespace hokm {
 
@@ -33,12 +34,21 @@ void MirrorInFarsi::Apply() {
     englishX_ = rt->anchoredPosition().x;
     known_ = true;
   }
-  rt->setAnchoredAlong(Axis::X, IsEnglish() ? englishX_ : -englishX_);
+  rt->setAnchoredAlong(Axis::X, IsEnglish() ? englishX_ : 2 * axis - englishX_);
 }
 
 void MirrorInFarsi::Awake() {
   Apply();
   if (Core* core = Core::Instance()) core->onChangeLang.Add(*this, [this] { Apply(); });
+  // The new layout gives the English place: it is taken again once it is set.
+  CanvasSwitch().changing.Add(*this, [this] {
+    if (auto* rt = node().GetComponent<RectTransform>(); rt && known_)
+      rt->setAnchoredAlong(Axis::X, englishX_);
+  });
+  CanvasSwitch().changed.Add(*this, [this] {
+    known_ = false;
+    Apply();
+  });
 }
 
 }  // namespace hokm

@@ -14,10 +14,12 @@ bool IsEnglish();
 // Puts `words` into `t` with the direction and font of the language they are in.
 void ShowInLanguage(Text& t, const std::string& words, bool english, bool bold = false);
 
-// Stands on the other side of its parent's centre in Farsi, so a row of buttons reads in the
-// language's direction; follows language changes.
+// Stands on the other side of a vertical line through its parent (its centre, or `axis` units
+// right of it) in Farsi, so a row of buttons reads in the language's direction; follows language
+// changes and the canvas's new layout.
 class MirrorInFarsi : public Component {
  public:
+  float axis = 0;
   void Apply();
   void Awake() override;
 

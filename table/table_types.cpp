@@ -146,6 +146,10 @@ void RegisterTypes() {
       if (c.fixedWidth <= 0) r.Fail("fixedWidth", "expected a positive width");
     });
   });
+  RegisterLayoutFields("CameraFix", {"fixedWidth"}, [](Node& n, const json& j) {
+    if (CameraFix* c = n.GetComponent<CameraFix>(); c && j.value("fixedWidth", 0.0f) > 0)
+      c->fixedWidth = j.value("fixedWidth", 0.0f);
+  });
   RegisterComponentType("LangSwitcher", [](Node& n, const json& j, const std::string&) {
     return AddComponentFromFields<LangSwitcher>(n, j, [](FieldReader& r, LangSwitcher& t) {
       r.String("engText", t.engText);
@@ -154,9 +158,12 @@ void RegisterTypes() {
       r.Bool("mirror", t.mirror);
     });
   });
-  RegisterComponentType("MirrorInFarsi", [](Node& n, const json&, const std::string&) {
-    n.AddComponent<MirrorInFarsi>();
-    return std::string();
+  RegisterComponentType("MirrorInFarsi", [](Node& n, const json& j, const std::string&) {
+    return AddComponentFromFields<MirrorInFarsi>(
+        n, j, [](FieldReader& r, MirrorInFarsi& m) { r.Float("axis", m.axis); });
+  });
+  RegisterLayoutFields("MirrorInFarsi", {"axis"}, [](Node& n, const json& j) {
+    if (auto* m = n.GetComponent<MirrorInFarsi>()) m->axis = j.value("axis", 0.0f);
   });
   RegisterComponentType("CardSlot", [](Node& n, const json&, const std::string&) {
     n.AddComponent<CardSlot>();

@@ -5,6 +5,7 @@
 #include "persistence/data_base_handler.h"
 #include "persistence/pref_keys.h"
 #include "platform/camera.h"
+#include "platform/canvas_shape.h"
 #include "platform/motion.h"
 #include "platform/ui/widgets.h"
 #include "rules/card_view.h"
@@ -119,6 +120,7 @@ void TrickFollow::Start() {
     b->onClick.Add(*this, [this] { ToggleLastTrick(); });
   if (Node* caption = lastTrickCaption.Get(&node())) caption->SetActive(false);
   ShowCounts();
+  CanvasSwitch().changed.Add(*this, [this] { PlaceTapAreas(); });
 }
 
 void TrickFollow::PlaceTapAreas() {

@@ -35,7 +35,7 @@ std::string Num(float v) {
 }
 
 bool Reaches(Vec2 p, const Node& target) {
-  if (p.x < 0 || p.x > kDesignWidth || p.y < 0 || p.y > kDesignHeight) return false;
+  if (p.x < 0 || p.x > DesignWidth() || p.y < 0 || p.y > DesignHeight()) return false;
   for (Node* h = PointerInput::Get().Raycast(p); h; h = h->parent())
     if (h == &target) return true;
   return false;

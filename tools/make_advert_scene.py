@@ -12,7 +12,9 @@ itself. Run from the repository root after changing it here:
 
     python3 tools/make_advert_scene.py
 
-The pictures come from tools/make_advert_art.py. The canvas is 1080 x 1920 units, y up.
+The pictures come from tools/make_advert_art.py. The canvas is 1080 x 1920 units, y up; the
+landscape variant (parts/landscape/HomeAdverts.json, 1920 x 1080) has the same nodes, the house
+panels' picture left of their words.
 """
 import os
 import sys
@@ -20,9 +22,10 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import make_table_scenes as T  # noqa: E402
 from make_table_scenes import (BUTTON, BUTTON_DIM, FULL, GOLD, INK, PANEL_INK,  # noqa: E402
-                               button, call, framed_box, image, label, mirrored, node, text_comp,
-                               write)
+                               button, call, framed_box, image, label, mirrored, node, pick,
+                               text_comp, write)
 
 H = "HouseAdverts"
 BANNER_H = 170
@@ -54,9 +57,12 @@ def close_button(op):
 
 def house_panel(name, picture, title_fa, title_en, body_fa, body_en, op, extra=None):
     kids = [
-        node("Picture", [image("#FFFFFF", picture, pos=(0, 120), size=(1000, 1000))]),
-        label("Title", title_fa, title_en, 72, GOLD, bold=True, pos=(0, 760), size=(1000, 160)),
-        label("Body", body_fa, body_en, 44, INK, pos=(0, -520), size=(960, 200)),
+        node("Picture", [image("#FFFFFF", picture, pos=pick((0, 120), (-440, 0)),
+                               size=pick((1000, 1000), (820, 820)))]),
+        label("Title", title_fa, title_en, 72, GOLD, bold=True, pos=pick((0, 760), (470, 200)),
+              size=pick((1000, 160), (880, 160))),
+        label("Body", body_fa, body_en, 44, INK, pos=pick((0, -520), (470, 0)),
+              size=pick((960, 200), (880, 200))),
         node("Tag", [text_comp("AD", 32, "#FFFFFFB0", "DejaVuSans-Bold", "UpperLeft",
                                amin=(0, 1), amax=(0, 1), pivot=(0, 1), pos=(30, -30),
                                size=(120, 60))]),
@@ -105,7 +111,8 @@ def reminder():
 
 def house_adverts():
     earned = label("Earned", "۲۰ سکه گرفتید! می‌توانید ببندید.", "20 coins earned! You may close.",
-                   48, GOLD, bold=True, pos=(0, -700), size=(960, 120), active=False)
+                   48, GOLD, bold=True, pos=pick((0, -700), (470, -220)),
+                   size=pick((960, 120), (880, 120)), active=False)
     screen = {"type": "HouseAdvertScreen", "banner": "./Banner",
               "interstitial": "./Interstitial", "rewarded": "./Rewarded", "consent": "./Consent"}
     banner_of_reminder = {"type": "ReminderBanner", "box": "./Reminder",
@@ -134,8 +141,11 @@ def version_canvas():
 
 
 def main():
-    write(os.path.join("parts", "HomeAdverts.json"),
-          {"nodes": [admob_node(), house_adverts(), version_canvas()]})
+    for canvas in T.CANVASES:
+        T.set_canvas(canvas)
+        write(os.path.join("parts", pick("", "landscape"), "HomeAdverts.json"),
+              {"nodes": [admob_node(), house_adverts(), version_canvas()]})
+    T.set_canvas("portrait")
 
 
 if __name__ == "__main__":

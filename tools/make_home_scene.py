@@ -6,8 +6,10 @@ the wheel dialog and the pre-game panel. Run from the repository root after chan
 
     python3 tools/make_home_scene.py
 
-The canvas is 1080 x 1920 units, y up, as in tools/make_table_scenes.py, whose helpers it uses.
-Rows of controls carry MirrorInFarsi, so they read right to left in Farsi.
+The canvas is 1080 x 1920 units, y up, as in tools/make_table_scenes.py, whose helpers it uses;
+the landscape variant (assets/scenes/landscape/Home.json, 1920 x 1080) has the same nodes with
+the title and the cards on the left and the controls on the right. Rows of controls carry
+MirrorInFarsi, so they read right to left in Farsi.
 """
 import math
 import os
@@ -19,8 +21,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_shop_scenes as shop_scenes  # noqa: E402
 import make_table_scenes as T  # noqa: E402
 from make_table_scenes import (BUTTON, BUTTON_ALT, BUTTON_DIM, FULL, GOLD, INK, PANEL_INK,  # noqa: E402
-                               button, call, fade, image, label, mirrored, node, plain, rect,
-                               services, setup_panel, text_comp, toast)
+                               button, call, fade, fit, image, label, mirrored, node, pick, plain,
+                               rect, scaled, services, setup_panel, text_comp, toast)
 
 C = "HomeCanvas"
 BLUE = "#2F5F9A"
@@ -32,7 +34,7 @@ INNER_R = 172
 
 
 def round_button(name, icon, calls, fa, en, pos, size=150, color=BUTTON, caption=True,
-                 caption_size=30):
+                 caption_size=30, axis=0):
     """A round coloured button with a white symbol and a caption under it."""
     kids = [node("Icon", [image("#FFFFFF", f"art/home/{icon}.png", size=(size * 0.72,) * 2)])]
     if caption:
@@ -40,27 +42,35 @@ def round_button(name, icon, calls, fa, en, pos, size=150, color=BUTTON, caption
                           pos=(0, -size / 2 - 30), size=(size + 60, 50)))
     n = node(name, [image(color, "@circle", raycast=True, pos=pos, size=(size, size)),
                     {"type": "Button", "onClick": calls}], kids)
-    return mirrored(n)
+    return mirrored(n, axis)
+
+
+# Landscape: the controls' column stands right of the canvas's centre.
+RIGHT_X = 420
 
 
 def top_bar():
-    y = 860
-    balance = node("Balance", [image("#00000080", raycast=False, pos=(-130, y), size=(340, 96))], [
+    y = pick(860, 470)
+    wide = pick(1, 2)  # landscape spreads the bar over the canvas's width
+    balance = node("Balance", [image("#00000080", raycast=False, pos=(-130 * wide, y),
+                                     size=(340, 96))], [
         node("Coin", [image("#FFFFFF", "art/icons/coin.png", pos=(-125, 0), size=(80, 80))]),
         node("Coins", [text_comp("0", 50, GOLD, "DejaVuSans-Bold", "MiddleCenter", pos=(30, 0),
                                  size=(240, 90))]),
     ])
-    avatar = node("Avatar", [image("#F2C230", "@circle", raycast=True, pos=(-440, y),
+    avatar = node("Avatar", [image("#F2C230", "@circle", raycast=True, pos=(-440 * wide, y),
                                    size=(150, 150)),
                              {"type": "Button", "onClick": [call("avatarCtrl.show")]}], [
         node("Picture", [image("#FFFFFF", "art/avatars/0.png", size=(136, 136))]),
     ])
-    lang = button("Language", [call("MainMenu.ToggleLanguage")], pos=(200, y), size=(210, 84),
+    lang = button("Language", [call("MainMenu.ToggleLanguage")], pos=(200 * wide, y),
+                  size=(210, 84),
                   color="#00000080", children=[
                       node("Label", [text_comp("فا | EN", 36, INK, "NotoSansArabic-Regular",
                                                rtl=True, **FULL)])])
     settings = round_button("Settings", "settings", [call("settingCtrl.show")], "تنظیمات",
-                            "Settings", (440, y), size=120, color="#00000080", caption=False)
+                            "Settings", (440 * wide, y), size=120, color="#00000080",
+                            caption=False)
     return [mirrored(avatar), mirrored(balance), mirrored(lang), settings]
 
 
@@ -75,12 +85,14 @@ def daily_offer():
         mirrored(button("Collect", [call("DailyReward.collect", C + "/Daily")], "دریافت",
                         "Collect", pos=(300, 0), size=(230, 96), color=BUTTON, font_size=40)),
     ], active=False)
-    return node("Daily", [{"type": "RectTransform", "anchoredPosition": [0, -115],
+    return node("Daily", [{"type": "RectTransform", "anchoredPosition": pick([0, -115],
+                                                                            [RIGHT_X, 300]),
                            "size": [900, 132]}, {"type": "DailyReward"}], [offer])
 
 
 def icon_row():
-    y = -650
+    y = pick(-650, -250)
+    x0 = pick(0, RIGHT_X)
     buttons = [
         ("Wheel", "wheel", [call("MainMenu.checktime")], "گردونه", "Wheel", "#B8862B"),
         ("FreeCoins", "video", [call("MainMenu.onVideoRewardClick")], "۲۰ سکه", "20 coins", BLUE),
@@ -90,12 +102,14 @@ def icon_row():
     ]
     out = []
     for i, (name, icon, calls, fa, en, colour) in enumerate(buttons):
-        out.append(round_button(name, icon, calls, fa, en, (-420 + 210 * i, y), 150, colour))
+        out.append(round_button(name, icon, calls, fa, en, (x0 - 420 + 210 * i, y), 150, colour,
+                                axis=x0))
     return out
 
 
 def bottom_row():
-    y = -840
+    y = pick(-840, -420)
+    x0 = pick(0, RIGHT_X)
     buttons = [
         ("Rate", "star", [call("MainMenu.Rate")], "امتیاز", "Rate"),
         ("Share", "share", [call("MainMenu.OnClickRateUs")], "دعوت", "Share"),
@@ -107,8 +121,8 @@ def bottom_row():
     out = []
     for i, (name, icon, calls, fa, en) in enumerate(buttons):
         colour = BUTTON_ALT if name == "Exit" else "#00000080"
-        out.append(round_button(name, icon, calls, fa, en, (-425 + 170 * i, y), 104, colour,
-                                caption_size=26))
+        out.append(round_button(name, icon, calls, fa, en, (x0 - 425 + 170 * i, y), 104, colour,
+                                caption_size=26, axis=x0))
     return out
 
 
@@ -247,13 +261,14 @@ def wheel_dialog():
     close = mirrored(button("Close", [call("FortuneWheelManager.Close", d)], pos=(410, 730),
                             size=(100, 100), color=BUTTON_ALT,
                             children=[plain("Glyph", "✕", 50, INK, True, **FULL)]))
-    box = node("Box", [image(T.PANEL_EDGE, pos=(0, WHEEL_BOX_Y), size=(1000, 1620))], [
+    box = scaled(node("Box", [image(T.PANEL_EDGE, pos=(0, pick(WHEEL_BOX_Y, 0)),
+                                    size=(1000, 1620))], [
         node("Fill", [image(T.PANEL, size=(988, 1608))], [
             label("Title", "گردونهٔ شانس", "Fortune wheel", 58, PANEL_INK, bold=True,
                   pos=(0, 755), size=(700, 100)),
             wheels, waiting, swipe, hand, reward, close,
         ]),
-    ])
+    ]), fit(1620, 1050))
     manager = {
         "type": "FortuneWheelManager",
         "Circle": w + "/Circle", "Circle2": w + "/Circle2",
@@ -268,23 +283,32 @@ def wheel_dialog():
 
 
 def home_scene():
+    left = -480  # landscape: the title and the cards stand left of the centre
+    # The pictures are portrait: turned a quarter, they fill the landscape canvas unstretched.
+    background = pick(node("Background", [image("#FFFFFF", "art/tables/0.png", **FULL)]),
+                      node("Background", [image("#FFFFFF", "art/tables/0.png", size=(1080, 1920))],
+                           rotation=[0, 0, 90]))
     canvas = node(C, [{"type": "Canvas"}], [
-        node("Background", [image("#FFFFFF", "art/tables/0.png", **FULL)]),
+        background,
         node("Shade", [image("#00000060", **FULL)]),
         *top_bar(),
         node("Title", [text_comp("حکم", 220, GOLD, "NotoSansArabic-Bold", rtl=True,
-                                 pos=(0, 610), size=(1000, 280))]),
-        label("Subtitle", "بازی حکم", "Hokm", 60, INK, bold=True, pos=(0, 435), size=(1000, 100)),
-        node("Cards", [image("#FFFFFF", "art/cards/faces/0/preview.png", pos=(0, 150),
-                             size=(380, 532))]),
+                                 pos=pick((0, 610), (left, 290)), size=(1000, 280))]),
+        label("Subtitle", "بازی حکم", "Hokm", 60, INK, bold=True, pos=pick((0, 435), (left, 120)),
+              size=(1000, 100)),
+        node("Cards", [image("#FFFFFF", "art/cards/faces/0/preview.png",
+                             pos=pick((0, 150), (left, -190)),
+                             size=pick((380, 532), (300, 420)))]),
         daily_offer(),
         # Asks first while a saved match would be lost, then opens the pre-game panel.
         button("Play", [call("MainMenu.NewMatch")], "بازی جدید", "New match",
-               pos=(0, -290), size=(620, 150), font_size=56),
+               pos=pick((0, -290), (RIGHT_X, 130)), size=(620, 150), font_size=56),
         button("Resume", [call("MainMenu.ResumeGame")], "ادامه بازی", "Resume match",
-               pos=(0, -455), size=(620, 120), color=BLUE, font_size=48),
-        mirrored(button("Stats", [call("StatsScreen.Open")], "آمار", "Stats", pos=(425, -455),
-                        size=(190, 120), color="#00000080", font_size=40)),
+               pos=pick((0, -455), (RIGHT_X, -30)), size=(620, 120), color=BLUE,
+               font_size=48),
+        mirrored(button("Stats", [call("StatsScreen.Open")], "آمار", "Stats",
+                        pos=pick((425, -455), (RIGHT_X + 425, -30)),
+                        size=(190, 120), color="#00000080", font_size=40), pick(0, RIGHT_X)),
         *icon_row(),
         *bottom_row(),
         setup_panel(),
@@ -293,7 +317,7 @@ def home_scene():
         shop_scenes.free_coin_dialog(C, "MainMenu"),
         update_dialog(),
         exit_dialog(),
-        toast(700),
+        toast(pick(700, 380)),
         fade(),
     ])
     menu = {"type": "MainMenu", "btnresume": C + "/Resume", "txtcoins": C + "/Balance/Coins",
@@ -308,7 +332,10 @@ def home_scene():
 
 
 def main():
-    T.write("Home.json", home_scene())
+    for canvas in T.CANVASES:
+        T.set_canvas(canvas)
+        T.write(pick("", "landscape/") + "Home.json", home_scene())
+    T.set_canvas("portrait")
 
 
 if __name__ == "__main__":

@@ -17,7 +17,15 @@ from make_table_scenes import (BUTTON, BUTTON_ALT, BUTTON_DIM, FULL, INK, PANEL,
 
 BLUE = "#2F5F9A"
 CAPTION = "#6B5A3A"
-BOX_W, BOX_H = 980, 1640
+BOX_W, BOX_H = 980, 1640  # portrait; landscape boxes are as wide and as high as box()
+WIDE_H = 1000
+WIDE_SETTINGS_W = 1700
+
+
+def list_box():
+    """The lists' box on this canvas (the lists scroll); the settings box is wider in
+    landscape, its rows in two columns."""
+    return T.pick((BOX_W, BOX_H), (BOX_W, WIDE_H))
 
 # Each list: its dialog's name, component, title, row component, grid and picture size.
 LISTS = {
@@ -66,23 +74,24 @@ def list_dialog(canvas, kind):
     name, comp, fa, en, _, cols, cw, ch, _ = LISTS[kind]
     d = f"{canvas}/{name}"
     f = d + "/Box/Fill"
-    view_h = BOX_H - 330
+    box_w, box_h = list_box()
+    view_h = box_h - 330
     content = node("Content", [{"type": "RectTransform", **rect(
         amin=(0.5, 1), amax=(0.5, 1), pivot=(0.5, 1), pos=(0, 0), size=(cols * cw, 100))}])
-    scroll = node("List", [image("#00000014", raycast=True, pos=(0, -10), size=(BOX_W - 60, view_h)),
+    scroll = node("List", [image("#00000014", raycast=True, pos=(0, -10), size=(box_w - 60, view_h)),
                            {"type": "ScrollRect", "content": f + "/List/Content"}], [content])
     close = button("Close", [call("AnimatedClose.Close", d)], "بستن", "Close",
-                   pos=(0, -BOX_H / 2 + 90), size=(320, 100), color=BUTTON_DIM, font_size=40)
-    titles = [label("Title", fa, en, 56, PANEL_INK, bold=True, pos=(0, BOX_H / 2 - 85),
+                   pos=(0, -box_h / 2 + 90), size=(320, 100), color=BUTTON_DIM, font_size=40)
+    titles = [label("Title", fa, en, 56, PANEL_INK, bold=True, pos=(0, box_h / 2 - 85),
                     size=(760, 110))]
     ctrl = {"type": comp, "content": f + "/List/Content", "columns": cols, "cellWidth": cw,
             "cellHeight": ch, "rowTemplate": row_template(kind)}
     if kind == "cards":
         # One dialog for faces and backs: the title of the kind shown.
         titles.append(label("BacksTitle", "پشت کارت‌ها", "Card backs", 56, PANEL_INK, bold=True,
-                            pos=(0, BOX_H / 2 - 85), size=(760, 110), active=False))
+                            pos=(0, box_h / 2 - 85), size=(760, 110), active=False))
         ctrl.update(titleFaces=f + "/Title", titleBacks=f + "/BacksTitle")
-    box = framed_box("Box", (BOX_W, BOX_H), [*titles, scroll, close])
+    box = framed_box("Box", (box_w, box_h), [*titles, scroll, close])
     return node(name, [image("#000000CC", raycast=True, **FULL),
                        {"type": "AnimatedClose", "Offset": 1900}, ctrl], [box], active=False)
 
@@ -99,10 +108,10 @@ def switch(name, path):
     ])
 
 
-def toggle_row(name, fa, en, y, f):
+def toggle_row(name, fa, en, y, f, x=0):
     """Caption and switch in one horizontal row: laid out for Farsi (the caption last, at the
     right); in English the caption moves first."""
-    return node(name, [{"type": "RectTransform", **rect(pos=(0, y), size=(820, 110))},
+    return node(name, [{"type": "RectTransform", **rect(pos=(x, y), size=(820, 110))},
                        {"type": "HorizontalLayoutGroup", "spacing": 40,
                         "childAlignment": "MiddleCenter"}], [
         switch("Switch", f"{f}/{name}/Switch"),
@@ -110,8 +119,8 @@ def toggle_row(name, fa, en, y, f):
     ])
 
 
-def picker(name, fa, en, y, prev, nxt, cycle, first_prev_on=False):
-    return node(name, [{"type": "RectTransform", "anchoredPosition": [0, y],
+def picker(name, fa, en, y, prev, nxt, cycle, first_prev_on=False, x=0):
+    return node(name, [{"type": "RectTransform", "anchoredPosition": [x, y],
                         "size": [820, 170]}], [
         label("Caption", fa, en, 38, CAPTION, pos=(0, 55), size=(760, 60)),
         button("Prev", [prev], pos=(-270, -28), size=(120, 100), color=BUTTON,
@@ -137,9 +146,15 @@ def preview(name, fa, en, x, size, picture, calls):
 
 
 def settings_screen(canvas, avatars=True):
+    """Portrait: one column. Landscape: the settings on the left, the looks on the right."""
     d = f"{canvas}/SettingsScreen"
     f = d + "/Box/Fill"
-    looks = node("Looks", [{"type": "RectTransform", "anchoredPosition": [0, -395],
+    box_w, box_h = T.pick((BOX_W, BOX_H), (WIDE_SETTINGS_W, WIDE_H))
+    col = T.pick(0, -410)  # the settings' column
+    y = T.pick(dict(speed=555, sound=385, tap=265, dim=145, lang=-30, caption=-165, looks=-395),
+               dict(speed=265, sound=110, tap=0, dim=-110, lang=-265, caption=250, looks=5))
+    looks_x = T.pick(0, 410)
+    looks = node("Looks", [{"type": "RectTransform", "anchoredPosition": [looks_x, y["looks"]],
                             "size": [900, 420]}], [
         preview("Back", "پشت کارت", "Card back", -300, (170, 238), "art/cards/backs/0.png",
                 [call("cardsCtrl.show", args=[False])]),
@@ -149,25 +164,26 @@ def settings_screen(canvas, avatars=True):
                 [call("backCtrl.show")]),
     ])
     kids = [
-        label("Title", "تنظیمات", "Settings", 60, PANEL_INK, bold=True, pos=(0, BOX_H / 2 - 85),
+        label("Title", "تنظیمات", "Settings", 60, PANEL_INK, bold=True, pos=(0, box_h / 2 - 85),
               size=(760, 110)),
-        picker("Speed", "سرعت بازی", "Game speed", 555, call("settingCtrl.PreSpeed"),
-               call("settingCtrl.NextSpeed"), call("settingCtrl.Speed")),
-        toggle_row("Sound", "صدای بازی", "Sound effects", 385, f),
-        toggle_row("Tap", "بازی با یک لمس", "Tap to play", 265, f),
-        toggle_row("Dim", "کم‌رنگ کردن کارت‌های غیرمجاز", "Dim unplayable cards", 145, f),
-        picker("Lang", "زبان", "Language", -30, call("settingCtrl.PreLang"),
-               call("settingCtrl.NextLang"), call("settingCtrl.Lang")),
+        picker("Speed", "سرعت بازی", "Game speed", y["speed"], call("settingCtrl.PreSpeed"),
+               call("settingCtrl.NextSpeed"), call("settingCtrl.Speed"), x=col),
+        toggle_row("Sound", "صدای بازی", "Sound effects", y["sound"], f, x=col),
+        toggle_row("Tap", "بازی با یک لمس", "Tap to play", y["tap"], f, x=col),
+        toggle_row("Dim", "کم‌رنگ کردن کارت‌های غیرمجاز", "Dim unplayable cards", y["dim"], f,
+                   x=col),
+        picker("Lang", "زبان", "Language", y["lang"], call("settingCtrl.PreLang"),
+               call("settingCtrl.NextLang"), call("settingCtrl.Lang"), x=col),
         label("LooksCaption", "ظاهر بازی (برای خرید لمس کنید)", "Looks (tap to shop)", 34,
-              CAPTION, pos=(0, -165), size=(800, 56)),
+              CAPTION, pos=(looks_x, y["caption"]), size=(800, 56)),
         looks,
     ]
     if avatars:
         kids.append(button("Avatars", [call("avatarCtrl.show")], "چهره", "Avatar",
-                           pos=(-190, -BOX_H / 2 + 90), size=(320, 100), color=BLUE,
+                           pos=(-190, -box_h / 2 + 90), size=(320, 100), color=BLUE,
                            font_size=40))
     kids.append(button("Close", [call("AnimatedClose.Close", d)], "بستن", "Close",
-                       pos=(190 if avatars else 0, -BOX_H / 2 + 90), size=(320, 100),
+                       pos=(190 if avatars else 0, -box_h / 2 + 90), size=(320, 100),
                        color=BUTTON_DIM, font_size=40))
     if avatars:
         kids[-2] = T.mirrored(kids[-2])
@@ -181,7 +197,7 @@ def settings_screen(canvas, avatars=True):
             "dimToggle": f + "/Dim/Switch"}
     return node("SettingsScreen", [image("#000000CC", raycast=True, **FULL),
                                    {"type": "AnimatedClose", "Offset": 1900}, ctrl],
-                [framed_box("Box", (BOX_W, BOX_H), kids)], active=False)
+                [framed_box("Box", (box_w, box_h), kids)], active=False)
 
 
 def screens(canvas, avatars=True):
@@ -205,8 +221,9 @@ def free_coin_dialog(canvas, rewarder):
 def table_settings_button():
     """The table's settings control, in the header after the back and history controls; shown
     once the first deal is done."""
-    return node("Settings", [image("#FFFFFF22", raycast=True, amin=(0, 0.5), amax=(0, 0.5),
-                                   pos=(300, 0), size=(100, 100)),
+    return node("Settings", [image("#FFFFFF22", raycast=True, size=(100, 100),
+                                   **T.pick(dict(amin=(0, 0.5), amax=(0, 0.5), pos=(300, 0)),
+                                            T.at_column_top(105))),
                              {"type": "Button", "onClick": [call("settingCtrl.show")]}], [
         node("Icon", [image("#FFFFFF", "art/home/settings.png", size=(80, 80))])],
         active=False)

@@ -1,24 +1,62 @@
 #!/usr/bin/env python3
 """Writes the scene files of the table screen: assets/scenes/Boot.json (the objects that live for
 the whole run) and assets/scenes/GameTable.json (laid over Game.json: camera, table background,
-seat badges, header, panels, dialogs); the pre-game panel is drawn here for the home scene, which
-tools/make_home_scene.py writes. Run from the repository root after changing the layout here:
+seat badges, header, panels, dialogs), with its landscape variant in assets/scenes/landscape/;
+the pre-game panel is drawn here for the home scene, which tools/make_home_scene.py writes. Run
+from the repository root after changing the layout here:
 
     python3 tools/make_table_scenes.py
 
-The canvas is 1080 x 1920 units, y up; a widget's position is relative to its anchor point in
-its parent (the parent's centre unless anchors say otherwise). The world is the table camera's:
-WORLD_WIDTH units across, the table centre at (0, 0).
+Every file is written for each canvas (set_canvas): portrait, 1080 x 1920 units, and landscape,
+1920 x 1080, with the same nodes, differing only in layout. Y is up; a widget's position is
+relative to its anchor point in its parent (the parent's centre unless anchors say otherwise).
+The world is the table camera's: WORLD_WIDTH units across, the canvas centre at (0, 0); the
+landscape table's middle stands TABLE_X right of it, clear of the header's side column.
 """
 import json
 import os
+import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENES = os.path.join(ROOT, "assets", "scenes")
 
-WORLD_WIDTH = 6.8
-CANVAS_W, CANVAS_H = 1080, 1920
+CANVASES = {
+    # canvas: (width, height, world units across)
+    "portrait": (1080, 1920, 6.8),
+    "landscape": (1920, 1080, 11.0),
+}
+CANVAS = "portrait"
+CANVAS_W, CANVAS_H, WORLD_WIDTH = CANVASES[CANVAS]
 UNIT = CANVAS_W / WORLD_WIDTH  # canvas units per world unit
+TABLE_X = 0.95  # the landscape table's middle, world x
+SIDE_W = 330  # the landscape header's column
+
+
+def set_canvas(canvas):
+    global CANVAS, CANVAS_W, CANVAS_H, WORLD_WIDTH, UNIT
+    CANVAS = canvas
+    CANVAS_W, CANVAS_H, WORLD_WIDTH = CANVASES[canvas]
+    UNIT = CANVAS_W / WORLD_WIDTH
+
+
+def landscape():
+    return CANVAS == "landscape"
+
+
+def pick(portrait, wide):
+    """The portrait or the landscape form of a layout value."""
+    return wide if landscape() else portrait
+
+
+def fit(size, room=1000):
+    """A landscape scale for a box `size` high that would not fit the canvas's height."""
+    return pick(None, None if size <= room else round(room / size, 3))
+
+
+def scaled(n, scale):
+    if scale is not None:
+        n["scale"] = [scale, scale, 1]
+    return n
 
 
 def world_to_canvas(x, y):
@@ -126,10 +164,13 @@ def button(name, calls, fa=None, en=None, pos=(0, 0), size=(300, 110), color=BUT
     return node(name, comps, kids, active=active)
 
 
-def mirrored(n):
-    """The node stands on the other side of its parent's centre in Farsi (rows of buttons read
-    right to left)."""
-    n["components"].append({"type": "MirrorInFarsi"})
+def mirrored(n, axis=0):
+    """The node stands on the other side of its parent's centre (or of the line `axis` right of
+    it) in Farsi (rows of buttons read right to left)."""
+    m = {"type": "MirrorInFarsi"}
+    if axis:
+        m["axis"] = axis
+    n["components"].append(m)
     return n
 
 
@@ -223,10 +264,11 @@ SEATS = {
     2: (2.25, 4.45),
     3: (-2.55, 2.3),
 }
+WIDE_SEATS = {0: (4.85, -2.3), 1: (4.65, 2.3), 2: (2.95, 2.35), 3: (-2.75, 2.3)}
 
 
 def seat_badge(seat):
-    pos = world_to_canvas(*SEATS[seat])
+    pos = world_to_canvas(*pick(SEATS, WIDE_SEATS)[seat])
     base = f"TableCanvas/Seats/Seat{seat}"
     return node(f"Seat{seat}", [
         {"type": "RectTransform", "anchoredPosition": pos, "size": [220, 240]},
@@ -248,50 +290,68 @@ def seat_badge(seat):
     ])
 
 
+def at_column_top(x):
+    """In the landscape header's column: a place in the row of controls along its top."""
+    return dict(amin=(0.5, 1), amax=(0.5, 1), pos=(x, -70))
+
+
 def header():
+    """A bar along the top (portrait) or a column down the left side (landscape)."""
     import make_shop_scenes as shop_scenes  # it builds on the helpers above
     h = "TableCanvas/Header"
+    left = dict(amin=(0, 0.5), amax=(0, 0.5))
+    right = dict(amin=(1, 0.5), amax=(1, 0.5))
     return node("Header", [
-        image("#0B1A12D0", amin=(0, 1), amax=(1, 1), pivot=(0.5, 1), size=(0, 130)),
+        image("#0B1A12D0", **pick(dict(amin=(0, 1), amax=(1, 1), pivot=(0.5, 1), size=(0, 130)),
+                                  dict(amin=(0, 0), amax=(0, 1), pivot=(0, 0.5),
+                                       size=(SIDE_W, 0)))),
         {"type": "HeaderCntrl", "txtmyscore": h + "/Scores/Mine",
          "txtanotherscore": h + "/Scores/Theirs", "txtdastcount": h + "/Length/Value"},
     ], [
-        node("Back", [image("#FFFFFF22", raycast=True, amin=(0, 0.5), amax=(0, 0.5),
-                            pos=(70, 0), size=(100, 100)),
+        node("Back", [image("#FFFFFF22", raycast=True, size=(100, 100),
+                            **pick(dict(left, pos=(70, 0)), at_column_top(-105))),
                       {"type": "Button", "onClick": [call("GameManager.EnableBackPanel")]}],
              [plain("Glyph", "←", 56, INK, True, **FULL)]),
-        node("History", [image("#FFFFFF22", raycast=True, amin=(0, 0.5), amax=(0, 0.5),
-                               pos=(185, 0), size=(100, 100)),
+        node("History", [image("#FFFFFF22", raycast=True, size=(100, 100),
+                               **pick(dict(left, pos=(185, 0)), at_column_top(0))),
                          {"type": "Button", "onClick": [
                              call("AnimatedClose.Open", "TableCanvas/HistoryPanel")]}],
              [plain("Glyph", "☰", 52, INK, True, **FULL)]),
         # The last trick, face up again (the table screen listens to this button): just under
         # the header's right end, clear of the top seat's badge.
-        node("LastTrick", [image("#0B1A12D0", raycast=True, amin=(1, 0), amax=(1, 0),
-                                 pos=(-45, -52), size=(70, 90)),
+        node("LastTrick", [image("#0B1A12D0", raycast=True, size=(70, 90),
+                                 **pick(dict(amin=(1, 0), amax=(1, 0), pos=(-45, -52)),
+                                        dict(amin=(0.5, 0), amax=(0.5, 0), pos=(0, 80)))),
                            {"type": "Button"}],
              [node("Back", [image("#FFFFFF", "art/cards/backs/0.png", pos=(-7, 6),
                                   size=(32, 45))]),
               node("Front", [image("#FFFFFF", "art/cards/faces/0/0_12.png", pos=(7, -6),
                                    size=(32, 45))])]),
-        node("Scores", [{"type": "RectTransform", "anchoredPosition": [10, 0],
-                         "size": [460, 120]}], [
-            label("We", "ما", "We", 30, "#CFE8D8", pos=(-175, 18), size=(100, 50)),
-            plain("Mine", "0", 60, GOLD, True, pos=(-70, 0), size=(100, 90)),
-            plain("Dash", "–", 48, INK, pos=(0, 0), size=(40, 90)),
-            plain("Theirs", "0", 60, "#F2A08A", True, pos=(70, 0), size=(100, 90)),
-            label("They", "آن‌ها", "They", 30, "#F4D3C9", pos=(180, 18), size=(130, 50)),
+        # In the column each team's name, points and tricks of the hand stand one over another.
+        node("Scores", [{"type": "RectTransform", "anchoredPosition": pick([10, 0], [0, 300]),
+                         "size": pick([460, 120], [SIDE_W, 200])}], [
+            label("We", "ما", "We", 30, "#CFE8D8", pos=pick((-175, 18), (-80, 62)),
+                  size=(100, 50)),
+            plain("Mine", "0", 60, GOLD, True, pos=pick((-70, 0), (-80, 5)), size=(100, 90)),
+            plain("Dash", "–", 48, INK, pos=(0, pick(0, 5)), size=(40, 90)),
+            plain("Theirs", "0", 60, "#F2A08A", True, pos=pick((70, 0), (80, 5)),
+                  size=(100, 90)),
+            label("They", "آن‌ها", "They", 30, "#F4D3C9", pos=pick((180, 18), (80, 62)),
+                  size=(130, 50)),
             # Each team's tricks of the hand: a small card and the number, under its name.
-            trick_count("MyTricks", (-160, -30)),
-            trick_count("TheirTricks", (180, -30)),
+            trick_count("MyTricks", pick((-160, -30), (-80, -60))),
+            trick_count("TheirTricks", pick((180, -30), (80, -60))),
         ]),
-        node("Length", [{"type": "RectTransform", "anchorMin": [1, 0.5], "anchorMax": [1, 0.5],
-                         "anchoredPosition": [-235, 0], "size": [140, 110]}], [
+        node("Length", [pick({"type": "RectTransform", "anchorMin": [1, 0.5], "anchorMax": [1, 0.5],
+                              "anchoredPosition": [-235, 0], "size": [140, 110]},
+                             {"type": "RectTransform", "anchorMin": [0.5, 0.5],
+                              "anchorMax": [0.5, 0.5], "anchoredPosition": [0, 110],
+                              "size": [140, 110]})], [
             label("Caption", "دست‌ها", "Hands", 26, "#CFE8D8", pos=(0, 24), size=(140, 44)),
             plain("Value", "7", 44, INK, True, pos=(0, -20), size=(140, 60)),
         ]),
-        node("Video", [image("#FFFFFF22", raycast=True, amin=(1, 0.5), amax=(1, 0.5),
-                             pos=(-80, 0), size=(130, 100)),
+        node("Video", [image("#FFFFFF22", raycast=True, size=(130, 100),
+                             **pick(dict(right, pos=(-80, 0)), dict(pos=(0, -250)))),
                        {"type": "Button", "onClick": [
                            call("GameManager.EnableShowVideoPanel")]}],
              [node("Coin", [image("#FFFFFF", "art/icons/coin.png", pos=(-28, 0),
@@ -318,8 +378,8 @@ def pile_counts():
                     [node("Rim", [image(GOLD, "@ring", size=(70, 70))]),
                      plain("Value", "0", 38, INK, True, **FULL)], active=False)
     return node("PileCounts", [{"type": "RectTransform", **rect(**FULL)}], [
-        badge("Team1", (-2.5, -1.83)),
-        badge("Team2", (2.94, 3.3)),
+        badge("Team1", pick((-2.5, -1.83), (-3.2, -1.95))),
+        badge("Team2", pick((2.94, 3.3), (-1.0, 2.2))),
     ])
 
 
@@ -360,7 +420,7 @@ def trump_panel():
         node("WithSaras", [{"type": "RectTransform", "size": [940, 560]}],
              suit_buttons([0, 1, 2, 3], 45, size=150) + suit_buttons([4, 5, 6], -120, size=130)
              + variant_names, active=False),
-    ], pos=(0, 190))
+    ], pos=pick((0, 190), (round(TABLE_X * UNIT), 130)))
     return node("HokmPanel", [{"type": "RectTransform", **rect(**FULL)}, ], [box],
                 active=False)
 
@@ -392,7 +452,7 @@ def result_panel():
             # The one pulsing control: a pulse redraws every frame while it shows.
             pulsing(button("Next", [call("ResultCntrl.Hide", "TableCanvas/ResultPanel")],
                            "دست بعد", "Next hand", pos=(0, -345), size=(420, 120))),
-        ], pos=(0, 150)),
+        ], pos=pick((0, 150), (round(TABLE_X * UNIT), 0))),
     ], active=False)
 
 
@@ -499,6 +559,9 @@ def table_scene():
     import make_shop_scenes as shop_scenes  # it builds on the helpers above
     c = "TableCanvas"
     bg_h = WORLD_WIDTH * CANVAS_H / CANVAS_W
+    # The pictures are portrait: turned a quarter, they fill the landscape view unstretched.
+    bg_size = pick([WORLD_WIDTH, round(bg_h, 4)], [round(bg_h, 4), WORLD_WIDTH])
+    bg_turn = pick({}, {"rotation": [0, 0, 90]})
     screen = {
         "type": "TableScreen",
         "profiles": [f"{c}/Seats/Seat{i}" for i in range(4)],
@@ -536,13 +599,14 @@ def table_scene():
         pile_counts(),
         # Over the last trick while it is looked back at.
         label("LastTrickCaption", "دست قبل", "Last trick", 40, GOLD, bold=True, active=False,
-              pos=world_to_canvas(0, 2.85), size=(460, 70)),
+              pos=world_to_canvas(*pick((0, 2.85), (TABLE_X, 2.75))), size=(460, 70)),
+        # Landscape: in seat 0's place of the trick, empty while it is seat 0's turn.
         label("YourTurn", "نوبت شماست", "Your turn", 44, GOLD, bold=True, active=False,
-              pos=world_to_canvas(0, -2.5), size=(460, 80)),
+              pos=world_to_canvas(*pick((0, -2.5), (TABLE_X, -1.35))), size=(460, 80)),
         # Left of the table, over team 1's won pile and its count, and not mirrored, so it never
         # covers seat 0's badge or the pile.
         button("Hint", [call("GameManager.ShowHint")], "راهنما", "Hint",
-               pos=(-340.0, -185.0), size=(170, 80), color="#2F7D4F",
+               pos=pick((-340.0, -185.0), world_to_canvas(-2.9, -1.35)), size=(170, 80), color="#2F7D4F",
                ink="#FFFFFF", font_size=38, active=False),
         header(),
         trump_panel(),
@@ -554,7 +618,7 @@ def table_scene():
         history_panel(),
         *table_dialogs(),
         *shop_scenes.table_parts(),
-        toast(-170),
+        toast(pick(-170, -60)),
         fade(),
     ])
     nodes = [
@@ -564,13 +628,13 @@ def table_scene():
                              {"type": "AudioSource", "clip": "camera"}],
              position=[0, 0, -10]),
         node("Background", [{"type": "SpriteRenderer", "sprite": "art/tables/0.png",
-                             "size": [WORLD_WIDTH, round(bg_h, 4)], "sortingOrder": -100}]),
+                             "size": bg_size, "sortingOrder": -100}], **bg_turn),
         # The drop target over the table, above the cards lying there so a drop always
         # reaches it; invisible.
-        node("CardSlot", [{"type": "SpriteRenderer", "color": "#FFFFFF00", "size": [6.8, 6.0],
-                           "sortingOrder": 40},
-                          {"type": "BoxCollider2D", "size": [6.8, 6.0]},
-                          {"type": "CardSlot"}], position=[0, 0.3, 0]),
+        node("CardSlot", [{"type": "SpriteRenderer", "color": "#FFFFFF00",
+                           "size": pick([6.8, 6.0], [6.2, 4.2]), "sortingOrder": 40},
+                          {"type": "BoxCollider2D", "size": pick([6.8, 6.0], [6.2, 4.2])},
+                          {"type": "CardSlot"}], position=pick([0, 0.3, 0], [TABLE_X, 0.6, 0])),
         node("NoPic", [{"type": "SpriteRenderer", "sprite": "art/icons/not_allowed.png",
                         "size": [0.8, 0.8], "sortingOrder": 60}], active=False),
         canvas,
@@ -610,7 +674,7 @@ def setup_panel():
                            "btndastprev": f + "/Dast/Prev", "btndastnext": f + "/Dast/Next",
                            "btnnarasprev": f + "/Naras/Prev",
                            "btnnarasnext": f + "/Naras/Next"}], [
-        framed_box("Box", (880, 1060), [
+        scaled(framed_box("Box", (880, 1060), [
             label("Title", "بازی جدید", "New match", 56, PANEL_INK, bold=True, pos=(0, 430),
                   size=(760, 110)),
             picker("Sakhti", "سختی", "Difficulty", 250),
@@ -620,7 +684,7 @@ def setup_panel():
                    pos=(0, -300), size=(520, 130), font_size=52),
             button("Close", [call("AnimatedClose.Close", s)], "بستن", "Close",
                    pos=(0, -440), size=(320, 100), color=BUTTON_DIM, font_size=40),
-        ]),
+        ]), fit(1072)),
     ], active=False)
 
 
@@ -634,9 +698,16 @@ def write(name, doc):
 
 
 def main():
-    scene = table_scene()
+    # Run as a program this file is a module apart from the one the other generators import.
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import make_table_scenes as shared
     write("Boot.json", boot_scene())
-    write("GameTable.json", scene)
+    for canvas in CANVASES:
+        set_canvas(canvas)
+        shared.set_canvas(canvas)
+        write(pick("", "landscape/") + "GameTable.json", table_scene())
+    set_canvas("portrait")
+    shared.set_canvas("portrait")
 
 
 if __name__ == "__main__":

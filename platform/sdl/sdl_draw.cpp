@@ -63,21 +63,21 @@ const Selectable* TintSource(const Graphic& g) {
 }  // namespace
 
 Vec2 Viewport::ToPixels(Vec3 c) const {
-  return {x + c.x * scale, y + (kDesignHeight - c.y) * scale};
+  return {x + c.x * scale, y + (DesignHeight() - c.y) * scale};
 }
 
 Vec2 Viewport::ToCanvas(float px, float py) const {
-  return {(px - x) / scale, kDesignHeight - (py - y) / scale};
+  return {(px - x) / scale, DesignHeight() - (py - y) / scale};
 }
 
 Viewport FitDesignArea(int w, int h) {
   Viewport v;
   v.outW = w;
   v.outH = h;
-  v.scale = std::max(
-      0.01f, std::min(static_cast<float>(w) / kDesignWidth, static_cast<float>(h) / kDesignHeight));
-  v.x = (static_cast<float>(w) - kDesignWidth * v.scale) / 2;
-  v.y = (static_cast<float>(h) - kDesignHeight * v.scale) / 2;
+  v.scale = std::max(0.01f, std::min(static_cast<float>(w) / DesignWidth(),
+                                     static_cast<float>(h) / DesignHeight()));
+  v.x = (static_cast<float>(w) - DesignWidth() * v.scale) / 2;
+  v.y = (static_cast<float>(h) - DesignHeight() * v.scale) / 2;
   return v;
 }
 
@@ -647,8 +647,8 @@ bool SdlDraw::Frame() {
   cmds_.clear();
   verts_.clear();
   const SDL_Rect area{static_cast<int>(std::lround(vp_.x)), static_cast<int>(std::lround(vp_.y)),
-                      static_cast<int>(std::lround(kDesignWidth * vp_.scale)),
-                      static_cast<int>(std::lround(kDesignHeight * vp_.scale))};
+                      static_cast<int>(std::lround(DesignWidth() * vp_.scale)),
+                      static_cast<int>(std::lround(DesignHeight() * vp_.scale))};
   const Camera* cam = Camera::main();
   const SDL_Color bg = ToSdl(cam ? cam->backgroundColor : Color{0.1f, 0.1f, 0.1f, 1});
   // Letterbox bars are black; when the design area fills the window one clear does it all.

@@ -15,6 +15,7 @@
 
 #include "platform/assets.h"
 #include "platform/audio.h"
+#include "platform/canvas_shape.h"
 #include "platform/clock.h"
 #include "platform/device.h"
 #include "platform/engine.h"
@@ -157,6 +158,13 @@ class Loop {
     return FitDesignArea(ow, oh).ToCanvas(x * sx, y * sy);
   }
 
+  // The canvas follows the window's shape: the one place that tells the game about the window.
+  void FitCanvas() {
+    int ow = 1, oh = 1;
+    SDL_GetRendererOutputSize(ren_, &ow, &oh);
+    SetCanvasShape(CanvasShapeFor(ow, oh));
+  }
+
   // Leaving full screen puts the window back as it was: not every window manager (or none at
   // all) restores it.
   void ToggleFullScreen() {
@@ -245,6 +253,7 @@ class Loop {
         }
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.ReleaseAll();
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FitCanvas();
           if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
               e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
               e.window.event == SDL_WINDOWEVENT_RESTORED)
@@ -270,8 +279,8 @@ void InitialSize(const WindowOptions& o, int& w, int& h) {
   SDL_Rect usable{0, 0, 540, 960};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 540, 960};
   // A phone's shape, as tall as the display comfortably allows.
-  h = std::clamp(static_cast<int>(usable.h * 0.9), 320, static_cast<int>(kDesignHeight));
-  w = static_cast<int>(static_cast<float>(h) * kDesignWidth / kDesignHeight);
+  h = std::clamp(static_cast<int>(usable.h * 0.9), 320, static_cast<int>(kPortraitDesign.y));
+  w = static_cast<int>(static_cast<float>(h) * kPortraitDesign.x / kPortraitDesign.y);
 }
 
 // A remembered place is used only while a display still shows the window's top-left part.
@@ -351,6 +360,7 @@ int RunWindow(const WindowOptions& o, const std::function<void()>& startScene) {
     SdlDraw draw(ren, assets);
     Loop loop(win, ren, draw);
     Engine& engine = Engine::Get();
+    loop.FitCanvas();
     startScene();
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();

@@ -1,7 +1,8 @@
 #pragma once
-// The windowed frame loop: a portrait, resizable window showing the design area letterboxed,
-// input from mouse, touch and keys (Escape is the back key, closing the window quits), sound
-// through SDL_mixer when a device opens, 40 frames per second.
+// The windowed frame loop: a resizable window showing the design canvas letterboxed (landscape
+// while the window is wider than tall, portrait otherwise), input from mouse, touch and keys
+// (Escape is the back key, closing the window quits), sound through SDL_mixer when a device
+// opens, 40 frames per second.
 #include <chrono>
 #include <functional>
 #include <string>

@@ -37,7 +37,7 @@ bool ParseHexColor(const std::string& text, Color& out) {
 
 Vec2 ParentSize(const Node& n) {
   if (const RectTransform* p = ParentRect(n)) return p->size();
-  return {kDesignWidth, kDesignHeight};
+  return {DesignWidth(), DesignHeight()};
 }
 
 Vec2 RectTransform::size() const {

@@ -2,15 +2,14 @@
 // Screen layout like a phone UI canvas: every widget node has a RectTransform that places a
 // rectangle inside its parent's by anchors (fractions of the parent), a pivot (the fraction of
 // its own rectangle that sits at the anchored position) and a size. The canvas is a fixed design
-// area of kDesignWidth x kDesignHeight units, y up, origin at the bottom left; the window shows
-// it scaled and letterboxed, so layout never depends on the window.
+// area of DesignWidth() x DesignHeight() units (platform/canvas_shape.h), y up, origin at the
+// bottom left; the window shows it scaled and letterboxed, so layout depends on the window only
+// through the canvas's shape.
+#include "platform/canvas_shape.h"
 #include "platform/math.h"
 #include "platform/node.h"
 
 namespace hokm {
-
-inline constexpr float kDesignWidth = 1080;
-inline constexpr float kDesignHeight = 1920;
 
 // An axis-aligned rectangle: lower-left corner and size.
 struct Rect {

@@ -190,6 +190,59 @@ void RegisterTypes() {
   });
 }
 
+Vec2 Vec2Or(const json& j, const char* key, Vec2 fallback) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() ||
+      !(*it)[1].is_number())
+    return fallback;
+  return {(*it)[0].get<float>(), (*it)[1].get<float>()};
+}
+
+float FloatOr(const json& j, const char* key, float fallback) {
+  auto it = j.find(key);
+  return it != j.end() && it->is_number() ? it->get<float>() : fallback;
+}
+
+// A widget's rectangle from the other canvas's variant; absent fields take their defaults.
+void RelayRect(Node& n, const json& j) {
+  RectTransform* rt = n.GetComponent<RectTransform>();
+  if (!rt) return;
+  rt->anchorMin = Vec2Or(j, "anchorMin", {0.5f, 0.5f});
+  rt->anchorMax = Vec2Or(j, "anchorMax", {0.5f, 0.5f});
+  rt->pivot = Vec2Or(j, "pivot", {0.5f, 0.5f});
+  rt->sizeDelta = Vec2Or(j, "size", {100, 100});
+  rt->setAnchoredPosition(Vec2Or(j, "anchoredPosition", {}));
+}
+
+void RegisterLayouts() {
+  const std::vector<std::string> rect = {"anchorMin", "anchorMax", "pivot", "size",
+                                         "anchoredPosition"};
+  for (const char* type : {"RectTransform", "Image", "RawImage"})
+    RegisterLayoutFields(type, rect, RelayRect);
+  std::vector<std::string> text = rect;
+  text.push_back("fontSize");
+  RegisterLayoutFields("Text", text, [](Node& n, const json& j) {
+    RelayRect(n, j);
+    if (Text* t = n.GetComponent<Text>()) t->fontSize = FloatOr(j, "fontSize", t->fontSize);
+  });
+  RegisterLayoutFields("Camera", {"visibleWidth"}, [](Node& n, const json& j) {
+    if (Camera* c = n.GetComponent<Camera>(); c && FloatOr(j, "visibleWidth", 0) > 0)
+      c->SetVisibleWidth(FloatOr(j, "visibleWidth", 0));
+  });
+  RegisterLayoutFields("SpriteRenderer", {"size"}, [](Node& n, const json& j) {
+    if (SpriteRenderer* s = n.GetComponent<SpriteRenderer>()) s->size = Vec2Or(j, "size", {1, 1});
+  });
+  RegisterLayoutFields("BoxCollider2D", {"size", "offset"}, [](Node& n, const json& j) {
+    if (BoxCollider2D* b = n.GetComponent<BoxCollider2D>()) {
+      b->size = Vec2Or(j, "size", {1, 1});
+      b->offset = Vec2Or(j, "offset", {});
+    }
+  });
+  RegisterLayoutFields("HorizontalLayoutGroup", {"spacing"}, [](Node& n, const json& j) {
+    if (auto* h = n.GetComponent<HorizontalLayoutGroup>()) h->spacing = FloatOr(j, "spacing", 0);
+  });
+}
+
 void RegisterOperations() {
   RegisterOperation("Application.Quit", [](Node&, const json&) { Device::Get().Quit(); });
   RegisterOperation("Application.OpenURL", [](Node&, const json& a) {
@@ -208,6 +261,7 @@ void RegisterOperations() {
 void RegisterUiComponentTypes() {
   RegisterOperations();
   RegisterTypes();
+  RegisterLayouts();
 }
 
 }  // namespace hokm

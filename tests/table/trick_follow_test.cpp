@@ -439,8 +439,8 @@ TEST_F(FollowLayout, TheTrickCountsStandClearOfTheSeatBadgesAndOfThePiles) {
   for (const char* count : {"PileCounts/Team1", "PileCounts/Team2", "Header/LastTrick", "Hint"}) {
     const Box c = BoxOf(Canvas(count));
     EXPECT_GE(c.x0, 0);
-    EXPECT_LE(c.y1, kDesignHeight);
-    EXPECT_LE(c.x1, kDesignWidth);
+    EXPECT_LE(c.y1, DesignHeight());
+    EXPECT_LE(c.x1, DesignWidth());
     for (int s = 0; s < 4; ++s)
       for (auto& part : Badge(s).node().children())
         if (part->activeSelf() && part->GetComponent<RectTransform>()) {

@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/Game.json, the table controller's scene: the layout anchors of the hands
+(one fan for seat 0, one row for the others, and the layouts of every hand length, all under the
+hand parent, which stands at one seat's placement at a time), where the first hakem's cards are
+turned up, the won piles, the deck of 52 cards and the trump icon; and its landscape variant
+assets/scenes/landscape/Game.json (the same nodes, placed for the wide table). World units, the
+table centre near (0, 0). Run from the repository root after changing the layout here:
+
+    python3 tools/make_game_scene.py
+"""
+import json
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SCENES = os.path.join(ROOT, "assets", "scenes")
+
+# Landscape: the table's middle stands right of the canvas's, clear of the side column.
+LANDSCAPE_X = 0.95
+
+LAYOUTS = {
+    "portrait": {
+        "fan_step": 0.4, "centre": (0, 0.4), "hand": (0, -3.9),
+        "placements": [(0, -3.9, 0), (2.55, 0.35, 90), (0, 4.3, 0), (-2.55, 0.35, 90)],
+        "search": [(0, -1.9), (1.6, 0.4), (0, 2.5), (-1.6, 0.4)],
+        "random": (0, -0.7), "hokm": (-2.4, 4.6),
+        "team1": (-2.5, -2.4, 0), "team2": (2.5, 3.3, 90),
+    },
+    "landscape": {
+        "fan_step": 0.45, "centre": (LANDSCAPE_X, 0.2), "hand": (LANDSCAPE_X, -2.35),
+        "placements": [(LANDSCAPE_X, -2.35, 0), (4.65, 0.25, 90), (LANDSCAPE_X, 3.5, 0),
+                       (-2.75, 0.25, 90)],
+        "search": [(LANDSCAPE_X, -1.4), (LANDSCAPE_X + 2.0, 0.2), (LANDSCAPE_X, 1.8),
+                   (LANDSCAPE_X - 2.0, 0.2)],
+        "random": (LANDSCAPE_X, -0.9), "hokm": (-4.56, -0.4),
+        "team1": (-3.45, -2.45, 0), "team2": (-0.45, 2.7, 90),
+    },
+}
+
+
+def num(v):
+    """A number as the file has always written it: whole numbers bare, others rounded."""
+    return v if isinstance(v, int) else round(v, 3)
+
+
+def fan(step, count, centre_index):
+    """Seat 0's cards: a fan, lower and more tilted towards its ends."""
+    out = []
+    for i in range(count):
+        d = i - centre_index
+        out.append({"name": str(i), "position": [num(step * d), num(-0.012 * d * d), 0],
+                    "rotation": [0, 0, num(2.5 * (centre_index - i))]})
+    return out
+
+
+def row(step, count, centre_index):
+    return [{"name": str(i), "position": [num(step * (i - centre_index)), 0, 0]}
+            for i in range(count)]
+
+
+def anchors(L):
+    step = L["fan_step"]
+    hand = [
+        {"name": "player1CardPositions", "children": fan(step, 13, 6)},
+        {"name": "anotherCardPositions", "children": row(0.12, 13, 6)},
+    ]
+    hand += [{"name": f"handCardsPosition{k}", "children": fan(step, k, (k - 1) / 2)}
+             for k in range(1, 14)]
+    hand += [{"name": f"anotherhandCardsPosition{k}", "children": row(0.12, k, (k - 1) / 2)}
+             for k in range(1, 14)]
+    hx, hy = L["hand"]
+    return {"name": "anchors", "active": False, "children": [
+        {"name": "handParent", "position": [hx, hy, 0], "rotation": [0, 0, 0], "children": hand},
+        {"name": "handPlacements", "children": [
+            {"name": str(i), "position": [x, y, 0], "rotation": [0, 0, r]}
+            for i, (x, y, r) in enumerate(L["placements"])]},
+        {"name": "searchSpots", "children": [
+            {"name": str(i), "position": [x, y, 0]} for i, (x, y) in enumerate(L["search"])]},
+        {"name": "randomPos", "position": [*L["random"], 0]},
+        {"name": "hokmPlace", "position": [*L["hokm"], 0]},
+        {"name": "centertr", "position": [*L["centre"], 0]},
+    ]}
+
+
+def pile(name, first, step):
+    x, y, r = first
+    return {"name": name, "children": [
+        {"name": str(i), "position": [num(x + step * i), y, 0], "rotation": [0, 0, r]}
+        for i in range(7)]}
+
+
+def game_scene(L):
+    centre = [*L["centre"], 0]
+    deck = [{"name": f"card{s}_{n}", "position": centre,
+             "components": [{"type": "CardView", "suit": s, "number": n,
+                             "faceDir": "art/cards/faces", "faceDesigns": 3}]}
+            for s in range(4) for n in range(13)]
+    return {"nodes": [{"name": "Game", "components": [{"type": "GameManager"}], "children": [
+        anchors(L),
+        {"name": "slots", "children": [{"name": str(i)} for i in range(13)]},
+        {"name": "fieldParent"},
+        pile("team1ResultPositions", L["team1"], 0.18),
+        pile("team2ResultPositions", L["team2"], -0.18),
+        {"name": "deck", "children": deck},
+        {"name": "hokmImage", "position": centre, "active": False,
+         "components": [{"type": "MoveScript"}]},
+        {"name": "dragParent"},
+        {"name": "resultDownPanel", "children": [{"name": "resultPanel", "active": False}]},
+        {"name": "hokmPanel", "active": False, "children": [
+            {"name": "hokmPanelWithSaras"}, {"name": "hokmPanelWithoutSaras"}]},
+        {"name": "gameOverPanel", "active": False},
+    ]}]}
+
+
+def dump(n, indent):
+    """One node a line; a node with children opens them on its line and closes them on its own."""
+    pad = " " * indent
+    kids = n.get("children")
+    head = {k: v for k, v in n.items() if k != "children"}
+    if not kids:
+        return pad + json.dumps(head, ensure_ascii=False)
+    text = json.dumps(head, ensure_ascii=False)[:-1] + ', "children": [\n'
+    text += ",\n".join(dump(k, indent + 2) for k in kids)
+    return pad + text + "\n" + pad + "]}"
+
+
+def write(name, doc):
+    path = os.path.join(SCENES, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write('{"nodes": [\n' + ",\n".join(dump(n, 2) for n in doc["nodes"]) + "\n]}\n")
+
+
+def main():
+    write("Game.json", game_scene(LAYOUTS["portrait"]))
+    write(os.path.join("landscape", "Game.json"), game_scene(LAYOUTS["landscape"]))
+
+
+if __name__ == "__main__":
+    main()

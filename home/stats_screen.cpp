@@ -7,6 +7,7 @@
 #include "persistence/data_base_handler.h"
 #include "persistence/player_stats.h"
 #include "platform/assets.h"
+#include "platform/canvas_shape.h"
 #include "platform/scene_file.h"
 #include "platform/ui/bindings.h"
 #include "platform/ui/pointer.h"
@@ -21,8 +22,8 @@ namespace hokm {
 namespace {
 
 constexpr float kMargin = 60;
-constexpr float kTop = 1740;    // below the title
-constexpr float kBottom = 220;  // above the buttons
+constexpr float kTitleRoom = 180;  // the title, above the blocks
+constexpr float kBottom = 220;     // above the buttons
 constexpr float kLabelWidth = 380;
 constexpr float kRowHeight = 46;
 constexpr float kTextSize = 32;
@@ -59,7 +60,13 @@ double Share(int64_t part, int64_t whole) {
 }  // namespace
 
 void StatsScreen::Awake() {
-  ClaimInstance(this, node());
+  if (!ClaimInstance(this, node())) return;
+  // Laid anew for the canvas's new shape; an open question stays open.
+  CanvasSwitch().changed.Add(*this, [this] {
+    const bool asking = askingReset();
+    Build();
+    if (asking) AskReset();
+  });
 }
 
 void StatsScreen::Update() {
@@ -124,9 +131,11 @@ Node& StatsScreen::MakeButton(Node& parent, const std::string& name, Rect r, con
   return n;
 }
 
-void StatsScreen::Block(Node& parent, int d, const DifficultyStats& s, float top, float height) {
-  const float width = DesignWidth() - 2 * kMargin;
-  Node& block = Box(parent, "level" + std::to_string(d), {kMargin, top - height, width, height});
+void StatsScreen::Block(Node& parent, int d, const DifficultyStats& s, Rect place) {
+  const float width = place.width, height = place.height;
+  // A narrow block (the landscape canvas's columns) puts each row's words over its bar.
+  const bool narrow = width < 800;
+  Node& block = Box(parent, "level" + std::to_string(d), place, DesignWidth());
   auto& panel = block.AddComponent<Image>();
   panel.color = kPanel;
   panel.raycastTarget = false;
@@ -153,20 +162,23 @@ void StatsScreen::Block(Node& parent, int d, const DifficultyStats& s, float top
       {{"کت کرده", "Shut-outs given"}, s.shutoutsGiven, shutouts, kWon},
       {{"کت شده", "Shut-outs taken"}, s.shutoutsTaken, shutouts, kLost},
   }};
-  const float barX = pad + kLabelWidth;
   const float countWidth = 190;
-  const float barWidth = inner - kLabelWidth - countWidth - 20;
+  const float labelWidth = narrow ? inner - countWidth : kLabelWidth;
+  const float barX = narrow ? pad : pad + kLabelWidth;
+  const float barWidth = narrow ? inner : inner - kLabelWidth - countWidth - 20;
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& r = rows[i];
     y -= kRowHeight + 4;
     const std::string tag = "row" + std::to_string(i);
-    Label(block, tag + "label", {pad, y, kLabelWidth - 20, kRowHeight}, r.label.fa, r.label.en,
+    Label(block, tag + "label", {pad, y, labelWidth - 20, kRowHeight}, r.label.fa, r.label.en,
           kTextSize, false, true, width);
+    const std::string count = Of(r.part, r.whole);
+    const float countX = narrow ? pad + inner - countWidth : barX + barWidth + 20;
+    Label(block, tag + "count", {countX, y, countWidth, kRowHeight}, count, count, kTextSize, false,
+          !narrow, width);
+    if (narrow) y -= kRowHeight - 16;
     Bar(block, tag + "bar", {barX, y + 8, barWidth, kRowHeight - 16}, Share(r.part, r.whole),
         r.fill, width);
-    const std::string count = Of(r.part, r.whole);
-    Label(block, tag + "count", {barX + barWidth + 20, y, countWidth, kRowHeight}, count, count,
-          kTextSize, false, true, width);
   }
 
   // A column per trump choice: its height the share of the player's choices, its lower part
@@ -174,14 +186,18 @@ void StatsScreen::Block(Node& parent, int d, const DifficultyStats& s, float top
   y -= 8;
   const float columnsTop = y;
   const float columnsBottom = pad + 50;
-  const float trumpLabelWidth = 260;
-  Label(block, "trumps", {pad, columnsBottom, trumpLabelWidth, columnsTop - columnsBottom},
+  // Narrow, the caption stands over the columns.
+  const float trumpLabelWidth = narrow ? 0 : 260;
+  if (narrow) y -= kRowHeight;
+  Label(block, "trumps",
+        narrow ? Rect{pad, y, inner, kRowHeight}
+               : Rect{pad, columnsBottom, trumpLabelWidth, columnsTop - columnsBottom},
         "حکم‌های انتخابی", "Trumps chosen", kTextSize, false, true, width);
   int64_t most = 0;
   for (int64_t c : s.trumpChosen) most = std::max(most, c);
   const float slot = (inner - trumpLabelWidth) / kStatsTrumpChoices;
   const float countHeight = 30;
-  const float columnHeight = columnsTop - columnsBottom - countHeight - 4;
+  const float columnHeight = (narrow ? y : columnsTop) - columnsBottom - countHeight - 4;
   for (int t = 0; t < kStatsTrumpChoices; ++t) {
     const float along = pad + trumpLabelWidth + slot * static_cast<float>(t);
     // Centred texts are placed here already mirrored; the boxes mirror themselves.
@@ -209,8 +225,8 @@ void StatsScreen::Block(Node& parent, int d, const DifficultyStats& s, float top
           count, 22, false, true, 0)
         .node()
         .SetActive(s.trumpChosen[t] > 0);
-    Label(block, tag + "name", {x, pad, slot, 44}, kChoices[t].fa, kChoices[t].en, t < 4 ? 30 : 21,
-          false, true, 0);
+    Label(block, tag + "name", {x, pad, slot, 44}, kChoices[t].fa, kChoices[t].en,
+          t < 4 ? 30 : (narrow ? 17 : 21), false, true, 0);
   }
   (void)columnsTop;
 }
@@ -225,7 +241,8 @@ void StatsScreen::Build() {
   rt.sizeDelta = {0, 0};
   Node& rows = *rows_;
 
-  Label(rows, "title", {0, kTop + 40, DesignWidth(), 120}, "آمار", "Statistics", 80, true, true, 0)
+  const float top = DesignHeight() - kTitleRoom;
+  Label(rows, "title", {0, top + 40, DesignWidth(), 120}, "آمار", "Statistics", 80, true, true, 0)
       .color = kGold;
 
   DataBaseHandler* db = DataBaseHandler::Instance();
@@ -237,11 +254,17 @@ void StatsScreen::Build() {
   // The fourth level shows once it has been played.
   const bool fourth = all[3] != DifficultyStats{};
   const int levels = fourth ? 4 : 3;
+  // One block over another (portrait), or side by side (landscape), from the reading side.
   const float gap = 24;
-  const float height =
-      (kTop - kBottom - gap * static_cast<float>(levels - 1)) / static_cast<float>(levels);
-  for (int d = 0; d < levels; ++d)
-    Block(rows, d, all[d], kTop - static_cast<float>(d) * (height + gap), height);
+  const bool across = DesignWidth() > DesignHeight();
+  const float room = across ? DesignWidth() - 2 * kMargin : top - kBottom;
+  const float along = (room - gap * static_cast<float>(levels - 1)) / static_cast<float>(levels);
+  for (int d = 0; d < levels; ++d) {
+    const float at = static_cast<float>(d) * (along + gap);
+    Block(rows, d, all[d],
+          across ? Rect{kMargin + at, kBottom, along, top - kBottom}
+                 : Rect{kMargin, top - at - along, DesignWidth() - 2 * kMargin, along});
+  }
 
   const float buttonWidth = 420;
   const float farX = DesignWidth() - kMargin - buttonWidth;
@@ -254,11 +277,14 @@ void StatsScreen::Build() {
   question_ = &Box(rows, "question", {0, 0, DesignWidth(), DesignHeight()});
   auto& shade = question_->AddComponent<Image>();
   shade.color = Color{0, 0, 0, 0.7f};
-  Node& dialog = Box(*question_, "dialog", {120, 760, DesignWidth() - 240, 420});
+  const float dialogWidth = std::min(DesignWidth() - 240, 840.0f);
+  Node& dialog =
+      Box(*question_, "dialog",
+          {(DesignWidth() - dialogWidth) / 2, DesignHeight() / 2 - 200, dialogWidth, 420});
   dialog.AddComponent<Image>().color = Color{0.12f, 0.2f, 0.16f, 1};
-  Label(dialog, "text", {30, 220, DesignWidth() - 300, 160}, "همه آمار پاک شود؟",
+  Label(dialog, "text", {30, 220, dialogWidth - 60, 160}, "همه آمار پاک شود؟",
         "Clear all statistics?", 50, true, true, 0);
-  const float w = (DesignWidth() - 240 - 90) / 2;
+  const float w = (dialogWidth - 90) / 2;
   MakeButton(dialog, "yes", {english_ ? 30 : 60 + w, 50, w, 110}, "پاک شود", "Clear",
              Color{0.62f, 0.22f, 0.2f, 1}, &StatsScreen::ConfirmReset);
   MakeButton(dialog, "no", {english_ ? 60 + w : 30, 50, w, 110}, "انصراف", "Cancel",

@@ -39,7 +39,8 @@ class StatsScreen : public Component, public SingleInstance<StatsScreen> {
            float mirrorWidth);
   Node& MakeButton(Node& parent, const std::string& name, Rect r, const std::string& fa,
                    const std::string& en, Color colour, void (StatsScreen::*action)());
-  void Block(Node& parent, int difficulty, const DifficultyStats& s, float top, float height);
+  // One difficulty's block at `place` (in the screen's units, mirrored in Farsi).
+  void Block(Node& parent, int difficulty, const DifficultyStats& s, Rect place);
 
   Node* rows_ = nullptr;
   Node* question_ = nullptr;

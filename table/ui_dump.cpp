@@ -93,6 +93,8 @@ bool CardTapPoint(const Node& card, Vec2& out) {
 std::string UiDump::Describe() const {
   std::ostringstream out;
   out << "scene " << Engine::Get().activeScene() << '\n';
+  // Controls and cards are placed in this canvas's units.
+  out << "canvas " << DesignWidth() << ' ' << DesignHeight() << '\n';
   for (auto& r : Engine::Get().roots())
     if (r->GetComponent<Canvas>()) Controls(*r, out);
   if (const ToastManager* t = ToastManager::Instance(); t && t->isActive())

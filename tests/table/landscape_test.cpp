@@ -1,0 +1,143 @@
+// The landscape canvas: its scene files against the portrait ones, and a live switch of shape in
+// the middle of a trick and under an open dialog.
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/assets.h"
+#include "platform/canvas_shape.h"
+#include "platform/scene_file.h"
+#include "rules/trick_places.h"
+#include "table_fixture.h"
+
+namespace hokm::testing {
+namespace {
+
+class Landscape : public TableFixture {
+ protected:
+  void TearDown() override {
+    SetCanvasShape(CanvasShape::Portrait);
+    TableFixture::TearDown();
+  }
+
+  // Where seat 0's card `i` of a hand of `n` lies in the layout standing now.
+  Vec3 HandPlace(int n, int i) {
+    const Vec3 at = table().firstPlayerHandPositionForHokm[0]->position();
+    const Vec3 local = table().GetHandPosition(n, i)->localPosition;
+    return {at.x + local.x, at.y + local.y, 0};
+  }
+  bool AnyMoving() {
+    for (CardView* v : table().views)
+      if (v->IsMoving()) return true;
+    return false;
+  }
+  // Every card of seat 0 at its place in the layout, every card on the table in its seat's
+  // place around the layout's centre.
+  void ExpectCardsInTheirPlaces(const char* layout) {
+    SCOPED_TRACE(layout);
+    const auto& hand = table().players[0].cards;
+    const int n = static_cast<int>(hand.size());
+    for (int i = 0; i < n; ++i) {
+      const Vec3 p = MotionPosition(NodeOf(*hand[i])), want = HandPlace(n, i);
+      EXPECT_NEAR(p.x, want.x, 1e-3f) << "hand card " << i;
+      EXPECT_NEAR(p.y, want.y, 1e-3f) << "hand card " << i;
+    }
+    const Vec3 c = MotionPosition(*table().centertr);
+    for (const Card* card : table().fieldCards) {
+      const int seat = card->player->id;
+      if (seat == 0) continue;  // laid where the finger left it
+      const TrickPlace& tp = kTrickPlaces[static_cast<size_t>(seat)];
+      const Vec3 p = MotionPosition(NodeOf(*card));
+      EXPECT_GE(p.x, c.x + tp.x0 - 1e-3f) << "seat " << seat;
+      EXPECT_LE(p.x, c.x + tp.x1 + 1e-3f) << "seat " << seat;
+      EXPECT_GE(p.y, c.y + tp.y0 - 1e-3f) << "seat " << seat;
+      EXPECT_LE(p.y, c.y + tp.y1 + 1e-3f) << "seat " << seat;
+    }
+  }
+};
+
+TEST_F(Landscape, EachVariantHasThePortraitNodesAndDiffersOnlyInLayout) {
+  for (const char* name : {"Game.json", "GameTable.json", "Home.json", "parts/HomeAdverts.json"}) {
+    SCOPED_TRACE(name);
+    const std::string portrait = AssetDir() + "/scenes/" + name;
+    const std::string wide = SceneFileFor(portrait, true);
+    ASSERT_NE(wide, portrait) << "no landscape variant";
+    std::ifstream a(portrait), b(wide);
+    const auto pa = nlohmann::json::parse(a, nullptr, false);
+    const auto pb = nlohmann::json::parse(b, nullptr, false);
+    ASSERT_FALSE(pa.is_discarded());
+    ASSERT_FALSE(pb.is_discarded());
+    for (const std::string& m : VariantMismatches(pa, pb, name)) ADD_FAILURE() << m;
+  }
+}
+
+TEST_F(Landscape, ASwitchMidTrickEndsEveryCardWhereTheNewLayoutPutsIt) {
+  OpenTableAtHumanTurn();
+  // Seat 0 lays its card; the switch comes while the next seat's card is on its way.
+  ASSERT_TRUE(table().PlayHumanByLevel());
+  ASSERT_TRUE(Until([this] {
+    return table().fieldCards.size() >= 2 && table().ViewOf(*table().fieldCards.back()).IsMoving();
+  }));
+  const Card* inFlight = table().fieldCards.back();
+  const Vec3 portraitCentre = MotionPosition(*table().centertr);
+  SetCanvasShape(CanvasShape::Landscape);
+  EXPECT_TRUE(table().ViewOf(*inFlight).IsMoving());
+  EXPECT_NE(MotionPosition(*table().centertr), portraitCentre);
+  ASSERT_TRUE(Until([this] { return !AnyMoving(); }));
+  ExpectCardsInTheirPlaces("landscape");
+
+  // And back, with the table still playing.
+  ASSERT_TRUE(UntilHumanMayAct());
+  ASSERT_TRUE(table().PlayHumanByLevel());
+  ASSERT_TRUE(Until([this] {
+    return table().fieldCards.size() >= 2 && table().ViewOf(*table().fieldCards.back()).IsMoving();
+  }));
+  SetCanvasShape(CanvasShape::Portrait);
+  ASSERT_TRUE(Until([this] { return !AnyMoving(); }));
+  EXPECT_EQ(MotionPosition(*table().centertr), portraitCentre);
+  ExpectCardsInTheirPlaces("portrait");
+  std::string why;
+  EXPECT_TRUE(table().CheckTable(&why)) << why;
+}
+
+TEST_F(Landscape, ADialogOpenDuringTheSwitchStaysOpenAndItsButtonsWork) {
+  OpenTableAtHumanTurn();
+  screen().EnableBackPanel();
+  Frames(20);
+  Node* panel = FindNodeByPath("TableCanvas/BackPanel", nullptr);
+  ASSERT_NE(panel, nullptr);
+  SetCanvasShape(CanvasShape::Landscape);
+  Frames(20);
+  ASSERT_TRUE(panel->activeSelf());
+  Node* stay = FindNodeByPath("TableCanvas/BackPanel/Box/Fill/Stay", nullptr);
+  ASSERT_NE(stay, nullptr);
+  LayoutCanvases();
+  Vec3 c[4];
+  stay->GetComponent<RectTransform>()->CanvasCorners(c);
+  const Vec2 centre{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+  EXPECT_GT(centre.x, 0);
+  EXPECT_LT(centre.x, DesignWidth());
+  EXPECT_GT(centre.y, 0);
+  EXPECT_LT(centre.y, DesignHeight());
+  Tap(centre);
+  ASSERT_TRUE(Until([panel] { return !panel->activeSelf(); }, 5));
+  EXPECT_TRUE(table().HumanMayAct());
+}
+
+TEST_F(Landscape, TheCameraShowsTheCanvasShapeAndTheWideTableAcross) {
+  Load("Game");
+  const Camera& cam = *Camera::main();
+  const float portraitWidth = cam.visibleWidth();
+  SetCanvasShape(CanvasShape::Landscape);
+  EXPECT_FLOAT_EQ(Camera::aspect(), 1920.0f / 1080.0f);
+  EXPECT_GT(cam.visibleWidth(), portraitWidth);
+  // The whole of seat 0's full hand is on the canvas.
+  for (int i = 0; i < kCardsPerSuit; ++i) {
+    const Vec2 p = cam.WorldToScreenPoint(HandPlace(kCardsPerSuit, i));
+    EXPECT_GT(p.x, 0);
+    EXPECT_LT(p.x, DesignWidth());
+    EXPECT_GT(p.y, 0);
+  }
+}
+
+}  // namespace
+}  // namespace hokm::testing

@@ -146,8 +146,10 @@ void StatsScreen::Block(Node& parent, int d, const DifficultyStats& s, Rect plac
   Label(block, "title", {pad, y, inner, 56}, kLevels[d].fa, kLevels[d].en, 46, true, true, width)
       .color = kGold;
   const std::string streak = std::to_string(s.longestStreak);
+  // Narrow, the streak has a line of its own under the title.
+  if (narrow) y -= 50;
   Label(block, "streak", {pad, y, inner, 56}, "بیشترین برد پیاپی: " + streak,
-        "Longest winning streak: " + streak, kTextSize, false, false, width);
+        "Longest winning streak: " + streak, kTextSize, false, narrow, width);
 
   struct Row {
     Words label;

@@ -109,6 +109,11 @@ std::string UiDump::Describe() const {
   const GameManager* gm = GameManager::Instance();
   if (gm == nullptr) return out.str();
   const Core* core = Core::Instance();
+  // Where a card dragged to the table is laid: the table's centre.
+  if (const Camera* cam = Camera::main(); cam && gm->centertr) {
+    const Vec2 c = cam->WorldToScreenPoint(MotionPosition(*gm->centertr));
+    out << "drop " << Num(c.x) << ' ' << Num(c.y) << '\n';
+  }
   out << "table started=" << gm->isGameStarted << " mayAct=" << gm->HumanMayAct()
       << " current=" << gm->currentPlayerNumber << " hakem=" << gm->hokmPlayerNumber
       << " trumpPanel=" << gm->IsHokmPanelShown() << " result=" << gm->IsResultPanelShown()

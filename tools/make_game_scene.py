@@ -15,7 +15,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCENES = os.path.join(ROOT, "assets", "scenes")
 
 # Landscape: the table's middle stands right of the canvas's, clear of the side column.
-LANDSCAPE_X = 0.95
+LANDSCAPE_X = 0.875
 
 LAYOUTS = {
     "portrait": {
@@ -26,13 +26,13 @@ LAYOUTS = {
         "team1": (-2.5, -2.4, 0), "team2": (2.5, 3.3, 90),
     },
     "landscape": {
-        "fan_step": 0.45, "centre": (LANDSCAPE_X, 0.2), "hand": (LANDSCAPE_X, -2.35),
-        "placements": [(LANDSCAPE_X, -2.35, 0), (4.65, 0.25, 90), (LANDSCAPE_X, 3.5, 0),
-                       (-2.75, 0.25, 90)],
-        "search": [(LANDSCAPE_X, -1.4), (LANDSCAPE_X + 2.0, 0.2), (LANDSCAPE_X, 1.8),
-                   (LANDSCAPE_X - 2.0, 0.2)],
-        "random": (LANDSCAPE_X, -0.9), "hokm": (-4.56, -0.4),
-        "team1": (-3.45, -2.45, 0), "team2": (-0.45, 2.7, 90),
+        "fan_step": 0.42, "centre": (LANDSCAPE_X, 0.15), "hand": (LANDSCAPE_X, -2.35),
+        "placements": [(LANDSCAPE_X, -2.35, 0), (4.35, 0.15, 90), (LANDSCAPE_X, 3.3, 0),
+                       (-2.6, 0.15, 90)],
+        "search": [(LANDSCAPE_X, -1.4), (LANDSCAPE_X + 2.0, 0.15), (LANDSCAPE_X, 1.75),
+                   (LANDSCAPE_X - 2.0, 0.15)],
+        "random": (LANDSCAPE_X, -0.95), "hokm": (-4.224, -0.106),
+        "team1": (-3.3, -1.6, 0), "team2": (-0.45, 2.55, 90),
     },
 }
 

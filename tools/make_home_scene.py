@@ -91,7 +91,7 @@ def daily_offer():
 
 
 def icon_row():
-    y = pick(-650, -250)
+    y = pick(-650, -215)
     x0 = pick(0, RIGHT_X)
     buttons = [
         ("Wheel", "wheel", [call("MainMenu.checktime")], "گردونه", "Wheel", "#B8862B"),
@@ -108,7 +108,7 @@ def icon_row():
 
 
 def bottom_row():
-    y = pick(-840, -420)
+    y = pick(-840, -430)
     x0 = pick(0, RIGHT_X)
     buttons = [
         ("Rate", "star", [call("MainMenu.Rate")], "امتیاز", "Rate"),

@@ -23,12 +23,12 @@ SCENES = os.path.join(ROOT, "assets", "scenes")
 CANVASES = {
     # canvas: (width, height, world units across)
     "portrait": (1080, 1920, 6.8),
-    "landscape": (1920, 1080, 11.0),
+    "landscape": (1920, 1080, 10.2),
 }
 CANVAS = "portrait"
 CANVAS_W, CANVAS_H, WORLD_WIDTH = CANVASES[CANVAS]
 UNIT = CANVAS_W / WORLD_WIDTH  # canvas units per world unit
-TABLE_X = 0.95  # the landscape table's middle, world x
+TABLE_X = 0.875  # the landscape table's middle, world x
 SIDE_W = 330  # the landscape header's column
 
 
@@ -264,7 +264,7 @@ SEATS = {
     2: (2.25, 4.45),
     3: (-2.55, 2.3),
 }
-WIDE_SEATS = {0: (4.85, -2.3), 1: (4.65, 2.3), 2: (2.95, 2.35), 3: (-2.75, 2.3)}
+WIDE_SEATS = {0: (4.45, -2.2), 1: (4.35, 2.2), 2: (2.75, 2.25), 3: (-2.6, 2.2)}
 
 
 def seat_badge(seat):
@@ -345,13 +345,13 @@ def header():
         node("Length", [pick({"type": "RectTransform", "anchorMin": [1, 0.5], "anchorMax": [1, 0.5],
                               "anchoredPosition": [-235, 0], "size": [140, 110]},
                              {"type": "RectTransform", "anchorMin": [0.5, 0.5],
-                              "anchorMax": [0.5, 0.5], "anchoredPosition": [0, 110],
+                              "anchorMax": [0.5, 0.5], "anchoredPosition": [0, 140],
                               "size": [140, 110]})], [
             label("Caption", "دست‌ها", "Hands", 26, "#CFE8D8", pos=(0, 24), size=(140, 44)),
             plain("Value", "7", 44, INK, True, pos=(0, -20), size=(140, 60)),
         ]),
         node("Video", [image("#FFFFFF22", raycast=True, size=(130, 100),
-                             **pick(dict(right, pos=(-80, 0)), dict(pos=(0, -250)))),
+                             **pick(dict(right, pos=(-80, 0)), dict(pos=(0, -310)))),
                        {"type": "Button", "onClick": [
                            call("GameManager.EnableShowVideoPanel")]}],
              [node("Coin", [image("#FFFFFF", "art/icons/coin.png", pos=(-28, 0),
@@ -378,8 +378,8 @@ def pile_counts():
                     [node("Rim", [image(GOLD, "@ring", size=(70, 70))]),
                      plain("Value", "0", 38, INK, True, **FULL)], active=False)
     return node("PileCounts", [{"type": "RectTransform", **rect(**FULL)}], [
-        badge("Team1", pick((-2.5, -1.83), (-3.2, -1.95))),
-        badge("Team2", pick((2.94, 3.3), (-1.0, 2.2))),
+        badge("Team1", pick((-2.5, -1.83), (-3.1, -2.3))),
+        badge("Team2", pick((2.94, 3.3), (-1.0, 2.05))),
     ])
 
 
@@ -420,7 +420,7 @@ def trump_panel():
         node("WithSaras", [{"type": "RectTransform", "size": [940, 560]}],
              suit_buttons([0, 1, 2, 3], 45, size=150) + suit_buttons([4, 5, 6], -120, size=130)
              + variant_names, active=False),
-    ], pos=pick((0, 190), (round(TABLE_X * UNIT), 130)))
+    ], pos=pick((0, 190), (round(TABLE_X * UNIT), 120)))
     return node("HokmPanel", [{"type": "RectTransform", **rect(**FULL)}, ], [box],
                 active=False)
 
@@ -599,14 +599,14 @@ def table_scene():
         pile_counts(),
         # Over the last trick while it is looked back at.
         label("LastTrickCaption", "دست قبل", "Last trick", 40, GOLD, bold=True, active=False,
-              pos=world_to_canvas(*pick((0, 2.85), (TABLE_X, 2.75))), size=(460, 70)),
+              pos=world_to_canvas(*pick((0, 2.85), (TABLE_X, 2.65))), size=(460, 70)),
         # Landscape: in seat 0's place of the trick, empty while it is seat 0's turn.
         label("YourTurn", "نوبت شماست", "Your turn", 44, GOLD, bold=True, active=False,
-              pos=world_to_canvas(*pick((0, -2.5), (TABLE_X, -1.35))), size=(460, 80)),
+              pos=world_to_canvas(*pick((0, -2.5), (TABLE_X, -1.45))), size=(460, 80)),
         # Left of the table, over team 1's won pile and its count, and not mirrored, so it never
-        # covers seat 0's badge or the pile.
+        # covers seat 0's badge or the pile; in landscape in the header's column.
         button("Hint", [call("GameManager.ShowHint")], "راهنما", "Hint",
-               pos=pick((-340.0, -185.0), world_to_canvas(-2.9, -1.35)), size=(170, 80), color="#2F7D4F",
+               pos=pick((-340.0, -185.0), (SIDE_W / 2 - CANVAS_W / 2, -180)), size=(170, 80), color="#2F7D4F",
                ink="#FFFFFF", font_size=38, active=False),
         header(),
         trump_panel(),
@@ -632,9 +632,9 @@ def table_scene():
         # The drop target over the table, above the cards lying there so a drop always
         # reaches it; invisible.
         node("CardSlot", [{"type": "SpriteRenderer", "color": "#FFFFFF00",
-                           "size": pick([6.8, 6.0], [6.2, 4.2]), "sortingOrder": 40},
-                          {"type": "BoxCollider2D", "size": pick([6.8, 6.0], [6.2, 4.2])},
-                          {"type": "CardSlot"}], position=pick([0, 0.3, 0], [TABLE_X, 0.6, 0])),
+                           "size": pick([6.8, 6.0], [6.0, 4.3]), "sortingOrder": 40},
+                          {"type": "BoxCollider2D", "size": pick([6.8, 6.0], [6.0, 4.3])},
+                          {"type": "CardSlot"}], position=pick([0, 0.3, 0], [TABLE_X, 0.55, 0])),
         node("NoPic", [{"type": "SpriteRenderer", "sprite": "art/icons/not_allowed.png",
                         "size": [0.8, 0.8], "sortingOrder": 60}], active=False),
         canvas,

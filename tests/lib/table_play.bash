@@ -59,6 +59,7 @@ press() {  # press CONTROL: taps a control once it can be pressed where it stand
 }
 drag() {  # drag X Y TX TY: press, move in steps, release
   local x y tx ty k
+  canvas_shape
   x=$(px "$1") y=$(py "$2") tx=$(px "$3") ty=$(py "$4")
   xdotool mousemove --window "$win" "$x" "$y" mousedown 1
   for k in 1 2 3 4 5 6 7 8 9 10; do
@@ -118,7 +119,8 @@ step() {
     if [ "$MODE" = tap ]; then
       tap_at "${tap%,*}" "${tap#*,}"
     else
-      drag "${tap%,*}" "${tap#*,}" 540 1050
+      # shellcheck disable=SC2046
+      drag "${tap%,*}" "${tap#*,}" $(awk '$1 == "drop" { print $2, $3; exit }' "$ui")
     fi
     # The card is taken: the human may not act again until the next turn.
     wait_for 5 bash -c "[ \$(grep -c '^card ' '$ui') -lt $before ]" && acted=card

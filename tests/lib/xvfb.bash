@@ -1,7 +1,8 @@
 # Shared by the scripts that run the real program under a virtual X server: the skip when there
 # is no server, its start-up, the tally of checks and the reading of the window's pixels.
 # Not a test itself (ctest runs tests/*/*.sh); source it, then call xvfb_require and xvfb_start.
-# The window's size in pixels is W x H, the 1080x1920 design area scaled to it without letterbox;
+# The window's size in pixels is W x H; the program shows its design canvas, CW x CH units
+# (1080x1920, or 1920x1080 while the window is wider than tall), scaled to fit and centred.
 # `win` is the window's id once the caller has found it.
 
 # ctest reads this exit code as "skipped" (SKIP_RETURN_CODE of the script tests).
@@ -82,9 +83,24 @@ summary() {
   [ $failed -eq 0 ]
 }
 
-px() { awk -v v="$1" -v w="$W" 'BEGIN { printf "%d", v * w / 1080 }'; }           # canvas x to pixels
-py() { awk -v v="$1" -v h="$H" 'BEGIN { printf "%d", (1920 - v) * h / 1920 }'; }  # canvas y (up) to row
+CW=1080
+CH=1920
+# canvas_shape: CW and CH from the screen description ($ui) when a script has one.
+canvas_shape() {
+  [ -n "${ui:-}" ] && [ -f "$ui" ] || return 0
+  local c
+  c=$(awk '$1 == "canvas" { print $2 "x" $3; exit }' "$ui" 2>/dev/null)
+  [ -n "$c" ] && CW=${c%x*} CH=${c#*x}
+  return 0
+}
+fit() {  # fit: the canvas's scale and the letterbox's left and top edges, in pixels
+  awk -v w="$W" -v h="$H" -v cw="$CW" -v ch="$CH" 'BEGIN { s = w / cw; if (h / ch < s) s = h / ch;
+    printf "%.6f %.3f %.3f", s, (w - cw * s) / 2, (h - ch * s) / 2 }'
+}
+px() { read -r s x0 _ < <(fit); awk -v v="$1" -v s="$s" -v o="$x0" 'BEGIN { printf "%d", o + v * s }'; }  # canvas x to pixels
+py() { read -r s _ y0 < <(fit); awk -v v="$1" -v s="$s" -v o="$y0" -v ch="$CH" 'BEGIN { printf "%d", o + (ch - v) * s }'; }  # canvas y (up) to row
 tap_at() {  # tap_at CANVAS-X CANVAS-Y
+  canvas_shape
   xdotool mousemove --window "$win" "$(px "$1")" "$(py "$2")" click 1
 }
 

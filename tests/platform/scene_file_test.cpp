@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/canvas_shape.h"
 #include "platform/engine.h"
 
 namespace hokm {
@@ -32,7 +33,10 @@ class SceneFile : public ::testing::Test {
       return std::string();
     });
   }
-  void TearDown() override { Engine::Get().Reset(); }
+  void TearDown() override {
+    SetCanvasShape(CanvasShape::Portrait);
+    Engine::Get().Reset();
+  }
 };
 
 TEST_F(SceneFile, BuildsTreeWithTransformsFlagsAndComponents) {
@@ -148,6 +152,63 @@ TEST_F(SceneFiles, AFileIsReadOncePerRun) {
   EXPECT_FALSE(LoadSceneFile(late, Engine::Get()).ok);
   Write("late", "x");
   EXPECT_TRUE(LoadSceneFile(late, Engine::Get()).ok);
+}
+
+TEST_F(SceneFiles, AChangeOfCanvasSetsTheOtherVariantsLayoutAndKeepsWhatTheSceneHolds) {
+  const std::string path = (dir_ / "wide").string();
+  std::ofstream(path) << R"({"nodes": [{"name": "board", "children": [
+      {"name": "moved", "position": [1, 1]},
+      {"name": "panel", "active": false, "position": [0, 2],
+       "components": [{"type": "Tag", "label": "p"}]}]}]})";
+  std::filesystem::create_directories(dir_ / "landscape");
+  std::ofstream((dir_ / "landscape" / "wide").string()) << R"({"nodes": [{"name": "board",
+      "position": [5, 0], "children": [
+      {"name": "moved", "position": [1, 1]},
+      {"name": "panel", "active": false, "position": [3, 2], "rotation": [0, 0, 90],
+       "components": [{"type": "Tag", "label": "p"}]}]}]})";
+  EXPECT_EQ(SceneFileFor(path, false), path);
+  EXPECT_EQ(SceneFileFor(path, true), (dir_ / "landscape" / "wide").string());
+  AddSceneFile("Wide", path);
+  Engine::Get().LoadScene("Wide");
+  Node& board = *Engine::Get().FindRoot("board");
+  Node& moved = *board.Find("moved");
+  Node& panel = *board.Find("panel");
+  // What the scene did meanwhile: a node moved, a panel shown.
+  moved.localPosition = {9, 9, 0};
+  panel.SetActive(true);
+
+  SetCanvasShape(CanvasShape::Landscape);
+  EXPECT_EQ(board.localPosition, (Vec3{5, 0, 0}));
+  EXPECT_EQ(panel.localPosition, (Vec3{3, 2, 0}));
+  EXPECT_EQ(panel.localEulerAngles.z, 90);
+  EXPECT_EQ(moved.localPosition, (Vec3{9, 9, 0}));  // the same in both layouts: left as it is
+  EXPECT_TRUE(panel.activeSelf());
+  // A scene laid while the canvas is landscape lays the variant.
+  Engine::Get().LoadScene("Wide");
+  EXPECT_EQ(Engine::Get().FindRoot("board")->localPosition, (Vec3{5, 0, 0}));
+
+  SetCanvasShape(CanvasShape::Portrait);
+  Node& again = *Engine::Get().FindRoot("board");
+  EXPECT_EQ(again.localPosition, (Vec3{0, 0, 0}));
+  EXPECT_EQ(again.Find("panel")->localPosition, (Vec3{0, 2, 0}));
+  EXPECT_EQ(again.Find("panel")->localEulerAngles.z, 0);
+}
+
+TEST_F(SceneFile, VariantsMayDifferInLayoutOnly) {
+  const auto portrait = nlohmann::json::parse(R"({"nodes": [{"name": "a", "children": [
+      {"name": "b", "components": [{"type": "Tag", "label": "x"}]}, {"name": "c"}]}]})");
+  auto wide = portrait;
+  wide["nodes"][0]["position"] = {1, 2, 0};
+  wide["nodes"][0]["children"][1]["scale"] = {2, 2, 1};
+  EXPECT_TRUE(VariantMismatches(portrait, wide, "f").empty());
+  wide["nodes"][0]["children"][0]["components"][0]["label"] = "y";
+  wide["nodes"][0]["children"][1]["active"] = false;
+  wide["nodes"][0]["children"].push_back({{"name", "d"}});
+  const std::vector<std::string> m = VariantMismatches(portrait, wide, "f");
+  EXPECT_EQ(m, (std::vector<std::string>{
+                   "f: /nodes/0/children: differ in number",
+                   "f: /nodes/0/children/0/components/0/label: differs and cannot change live",
+                   "f: /nodes/0/children/1/active: differs"}));
 }
 
 }  // namespace

@@ -2,9 +2,10 @@
 # The landscape canvas in the real program under a virtual X server: at 1280x800 and 1920x1080,
 # in English and Farsi, the home screen, the settings, the shop, the statistics, the pre-game
 # panel, the table mid-trick, the trump panel and a dialog; a window turned from landscape to
-# portrait and back in the middle of a trick (xdotool windowsize), the play going on; and a whole
-# match played in a landscape window with the mouse. Clicks land where the program's --ui-dump
-# says its controls and cards are. Shots are kept in <build>/screenshots/landscape/.
+# portrait and back in the middle of a trick (xdotool windowsize), the play going on, and once
+# more under an open dialog; and a whole match played in a landscape window with the mouse.
+# Clicks land where the program's --ui-dump says its controls and cards are. Shots are kept in
+# <build>/screenshots/landscape/.
 #   tests/screen/landscape.sh path/to/hokm
 set -uo pipefail
 hokm=$(realpath "$1")
@@ -150,6 +151,19 @@ check "turned back: the canvas is landscape" wait_for 5 canvas_is 1920x1080
 sleep 1.2
 shot turned-landscape
 check "turned back: every card of the hand can be tapped" wait_for 20 all_cards_reachable
+# A dialog open while the window turns stays open, and its buttons answer where they now are.
+xdotool key --window "$win" Escape
+wait_for 5 has_control TableCanvas/ExitPanel/Box/Fill/Stay || die "no leave dialog"
+sleep 0.6
+xdotool windowmove "$win" 0 0 windowsize "$win" 540 960
+W=540
+H=960
+wait_for 5 canvas_is 1080x1920 || die "the window did not turn with the dialog open"
+sleep 0.5
+shot turned-dialog
+check "the dialog stays open through the turn" has_control TableCanvas/ExitPanel/Box/Fill/Stay
+close_dialog TableCanvas/ExitPanel/Box/Fill/Stay
+check "its button answers after the turn" wait_for 5 is mayAct 1
 stop_game
 
 # ---------------------------------------------------------------- a whole match, with the mouse

@@ -7,6 +7,7 @@
 #include "platform/canvas_shape.h"
 #include "platform/scene_file.h"
 #include "rules/trick_places.h"
+#include "table/card_sprite.h"
 #include "table_fixture.h"
 
 namespace hokm::testing {
@@ -130,6 +131,11 @@ TEST_F(Landscape, TheCameraShowsTheCanvasShapeAndTheWideTableAcross) {
   SetCanvasShape(CanvasShape::Landscape);
   EXPECT_FLOAT_EQ(Camera::aspect(), 1920.0f / 1080.0f);
   EXPECT_GT(cam.visibleWidth(), portraitWidth);
+  // Readable in a 1280x800 window: the corner's suit mark, the smaller of its two marks (32 of
+  // the face's 350 pixels, tools/art/cards.py), at least 14 pixels high.
+  const float pixelsPerUnit = std::min(1280.0f / DesignWidth(), 800.0f / DesignHeight());
+  const float cardPixels = kCardSize.y * DesignWidth() / cam.visibleWidth() * pixelsPerUnit;
+  EXPECT_GE(cardPixels * 32 / 350, 14.0f);
   // The whole of seat 0's full hand is on the canvas.
   for (int i = 0; i < kCardsPerSuit; ++i) {
     const Vec2 p = cam.WorldToScreenPoint(HandPlace(kCardsPerSuit, i));

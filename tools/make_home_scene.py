@@ -21,14 +21,18 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_shop_scenes as shop_scenes  # noqa: E402
 import make_table_scenes as T  # noqa: E402
 from make_table_scenes import (BUTTON, BUTTON_ALT, BUTTON_DIM, FULL, GOLD, INK, PANEL_INK,  # noqa: E402
-                               button, call, fade, fit, image, label, mirrored, node, pick, plain,
-                               rect, scaled, services, setup_panel, text_comp, toast)
+                               button, call, fade, image, label, mirrored, node, pick, plain, rect,
+                               services, setup_panel, text_comp, toast)
 
 C = "HomeCanvas"
 BLUE = "#2F5F9A"
 WHEEL_R = 380       # the prize ring's radius in canvas units
 WHEEL_Y = 215       # the wheel's centre above the wheel box's centre
 WHEEL_BOX_Y = 30    # the wheel box's centre above the canvas centre
+# Landscape: the wheel on the left of a wide box, the words and controls on the right.
+WIDE_WHEEL = (-330, -30)
+WIDE_SIDE_X = 390
+WIDE_BOX = (1600, 1000)
 LABEL_R = 0.68      # where the prize labels sit, as a part of the radius
 INNER_R = 172
 
@@ -212,7 +216,9 @@ def wheel_dialog():
     multipliers = [node(f"Value{j}", [text_comp("×" + v, 36, PANEL_INK, "DejaVuSans-Bold",
                                                 pos=polar(112, 90 + 45 * j), size=(100, 50))],
                         rotation=[0, 0, 45 * j]) for j, v in enumerate(values)]
-    wheels = node("Wheels", [{"type": "RectTransform", "anchoredPosition": [0, WHEEL_Y],
+    wheel_at = pick((0, WHEEL_Y), WIDE_WHEEL)
+    side = pick(0, WIDE_SIDE_X)  # the column of the words and controls
+    wheels = node("Wheels", [{"type": "RectTransform", "anchoredPosition": list(wheel_at),
                               "size": [2 * WHEEL_R, 2 * WHEEL_R]}], [
         node("Rays", [image("#FFFFFF", "art/wheel/rays.png", size=(1000, 1000))], active=False),
         node("Circle", [image("#FFFFFF", "art/wheel/outer.png", size=(2 * WHEEL_R + 10,) * 2)],
@@ -222,20 +228,23 @@ def wheel_dialog():
         node("Pointer", [image("#FFFFFF", "art/wheel/pointer.png", pos=(0, WHEEL_R + 30),
                                size=(112, 140))]),
     ])
-    waiting = node("Waiting", [{"type": "RectTransform", "anchoredPosition": [0, -330],
-                                "size": [900, 300]}], active=False, children=[
+    panel_y = pick(-330, 0)
+    waiting = node("Waiting", [{"type": "RectTransform", "anchoredPosition": [side, panel_y],
+                                "size": pick([900, 300], [700, 300])}], active=False, children=[
         label("Caption", "چرخش رایگان بعدی", "Next free spin in", 36, "#6B5A3A",
-              pos=(0, 100), size=(800, 60)),
+              pos=(0, 100), size=pick((800, 60), (680, 60))),
         node("Time", [text_comp("", 64, PANEL_INK, "DejaVuSans-Bold", pos=(0, 30),
-                                size=(800, 90))]),
+                                size=pick((800, 90), (680, 90)))]),
         button("Reset", [call("FortuneWheelManager.resetWheelbyAd", d)], "چرخش با ویدیو",
                "Spin now with a video", pos=(0, -90), size=(620, 110), color=BLUE, font_size=38),
     ])
     spin_calls = [call("FortuneWheelManager.CanTurn", d), call("FortuneWheelManager.startspin", d),
                   call("Node.SetActive", f + "/Swipe", [False])]
-    swipe = node("Swipe", [image(T.PANEL, raycast=True, pos=(0, -330), size=(900, 300))], [
+    swipe = node("Swipe", [image(T.PANEL, raycast=True, pos=(side, panel_y),
+                                 size=pick((900, 300), (700, 300)))], [
         # Touching the wheel itself spins it too.
-        node("Area", [image("#FFFFFF00", raycast=True, pos=(0, WHEEL_Y + 330),
+        node("Area", [image("#FFFFFF00", raycast=True,
+                            pos=(wheel_at[0] - side, wheel_at[1] - panel_y),
                             size=(2 * WHEEL_R, 2 * WHEEL_R)),
                       {"type": "Button", "onClick": spin_calls, "clickSound": False}]),
         button("Spin", spin_calls, "بچرخان!", "Spin!", pos=(0, 0), size=(520, 150),
@@ -243,9 +252,10 @@ def wheel_dialog():
     ], active=False)
     # Still, like the pulses left off this screen: a screen that does not change is not drawn
     # again, which the software renderer needs.
-    hand = node("Hand", [image("#FFFFFF", "art/wheel/hand.png", pos=(210, -400), size=(150, 150))],
-                active=False)
-    reward = node("Reward", [{"type": "RectTransform", "anchoredPosition": [0, -600],
+    hand = node("Hand", [image("#FFFFFF", "art/wheel/hand.png", pos=(side + 210, panel_y - 70),
+                               size=(150, 150))], active=False)
+    reward = node("Reward", [{"type": "RectTransform",
+                              "anchoredPosition": [side, pick(-600, -280)],
                               "size": [900, 220]}], [
         node("Coin", [image("#FFFFFF", "art/icons/coin.png", pos=(-70, 60), size=(80, 80))]),
         node("Delta", [text_comp("", 64, "#1E7A3C", "DejaVuSans-Bold", "MiddleLeft",
@@ -258,17 +268,18 @@ def wheel_dialog():
                                                                 pos=(-150, 0),
                                                                 size=(56, 56))]))])),
     ], active=False)
-    close = mirrored(button("Close", [call("FortuneWheelManager.Close", d)], pos=(410, 730),
+    close = mirrored(button("Close", [call("FortuneWheelManager.Close", d)],
+                            pos=pick((410, 730), (WIDE_BOX[0] / 2 - 80, WIDE_BOX[1] / 2 - 80)),
                             size=(100, 100), color=BUTTON_ALT,
                             children=[plain("Glyph", "✕", 50, INK, True, **FULL)]))
-    box = scaled(node("Box", [image(T.PANEL_EDGE, pos=(0, pick(WHEEL_BOX_Y, 0)),
-                                    size=(1000, 1620))], [
-        node("Fill", [image(T.PANEL, size=(988, 1608))], [
+    bw, bh = pick((1000, 1620), WIDE_BOX)
+    box = node("Box", [image(T.PANEL_EDGE, pos=(0, pick(WHEEL_BOX_Y, 0)), size=(bw, bh))], [
+        node("Fill", [image(T.PANEL, size=(bw - 12, bh - 12))], [
             label("Title", "گردونهٔ شانس", "Fortune wheel", 58, PANEL_INK, bold=True,
-                  pos=(0, 755), size=(700, 100)),
+                  pos=pick((0, 755), (side, 300)), size=(700, 100)),
             wheels, waiting, swipe, hand, reward, close,
         ]),
-    ]), fit(1620, 1050))
+    ])
     manager = {
         "type": "FortuneWheelManager",
         "Circle": w + "/Circle", "Circle2": w + "/Circle2",

@@ -8,6 +8,7 @@
 #include "platform/ui/widgets.h"
 #include "rules/card_view.h"
 #include "rules/game_manager.h"
+#include "table/rules_screen.h"
 
 namespace hokm {
 
@@ -172,8 +173,11 @@ void KeyboardPlay::Update() {
     else
       MoveButton(step);
   }
-  if (in.GetKeyUp(Key::Up)) MoveButton(-1);
-  if (in.GetKeyUp(Key::Down)) MoveButton(1);
+  // Over the rules the up and down arrows scroll the text.
+  if (!RulesScreen::Covering()) {
+    if (in.GetKeyUp(Key::Up)) MoveButton(-1);
+    if (in.GetKeyUp(Key::Down)) MoveButton(1);
+  }
   if (in.GetKeyUp(Key::Enter)) {
     if (Button* b = focusedButton()) {
       button_ = nullptr;

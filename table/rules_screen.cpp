@@ -171,7 +171,7 @@ Text& RulesScreen::Words(Node& parent, const std::string& name, Rect r, const st
   return t;
 }
 
-float RulesScreen::Heading(const std::string& fa, const std::string& en, float size) {
+void RulesScreen::Heading(const std::string& fa, const std::string& en, float size) {
   const float margin = (width_ - std::min(kColumnMax, width_ * (1 - 2 * kMarginShare))) / 2;
   const float h = size * 1.9f;
   y_ += kGap * (size == kHeadingSize ? 1.4f : 0.6f);
@@ -181,10 +181,9 @@ float RulesScreen::Heading(const std::string& fa, const std::string& en, float s
   t.wrap = false;
   t.color = size == kHeadingSize ? kGold : kSoft;
   y_ += h;
-  return h;
 }
 
-float RulesScreen::Paragraph(const std::string& fa, const std::string& en, float indent) {
+void RulesScreen::Paragraph(const std::string& fa, const std::string& en, float indent) {
   const float column = std::min(kColumnMax, width_ * (1 - 2 * kMarginShare));
   const float margin = (width_ - column) / 2 + indent;
   const float w = column - indent;
@@ -198,12 +197,11 @@ float RulesScreen::Paragraph(const std::string& fa, const std::string& en, float
                   false, false);
   t.lineSpacing = kParagraphSpacing;
   y_ += h + kGap * 0.5f;
-  return h;
 }
 
-float RulesScreen::Cards(const std::vector<std::pair<int, int>>& cards, int winner,
-                         const char* firstFa, const char* firstEn, const char* lastFa,
-                         const char* lastEn) {
+void RulesScreen::Cards(const std::vector<std::pair<int, int>>& cards, int winner,
+                        const char* firstFa, const char* firstEn, const char* lastFa,
+                        const char* lastEn) {
   const float column = std::min(kColumnMax, width_ * (1 - 2 * kMarginShare));
   const float n = static_cast<float>(cards.size());
   // A long row overlaps its cards, each showing its corner; a short one spaces them.
@@ -256,10 +254,9 @@ float RulesScreen::Cards(const std::vector<std::pair<int, int>>& cards, int winn
     y_ += capH + 4;
   }
   y_ += kGap * 0.6f;
-  return ch;
 }
 
-float RulesScreen::Points(int points, const std::string& fa, const std::string& en) {
+void RulesScreen::Points(int points, const std::string& fa, const std::string& en) {
   const float column = std::min(kColumnMax, width_ * (1 - 2 * kMarginShare));
   const float margin = (width_ - column) / 2;
   const float disc = 70;
@@ -285,7 +282,6 @@ float RulesScreen::Points(int points, const std::string& fa, const std::string& 
   y_ += disc * 0.12f;
   Paragraph(fa, en, disc + 24);
   y_ = std::max(y_, top + disc + kGap * 0.5f);
-  return y_ - top;
 }
 
 void RulesScreen::Build() {
@@ -320,10 +316,12 @@ void RulesScreen::Build() {
 
   Heading("بازیکنان و تیم‌ها", "Players and teams", kHeadingSize);
   Paragraph(
-      "چهار نفر در دو تیم بازی می‌کنند: شما (پایین) و یارتان (بالا) در برابر دو بازیکنِ "
+      "چهار نفر در دو تیم بازی می‌کنند: شما (پایین) و یارتان (بالا) در برابر دو "
+      "بازیکنِ "
       "راست "
       "و "
-      "چپ. نوبت از شما به بازیکن سمت راست می‌رسد، بعد به یارتان و سپس به بازیکن "
+      "چپ. نوبت از شما به بازیکن سمت راست می‌رسد، بعد به یارتان و سپس به "
+      "بازیکن "
       "سمت "
       "چپ.",
       "Four players in two teams: you (bottom) and your partner (top) against the players on "
@@ -332,7 +330,8 @@ void RulesScreen::Build() {
 
   Heading("حاکم اول", "The first hakem", kHeadingSize);
   Paragraph(
-      "پیش از دور اول، ورق‌ها یکی‌یکی و رو باز دور میز داده می‌شوند، از بازیکنی که "
+      "پیش از دور اول، ورق‌ها یکی‌یکی و رو باز دور میز داده می‌شوند، از بازیکنی "
+      "که "
       "به "
       "قرعه "
       "انتخاب می‌شود. نخستین کسی که آس بگیرد حاکمِ دور "
@@ -345,7 +344,8 @@ void RulesScreen::Build() {
 
   Heading("پخش ورق", "The deal", kHeadingSize);
   Paragraph(
-      "هر بازیکن ۱۳ ورق می‌گیرد: اول پنج، بعد چهار و بعد چهار ورق، با شروع از حاکم. "
+      "هر بازیکن ۱۳ ورق می‌گیرد: اول پنج، بعد چهار و بعد چهار ورق، با شروع از "
+      "حاکم. "
       "حاکم "
       "با "
       "دیدن پنج ورق اولش، پیش از پخش بقیهٔ ورق‌ها حکم را "
@@ -356,13 +356,16 @@ void RulesScreen::Build() {
 
   Heading("انتخاب حکم", "Choosing the trump", kHeadingSize);
   Paragraph(
-      "حاکم یکی از چهار خال را حکم می‌کند: دل، پیک، خشت یا خاج. اگر «سرس و نرس» در "
+      "حاکم یکی از چهار خال را حکم می‌کند: دل، پیک، خشت یا خاج. اگر «سرس و نرس» "
+      "در "
       "صفحهٔ "
       "بازی "
-      "جدید روشن باشد، می‌تواند به‌جای آن دوری بی‌حکم بخواهد: سرس، نرس یا "
+      "جدید روشن باشد، می‌تواند به‌جای آن دوری بی‌حکم بخواهد: سرس، نرس "
+      "یا "
       "تک‌نرس "
       "(پایین‌تر). "
-      "وقتی شما حاکم هستید، پیش از تمام شدن زمان انتخاب کنید، وگرنه خالی به‌جای "
+      "وقتی شما حاکم هستید، پیش از تمام شدن زمان انتخاب کنید، وگرنه خالی "
+      "به‌جای "
       "شما "
       "انتخاب "
       "می‌شود.",
@@ -375,13 +378,16 @@ void RulesScreen::Build() {
 
   Heading("بازی هر دست", "Playing a trick", kHeadingSize);
   Paragraph(
-      "حاکم دست اول را شروع می‌کند و هر بازیکن به نوبت یک ورق بازی می‌کند. اگر از "
+      "حاکم دست اول را شروع می‌کند و هر بازیکن به نوبت یک ورق بازی می‌کند. اگر "
+      "از "
       "خالِ "
       "آمده "
-      "دارید، باید همان را بازی کنید؛ اگر ندارید، هر ورقی می‌توانید بیندازید، حکم "
+      "دارید، باید همان را بازی کنید؛ اگر ندارید، هر ورقی می‌توانید بیندازید، "
+      "حکم "
       "هم. "
       "بزرگ‌ترین "
-      "حکم دست را می‌برد و اگر حکمی نیامده باشد، بزرگ‌ترین ورقِ خالِ آمده. برندهٔ هر "
+      "حکم دست را می‌برد و اگر حکمی نیامده باشد، بزرگ‌ترین ورقِ خالِ آمده. برندهٔ "
+      "هر "
       "دست، "
       "دست "
       "بعد را شروع می‌کند.",
@@ -398,7 +404,8 @@ void RulesScreen::Build() {
   Heading("ترتیب ورق‌ها", "The order of the cards", kHeadingSize);
   Heading("حکم و سرس", "Hokm and Saras", kSubheadingSize);
   Paragraph(
-      "آس از همه بالاتر است، بعد شاه، بی‌بی، سرباز، ده و همین‌طور تا دو. در سرس حکمی "
+      "آس از همه بالاتر است، بعد شاه، بی‌بی، سرباز، ده و همین‌طور تا دو. در سرس "
+      "حکمی "
       "نیست: "
       "هر "
       "دست را بزرگ‌ترین ورقِ خالِ آمده می‌برد.",
@@ -408,7 +415,8 @@ void RulesScreen::Build() {
         "پایین‌ترین", "lowest");
   Heading("نرس", "Naras", kSubheadingSize);
   Paragraph(
-      "بی‌حکم، با ترتیب وارونه: دو از همه بالاتر است، بعد سه، چهار و همین‌طور تا آس که "
+      "بی‌حکم، با ترتیب وارونه: دو از همه بالاتر است، بعد سه، چهار و همین‌طور تا آس "
+      "که "
       "از "
       "همه "
       "پایین‌تر است.",
@@ -418,7 +426,8 @@ void RulesScreen::Build() {
         "پایین‌ترین", "lowest");
   Heading("تک‌نرس", "Taknaras", kSubheadingSize);
   Paragraph(
-      "بی‌حکم؛ آس همچنان از همه بالاتر است، بعد دو، سه، چهار و همین‌طور تا شاه که "
+      "بی‌حکم؛ آس همچنان از همه بالاتر است، بعد دو، سه، چهار و همین‌طور تا شاه "
+      "که "
       "از "
       "همه "
       "پایین‌تر است.",
@@ -443,7 +452,8 @@ void RulesScreen::Build() {
          "برای کت کردن تیم حاکم: تیمِ بی‌دست تیم حاکم است.",
          "for shutting out the hakem's team: the team without a trick is the hakem's.");
   Paragraph(
-      "اگر تیم حاکم ببرد، حاکم می‌ماند؛ وگرنه بازیکن بعدی، که از تیم برنده است، "
+      "اگر تیم حاکم ببرد، حاکم می‌ماند؛ وگرنه بازیکن بعدی، که از تیم برنده "
+      "است، "
       "حاکم "
       "می‌شود.",
       "When the hakem's team wins the hand he stays hakem; otherwise the next player in turn, "
@@ -451,10 +461,12 @@ void RulesScreen::Build() {
 
   Heading("پایان بازی", "The end of the match", kHeadingSize);
   Paragraph(
-      "طول بازی را در صفحهٔ بازی جدید انتخاب می‌کنید: ۳، ۵، ۷ یا ۹ امتیاز (اگر تغییرش "
+      "طول بازی را در صفحهٔ بازی جدید انتخاب می‌کنید: ۳، ۵، ۷ یا ۹ امتیاز (اگر "
+      "تغییرش "
       "ندهید "
       "۷). "
-      "بازی پس از دوری تمام می‌شود که جمع امتیاز دو تیم به آن عدد برسد. تیمی "
+      "بازی پس از دوری تمام می‌شود که جمع امتیاز دو تیم به آن عدد برسد. "
+      "تیمی "
       "که "
       "امتیاز "
       "بیشتری دارد می‌برد، و بازی ممکن است مساوی هم تمام "
@@ -465,10 +477,12 @@ void RulesScreen::Build() {
 
   Heading("صفحه‌کلید", "Keyboard", kHeadingSize);
   Paragraph(
-      "پیکان‌ها ورق یا دکمه را انتخاب می‌کنند و Enter آن را بازی می‌کند یا می‌زند؛ ۱ تا "
+      "پیکان‌ها ورق یا دکمه را انتخاب می‌کنند و Enter آن را بازی می‌کند یا می‌زند؛ ۱ "
+      "تا "
       "۷ "
       "در "
-      "صفحهٔ حکم خال یا بازی را انتخاب می‌کنند؛ L دست قبل را نشان می‌دهد؛ "
+      "صفحهٔ حکم خال یا بازی را انتخاب می‌کنند؛ L دست قبل را نشان "
+      "می‌دهد؛ "
       "Escape "
       "برمی‌گردد.",
       "The arrows move the focus across cards and buttons and Enter plays or presses; 1 to 7 "

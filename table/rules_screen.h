@@ -49,16 +49,18 @@ class RulesScreen : public Component, public SingleInstance<RulesScreen> {
   float viewHeight() const { return viewHeight_; }
 
  private:
-  struct Row;
   void Build();
   Node& Box(Node& parent, const std::string& name, Rect r, bool mirror = true);
   Text& Words(Node& parent, const std::string& name, Rect r, const std::string& text, float size,
               bool bold, bool centred);
-  float Heading(const std::string& fa, const std::string& en, float size);
-  float Paragraph(const std::string& fa, const std::string& en, float indent = 0);
-  float Cards(const std::vector<std::pair<int, int>>& cards, int winner, const char* firstFa,
-              const char* firstEn, const char* lastFa, const char* lastEn);
-  float Points(int points, const std::string& fa, const std::string& en);
+  // The rows of the text, each laid under the one before.
+  void Heading(const std::string& fa, const std::string& en, float size);
+  void Paragraph(const std::string& fa, const std::string& en, float indent = 0);
+  // A row of cards (suit, number) in reading order, `winner` edged in gold (-1 none), with
+  // captions under its two ends when given.
+  void Cards(const std::vector<std::pair<int, int>>& cards, int winner, const char* firstFa,
+             const char* firstEn, const char* lastFa, const char* lastEn);
+  void Points(int points, const std::string& fa, const std::string& en);
 
   Node* built_ = nullptr;
   Node* content_ = nullptr;

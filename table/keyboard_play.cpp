@@ -9,6 +9,7 @@
 #include "rules/card_view.h"
 #include "rules/game_manager.h"
 #include "table/rules_screen.h"
+#include "table/ui_dump.h"
 
 namespace hokm {
 
@@ -109,8 +110,10 @@ std::vector<Button*> KeyboardPlay::ReachableButtons() const {
 std::vector<Card*> KeyboardPlay::LegalCards(const GameManager& gm) const {
   std::vector<Card*> out;
   if (!gm.HumanMayAct()) return out;
+  // Only cards a tap could reach: none while a dialog or the rules cover the hand.
+  Vec2 tap{};
   for (Card* c : gm.players[0].cards)
-    if (gm.CanPlaceCard(*c)) out.push_back(c);
+    if (gm.CanPlaceCard(*c) && CardTapPoint(gm.ViewOf(*c).node(), tap)) out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [&](const Card* a, const Card* b) {
     return gm.ViewOf(*a).node().position().x < gm.ViewOf(*b).node().position().x;
   });

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "rules/match_record.h"
+#include "table/keyboard_play.h"
 #include "table/trick_follow.h"
 #include "table_fixture.h"
 
@@ -149,6 +150,27 @@ TEST_F(Rules, ItsKeysScrollAndCloseItAndReachNothingUnderIt) {
   HeadlessLoop::RunFor(1.0);
   EXPECT_FALSE(RulesScreen::Covering());
   EXPECT_FALSE(TableNode("ExitPanel").activeSelf());
+  EXPECT_TRUE(table().HumanMayAct());
+}
+
+TEST_F(Rules, TheKeyboardFocusReachesOnlyItsBackControl) {
+  Node& root = Engine::Get().CreateRoot("Keyboard");
+  KeyboardPlay& keys = root.AddComponent<KeyboardPlay>();
+  Engine::Get().DontDestroyOnLoad(root);
+  OpenTableAtHumanTurn();
+  rules().Open();
+  Frames(1);
+  // Sideways the focus goes to the buttons a pointer could press: the screen's own, as no card
+  // can be reached under it; up and down still scroll.
+  Press(Key::Right);
+  ASSERT_NE(keys.focusedButton(), nullptr);
+  EXPECT_EQ(keys.focusedButton()->node().name(), "Back");
+  EXPECT_EQ(keys.focusedCard(), nullptr);
+  Press(Key::Down);
+  EXPECT_FLOAT_EQ(rules().scrolled(), RulesScreen::kArrowStep);
+  EXPECT_EQ(keys.focusedButton()->node().name(), "Back");
+  Press(Key::Enter);
+  EXPECT_FALSE(RulesScreen::Covering());
   EXPECT_TRUE(table().HumanMayAct());
 }
 

@@ -37,8 +37,8 @@ read_rules() {
   wait_for 5 shown || die "$name: the rules did not open"
   sleep 0.5
   shot "$name-top"
-  check "$name: opens at the top of a text longer than the screen" \
-    [ "$(rules scrolled)" = 0 -a "$(rules range)" -gt 1000 ]
+  check "$name: opens at the top" [ "$(rules scrolled)" = 0 ]
+  check "$name: the text is far longer than the screen" [ "$(rules range)" -gt 1000 ]
   xdotool mousemove --window "$win" "$(px 540)" "$(py 960)" click 5 click 5 click 5
   check "$name: the wheel moves the text" wait_for 3 below 0
   s=$(rules scrolled)
@@ -161,6 +161,7 @@ check "the match played on to its end" is gameOver 1
 stop_game
 
 for run in "fa 540 960" "en 1080 1920" "fa 1080 1920"; do
+  # shellcheck disable=SC2086  # the run's three words
   set -- $run
   to_table "$1" "$2" "$3"
   table_rules "table-$1-$2"

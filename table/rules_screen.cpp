@@ -314,87 +314,60 @@ void RulesScreen::Build() {
   scroll_->content.Set(&crt);
   scroll_->horizontal = false;
 
+  // The formatter would split the Farsi lines word by word.
+  // clang-format off
   Heading("بازیکنان و تیم‌ها", "Players and teams", kHeadingSize);
   Paragraph(
       "چهار نفر در دو تیم بازی می‌کنند: شما (پایین) و یارتان (بالا) در برابر دو "
-      "بازیکنِ "
-      "راست "
-      "و "
-      "چپ. نوبت از شما به بازیکن سمت راست می‌رسد، بعد به یارتان و سپس به "
-      "بازیکن "
-      "سمت "
-      "چپ.",
-      "Four players in two teams: you (bottom) and your partner (top) against the players on "
-      "your right and left. The turn passes from you to the player on your right, then to your "
-      "partner, then to the player on your left.");
+      "بازیکنِ راست و چپ. نوبت از شما به بازیکن سمت راست می‌رسد، بعد به یارتان و سپس "
+      "به بازیکن سمت چپ.",
+      "Four players in two teams: you (bottom) and your partner (top) against the "
+      "players on your right and left. The turn passes from you to the player on your "
+      "right, then to your partner, then to the player on your left.");
 
   Heading("حاکم اول", "The first hakem", kHeadingSize);
   Paragraph(
-      "پیش از دور اول، ورق‌ها یکی‌یکی و رو باز دور میز داده می‌شوند، از بازیکنی "
-      "که "
-      "به "
-      "قرعه "
-      "انتخاب می‌شود. نخستین کسی که آس بگیرد حاکمِ دور "
-      "اول "
-      "است.",
-      "Before the first hand, cards are dealt face up one at a time around the table, from a "
-      "player drawn by lot. The first player to get an ace is the hakem of the first hand.");
+      "پیش از دور اول، ورق‌ها یکی‌یکی و رو باز دور میز داده می‌شوند، از بازیکنی که به "
+      "قرعه انتخاب می‌شود. نخستین کسی که آس بگیرد حاکمِ دور اول است.",
+      "Before the first hand, cards are dealt face up one at a time around the table, "
+      "from a player drawn by lot. The first player to get an ace is the hakem of the "
+      "first hand.");
   Cards({{kClubs, 5}, {kDiamonds, 9}, {kSpades, 1}, {kHearts, 12}}, 3, nullptr, nullptr, nullptr,
         nullptr);
 
   Heading("پخش ورق", "The deal", kHeadingSize);
   Paragraph(
-      "هر بازیکن ۱۳ ورق می‌گیرد: اول پنج، بعد چهار و بعد چهار ورق، با شروع از "
-      "حاکم. "
-      "حاکم "
-      "با "
-      "دیدن پنج ورق اولش، پیش از پخش بقیهٔ ورق‌ها حکم را "
-      "انتخاب "
-      "می‌کند.",
-      "Every player gets 13 cards, dealt five, four and four, beginning with the hakem. The "
-      "hakem looks at his first five cards and chooses the trump before the rest are dealt.");
+      "هر بازیکن ۱۳ ورق می‌گیرد: اول پنج، بعد چهار و بعد چهار ورق، با شروع از حاکم. "
+      "حاکم با دیدن پنج ورق اولش، پیش از پخش بقیهٔ ورق‌ها حکم را انتخاب می‌کند.",
+      "Every player gets 13 cards, dealt five, four and four, beginning with the "
+      "hakem. The hakem looks at his first five cards and chooses the trump before "
+      "the rest are dealt.");
 
   Heading("انتخاب حکم", "Choosing the trump", kHeadingSize);
   Paragraph(
-      "حاکم یکی از چهار خال را حکم می‌کند: دل، پیک، خشت یا خاج. اگر «سرس و نرس» "
-      "در "
-      "صفحهٔ "
-      "بازی "
-      "جدید روشن باشد، می‌تواند به‌جای آن دوری بی‌حکم بخواهد: سرس، نرس "
-      "یا "
-      "تک‌نرس "
-      "(پایین‌تر). "
-      "وقتی شما حاکم هستید، پیش از تمام شدن زمان انتخاب کنید، وگرنه خالی "
-      "به‌جای "
-      "شما "
-      "انتخاب "
-      "می‌شود.",
-      "The hakem names one of the four suits as trump (hokm): hearts, spades, diamonds or clubs. "
-      "When \"Saras and naras\" is on in the new-match panel, he may ask instead for a hand "
-      "without trump: Saras, Naras or Taknaras (below). When you are the hakem, choose before the "
-      "countdown ends, or a suit is chosen for you.");
+      "حاکم یکی از چهار خال را حکم می‌کند: دل، پیک، خشت یا خاج. اگر «سرس و نرس» در "
+      "صفحهٔ بازی جدید روشن باشد، می‌تواند به‌جای آن دوری بی‌حکم بخواهد: سرس، نرس یا "
+      "تک‌نرس (پایین‌تر). وقتی شما حاکم هستید، پیش از تمام شدن زمان انتخاب کنید، "
+      "وگرنه خالی به‌جای شما انتخاب می‌شود.",
+      "The hakem names one of the four suits as trump (hokm): hearts, spades, "
+      "diamonds or clubs. When \"Saras and naras\" is on in the new-match panel, he "
+      "may ask instead for a hand without trump: Saras, Naras or Taknaras (below). "
+      "When you are the hakem, choose before the countdown ends, or a suit is chosen "
+      "for you.");
   Cards({{kHearts, 12}, {kSpades, 12}, {kDiamonds, 12}, {kClubs, 12}}, -1, nullptr, nullptr,
         nullptr, nullptr);
 
   Heading("بازی هر دست", "Playing a trick", kHeadingSize);
   Paragraph(
-      "حاکم دست اول را شروع می‌کند و هر بازیکن به نوبت یک ورق بازی می‌کند. اگر "
-      "از "
-      "خالِ "
-      "آمده "
-      "دارید، باید همان را بازی کنید؛ اگر ندارید، هر ورقی می‌توانید بیندازید، "
-      "حکم "
-      "هم. "
-      "بزرگ‌ترین "
-      "حکم دست را می‌برد و اگر حکمی نیامده باشد، بزرگ‌ترین ورقِ خالِ آمده. برندهٔ "
-      "هر "
-      "دست، "
-      "دست "
-      "بعد را شروع می‌کند.",
-      "The hakem leads the first trick; then each player in turn lays one card. You must follow "
-      "the suit that was led if you can; if you have none of it, you may lay any card, a trump "
-      "too. The highest trump takes the trick; with no trump in it, the highest card of the suit "
-      "led does. Whoever takes a trick leads the next.");
+      "حاکم دست اول را شروع می‌کند و هر بازیکن به نوبت یک ورق بازی می‌کند. اگر از "
+      "خالِ آمده دارید، باید همان را بازی کنید؛ اگر ندارید، هر ورقی می‌توانید "
+      "بیندازید، حکم هم. بزرگ‌ترین حکم دست را می‌برد و اگر حکمی نیامده باشد، "
+      "بزرگ‌ترین ورقِ خالِ آمده. برندهٔ هر دست، دست بعد را شروع می‌کند.",
+      "The hakem leads the first trick; then each player in turn lays one card. You "
+      "must follow the suit that was led if you can; if you have none of it, you may "
+      "lay any card, a trump too. The highest trump takes the trick; with no trump in "
+      "it, the highest card of the suit led does. Whoever takes a trick leads the "
+      "next.");
   Cards({{kHearts, 8}, {kHearts, 11}, {kSpades, 0}, {kHearts, 12}}, 2, nullptr, nullptr, nullptr,
         nullptr);
   Paragraph(
@@ -404,46 +377,35 @@ void RulesScreen::Build() {
   Heading("ترتیب ورق‌ها", "The order of the cards", kHeadingSize);
   Heading("حکم و سرس", "Hokm and Saras", kSubheadingSize);
   Paragraph(
-      "آس از همه بالاتر است، بعد شاه، بی‌بی، سرباز، ده و همین‌طور تا دو. در سرس "
-      "حکمی "
-      "نیست: "
-      "هر "
-      "دست را بزرگ‌ترین ورقِ خالِ آمده می‌برد.",
-      "The ace is highest, then king, queen, jack, 10 and so on down to 2. In Saras there is no "
-      "trump: every trick goes to the highest card of the suit led.");
+      "آس از همه بالاتر است، بعد شاه، بی‌بی، سرباز، ده و همین‌طور تا دو. در سرس حکمی "
+      "نیست: هر دست را بزرگ‌ترین ورقِ خالِ آمده می‌برد.",
+      "The ace is highest, then king, queen, jack, 10 and so on down to 2. In Saras "
+      "there is no trump: every trick goes to the highest card of the suit led.");
   Cards(Suit(kHearts, {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}), -1, "بالاترین", "highest",
         "پایین‌ترین", "lowest");
   Heading("نرس", "Naras", kSubheadingSize);
   Paragraph(
       "بی‌حکم، با ترتیب وارونه: دو از همه بالاتر است، بعد سه، چهار و همین‌طور تا آس "
-      "که "
-      "از "
-      "همه "
-      "پایین‌تر است.",
-      "No trump, and the order turned round: the 2 is highest, then 3, 4 and so on up to the "
-      "ace, the lowest.");
+      "که از همه پایین‌تر است.",
+      "No trump, and the order turned round: the 2 is highest, then 3, 4 and so on up "
+      "to the ace, the lowest.");
   Cards(Suit(kSpades, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), -1, "بالاترین", "highest",
         "پایین‌ترین", "lowest");
   Heading("تک‌نرس", "Taknaras", kSubheadingSize);
   Paragraph(
-      "بی‌حکم؛ آس همچنان از همه بالاتر است، بعد دو، سه، چهار و همین‌طور تا شاه "
-      "که "
-      "از "
-      "همه "
-      "پایین‌تر است.",
-      "No trump; the ace stays highest, then the 2, 3, 4 and so on up to the king, the lowest.");
+      "بی‌حکم؛ آس همچنان از همه بالاتر است، بعد دو، سه، چهار و همین‌طور تا شاه که از "
+      "همه پایین‌تر است.",
+      "No trump; the ace stays highest, then the 2, 3, 4 and so on up to the king, "
+      "the lowest.");
   Cards(Suit(kDiamonds, {12, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}), -1, "بالاترین", "highest",
         "پایین‌ترین", "lowest");
   Paragraph(
-      "هر انتخاب فقط برای همان دور است؛ دور بعد، حاکم دوباره انتخاب "
-      "می‌کند.",
+      "هر انتخاب فقط برای همان دور است؛ دور بعد، حاکم دوباره انتخاب می‌کند.",
       "A choice lasts one hand; in the next hand the hakem chooses again.");
 
   Heading("امتیاز", "Points", kHeadingSize);
   Paragraph(
-      "هر دور همین که تیمی ۷ دست ببرد تمام می‌شود و آن تیم "
-      "امتیاز "
-      "می‌گیرد:",
+      "هر دور همین که تیمی ۷ دست ببرد تمام می‌شود و آن تیم امتیاز می‌گیرد:",
       "A hand ends as soon as a team has taken 7 tricks, and that team scores:");
   Points(1, "برای بردن دور.", "for winning the hand.");
   Points(2, "برای کت: تیم دیگر هیچ دستی نبرده است.",
@@ -452,43 +414,31 @@ void RulesScreen::Build() {
          "برای کت کردن تیم حاکم: تیمِ بی‌دست تیم حاکم است.",
          "for shutting out the hakem's team: the team without a trick is the hakem's.");
   Paragraph(
-      "اگر تیم حاکم ببرد، حاکم می‌ماند؛ وگرنه بازیکن بعدی، که از تیم برنده "
-      "است، "
-      "حاکم "
+      "اگر تیم حاکم ببرد، حاکم می‌ماند؛ وگرنه بازیکن بعدی، که از تیم برنده است، حاکم "
       "می‌شود.",
-      "When the hakem's team wins the hand he stays hakem; otherwise the next player in turn, "
-      "one of the winners, becomes hakem.");
+      "When the hakem's team wins the hand he stays hakem; otherwise the next player "
+      "in turn, one of the winners, becomes hakem.");
 
   Heading("پایان بازی", "The end of the match", kHeadingSize);
   Paragraph(
-      "طول بازی را در صفحهٔ بازی جدید انتخاب می‌کنید: ۳، ۵، ۷ یا ۹ امتیاز (اگر "
-      "تغییرش "
-      "ندهید "
-      "۷). "
-      "بازی پس از دوری تمام می‌شود که جمع امتیاز دو تیم به آن عدد برسد. "
-      "تیمی "
-      "که "
-      "امتیاز "
-      "بیشتری دارد می‌برد، و بازی ممکن است مساوی هم تمام "
-      "شود.",
-      "In the new-match panel you choose how long a match is: 3, 5, 7 or 9 points (7 unless you "
-      "change it). The match ends after the hand at which the two teams' points together reach "
-      "that number. The team with more points wins; a match can also end level.");
+      "طول بازی را در صفحهٔ بازی جدید انتخاب می‌کنید: ۳، ۵، ۷ یا ۹ امتیاز (اگر تغییرش "
+      "ندهید ۷). بازی پس از دوری تمام می‌شود که جمع امتیاز دو تیم به آن عدد برسد. "
+      "تیمی که امتیاز بیشتری دارد می‌برد، و بازی ممکن است مساوی هم تمام شود.",
+      "In the new-match panel you choose how long a match is: 3, 5, 7 or 9 points (7 "
+      "unless you change it). The match ends after the hand at which the two teams' "
+      "points together reach that number. The team with more points wins; a match can "
+      "also end level.");
 
   Heading("صفحه‌کلید", "Keyboard", kHeadingSize);
   Paragraph(
       "پیکان‌ها ورق یا دکمه را انتخاب می‌کنند و Enter آن را بازی می‌کند یا می‌زند؛ ۱ "
-      "تا "
-      "۷ "
-      "در "
-      "صفحهٔ حکم خال یا بازی را انتخاب می‌کنند؛ L دست قبل را نشان "
-      "می‌دهد؛ "
-      "Escape "
-      "برمی‌گردد.",
-      "The arrows move the focus across cards and buttons and Enter plays or presses; 1 to 7 "
-      "choose on the trump panel; L shows the last trick; Escape goes back.");
+      "تا ۷ در صفحهٔ حکم خال یا بازی را انتخاب می‌کنند؛ L دست قبل را نشان می‌دهد؛ "
+      "Escape برمی‌گردد.",
+      "The arrows move the focus across cards and buttons and Enter plays or presses; "
+      "1 to 7 choose on the trump panel; L shows the last trick; Escape goes back.");
   y_ += kGap;
 
+  // clang-format on
   contentHeight_ = y_;
   crt.sizeDelta = {0, contentHeight_};
   crt.setAnchoredPosition({0, 0});

@@ -320,6 +320,9 @@ def home_scene():
         mirrored(button("Stats", [call("StatsScreen.Open")], "آمار", "Stats",
                         pos=pick((425, -455), (RIGHT_X + 425, -30)),
                         size=(190, 120), color="#00000080", font_size=40), pick(0, RIGHT_X)),
+        # Across the resume control from the statistics.
+        T.rules_button(pick((-425, -455), (RIGHT_X - 425, -30)), (190, 120),
+                       axis=pick(0, RIGHT_X)),
         *icon_row(),
         *bottom_row(),
         setup_panel(),
@@ -338,6 +341,7 @@ def home_scene():
             "msgboxfreeCoin": C + "/FreeCoinDialog", "wheelmanager": C + "/WheelDialog"}
     return {"nodes": [
         canvas,
+        T.rules_screen(),
         node("Services", services(C)["components"] + [menu]),
     ]}
 

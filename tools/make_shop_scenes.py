@@ -177,6 +177,9 @@ def settings_screen(canvas, avatars=True):
         label("LooksCaption", "ظاهر بازی (برای خرید لمس کنید)", "Looks (tap to shop)", 34,
               CAPTION, pos=(looks_x, y["caption"]), size=(800, 56)),
         looks,
+        # The rules, from the title row's leading corner.
+        T.rules_button((T.pick(-370, -box_w / 2 + 150), box_h / 2 - 85), (190, 90), font_size=36,
+                       color=BLUE),
     ]
     if avatars:
         kids.append(button("Avatars", [call("avatarCtrl.show")], "چهره", "Avatar",

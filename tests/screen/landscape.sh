@@ -77,6 +77,11 @@ for size in 1280x800 1920x1080; do
     xdotool key --window "$win" Escape
     wait_for 10 in_scene Home || die "$tag: the statistics did not return home"
     sleep 0.6
+    press HomeCanvas/Rules
+    wait_for 5 has_control RulesCanvas/RulesScreen/page/bottombar/Back || die "$tag: no rules"
+    sleep 0.5
+    shot rules-$tag
+    close_dialog RulesCanvas/RulesScreen/page/bottombar/Back
     press HomeCanvas/Play
     wait_for 10 has_control HomeCanvas/Setup/Box/Fill/Start || die "$tag: no pre-game panel"
     sleep 0.8
@@ -109,6 +114,14 @@ for size in 1280x800 1920x1080; do
     shot dialog-$tag
     close_dialog TableCanvas/ExitPanel/Box/Fill/Stay
     check "$tag: the table plays on after the dialog" wait_for 5 is mayAct 1
+    press TableCanvas/Header/Settings
+    wait_for 5 has_control TableCanvas/SettingsScreen/Box/Fill/Rules || die "$tag: no settings"
+    sleep 0.8
+    shot table-settings-$tag
+    press TableCanvas/SettingsScreen/Box/Fill/Rules
+    wait_for 5 has_control RulesCanvas/RulesScreen/page/bottombar/Back || die "$tag: no rules"
+    sleep 0.5
+    shot table-rules-$tag
     stop_game
   done
 done
@@ -164,6 +177,18 @@ shot turned-dialog
 check "the dialog stays open through the turn" has_control TableCanvas/ExitPanel/Box/Fill/Stay
 close_dialog TableCanvas/ExitPanel/Box/Fill/Stay
 check "its button answers after the turn" wait_for 5 is mayAct 1
+# The rules, laid out in code, turn with the window too.
+press TableCanvas/Header/Settings
+press TableCanvas/SettingsScreen/Box/Fill/Rules
+wait_for 5 has_control RulesCanvas/RulesScreen/page/bottombar/Back || die "no rules"
+xdotool windowmove "$win" 0 0 windowsize "$win" 1280 800
+W=1280
+H=800
+wait_for 5 canvas_is 1920x1080 || die "the window did not turn with the rules open"
+sleep 0.8
+shot turned-rules
+check "the rules' back control is on the wide canvas" has_control RulesCanvas/RulesScreen/page/bottombar/Back
+close_dialog RulesCanvas/RulesScreen/page/bottombar/Back
 stop_game
 
 # ---------------------------------------------------------------- a whole match, with the mouse

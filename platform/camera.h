@@ -1,7 +1,8 @@
 #pragma once
 // The world side of the screen: an orthographic 2D camera, sprites placed in world units, and
-// box colliders that make scene nodes take pointer events. The camera sees the design area's
-// shape (9:16); its orthographic size is half the visible height in world units.
+// box colliders that make scene nodes take pointer events. The camera sees the design canvas's
+// shape (9:16 or 16:9, platform/canvas_shape.h); its orthographic size is half the visible
+// height in world units.
 #include <string>
 
 #include "platform/math.h"
@@ -18,7 +19,7 @@ class Camera : public Component {
   // The first active camera; null when the scene has none.
   static Camera* main();
 
-  // Width over height of what the camera shows: the design area's.
+  // Width over height of what the camera shows: the design canvas's.
   static float aspect();
   float visibleWidth() const { return orthographicSize * 2 * aspect(); }
   // Sets the size so that exactly `worldUnits` are visible across.

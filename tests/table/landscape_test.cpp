@@ -31,6 +31,16 @@ class Landscape : public TableFixture {
       if (v->IsMoving()) return true;
     return false;
   }
+  // The table opens in portrait and turns landscape while cards are on their way in the first
+  // hakem's search or in the deal; the routines after go on in the new layout.
+  void TurnWhileCardsFly(bool duringDeal) {
+    Load("Game");
+    ASSERT_TRUE(Until([&] { return table().handStarting() == duringDeal && AnyMoving(); }));
+    SetCanvasShape(CanvasShape::Landscape);
+    ASSERT_TRUE(UntilHumanMayAct());
+    ASSERT_TRUE(Until([&] { return !AnyMoving(); }));
+    ExpectCardsInTheirPlaces("landscape");
+  }
   // Every card of seat 0 at its place in the layout, every card on the table in its seat's
   // place around the layout's centre.
   void ExpectCardsInTheirPlaces(const char* layout) {
@@ -98,6 +108,14 @@ TEST_F(Landscape, ASwitchMidTrickEndsEveryCardWhereTheNewLayoutPutsIt) {
   ExpectCardsInTheirPlaces("portrait");
   std::string why;
   EXPECT_TRUE(table().CheckTable(&why)) << why;
+}
+
+TEST_F(Landscape, ATurnDuringTheFirstHakemsSearchLeavesTheTableInTheNewLayout) {
+  TurnWhileCardsFly(false);
+}
+
+TEST_F(Landscape, ATurnDuringTheDealLeavesTheTableInTheNewLayout) {
+  TurnWhileCardsFly(true);
 }
 
 TEST_F(Landscape, ADialogOpenDuringTheSwitchStaysOpenAndItsButtonsWork) {

@@ -1,6 +1,9 @@
 #include "app/sim_record.h"
 
+#include <openssl/evp.h>
+
 #include <charconv>
+#include <cstdlib>
 #include <string_view>
 
 #include "persistence/core.h"
@@ -198,11 +201,19 @@ const char* ChoiceWords(int code) {
 
 }  // namespace
 
-RecordWriter::RecordWriter() {
-  crypto_hash_sha256_init(&hash_);
+namespace {
+
+constexpr size_t kHashPiece = 16 * 1024;
+
+}  // namespace
+
+RecordWriter::RecordWriter() : hash_(EVP_MD_CTX_new()) {
+  if (hash_ == nullptr || EVP_DigestInit_ex(hash_, EVP_sha256(), nullptr) != 1) std::abort();
+  unhashed_.reserve(kHashPiece + 1024);
 }
 
 RecordWriter::~RecordWriter() {
+  EVP_MD_CTX_free(hash_);
   if (file_) std::fclose(file_);
 }
 
@@ -225,8 +236,11 @@ void RecordWriter::BeginMatch(int match, uint64_t seed, const std::string& seat0
 void RecordWriter::Emit() {
   // The line and its newline are hashed and written as one piece.
   line_ += '\n';
-  crypto_hash_sha256_update(&hash_, reinterpret_cast<const unsigned char*>(line_.data()),
-                            line_.size());
+  unhashed_ += line_;
+  if (unhashed_.size() >= kHashPiece) {
+    EVP_DigestUpdate(hash_, unhashed_.data(), unhashed_.size());
+    unhashed_.clear();
+  }
   if (file_ && !writeFailed_ && std::fwrite(line_.data(), 1, line_.size(), file_) != line_.size())
     writeFailed_ = true;
 }
@@ -237,12 +251,18 @@ std::string RecordWriter::SeatName(int seat) const {
 }
 
 std::string RecordWriter::Digest() {
-  crypto_hash_sha256_state copy = hash_;
-  unsigned char out[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256_final(&copy, out);
+  EVP_MD_CTX* copy = EVP_MD_CTX_new();
+  unsigned char out[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  if (copy == nullptr || EVP_MD_CTX_copy_ex(copy, hash_) != 1 ||
+      EVP_DigestUpdate(copy, unhashed_.data(), unhashed_.size()) != 1 ||
+      EVP_DigestFinal_ex(copy, out, &size) != 1)
+    std::abort();
+  EVP_MD_CTX_free(copy);
   static const char* kHex = "0123456789abcdef";
   std::string hex;
-  for (unsigned char b : out) {
+  for (unsigned int i = 0; i < size; ++i) {
+    const unsigned char b = out[i];
     hex.push_back(kHex[b >> 4]);
     hex.push_back(kHex[b & 15]);
   }

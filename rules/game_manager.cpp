@@ -267,8 +267,7 @@ void GameManager::LayOutHand(int seat) {
     Node& n = ViewOf(*hand[m]).node();
     MoveUnder(n, slots[m]);
     const Pose a = AnchorPose(*anchors[m]);
-    SetMotionPosition(n, a.position);
-    n.setEulerAngles(anchors[m]->eulerAngles());
+    n.SetWorldPose(a.position, anchors[m]->eulerAngles());
   }
 }
 

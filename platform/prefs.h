@@ -107,6 +107,8 @@ class PrefStores {
   bool InBatch() const { return batchDepth_ > 0; }
   // Everything committed so far is made to survive a power loss (see PrefsBackend::Sync).
   void Sync() { backend_->Sync(); }
+  // See PrefsBackend::Database.
+  sqlite3* Database() { return backend_->Database(); }
   bool HasPendingWrites() const {
     return !plainDirty_.empty() || !obscuredDirty_.empty() || !countersDirty_.empty();
   }

@@ -73,11 +73,15 @@ std::string_view SuitCode(int suit) {
 }
 
 void AppendCardText(std::string& out, int suit, int seat, int number) {
+  // No temporary strings: this runs for every card of every step.
+  char digits[2][12];
+  const auto seatEnd = std::to_chars(digits[0], digits[0] + sizeof digits[0], seat).ptr;
+  const auto numberEnd = std::to_chars(digits[1], digits[1] + sizeof digits[1], number).ptr;
   out += SuitCode(suit);
   out += "/p";
-  out += std::to_string(seat);
+  out.append(digits[0], seatEnd);
   out += '/';
-  out += std::to_string(number);
+  out.append(digits[1], numberEnd);
   out += '*';
 }
 
@@ -154,17 +158,10 @@ int PairDigit(std::string_view text, int pn) {
 
 namespace sk = savedkeys;
 
-std::string DataBaseHandler::HandText(const std::vector<StoredCard>& cards, int seat) const {
-  std::string s;
-  s.reserve(cards.size() * 9);
-  for (const StoredCard& c : cards) AppendCardText(s, c.suit, seat, c.number);
-  return s;
-}
-
 void DataBaseHandler::AppendTo(const std::string& key, const StoredCard& card) {
-  std::string s = Obscured().GetString(key);
-  AppendCardText(s, card.suit, card.seat, card.number);
-  Obscured().SetString(key, s);
+  text_ = Obscured().GetString(key);
+  AppendCardText(text_, card.suit, card.seat, card.number);
+  Obscured().SetString(key, text_);
   Save();
 }
 
@@ -180,9 +177,11 @@ bool DataBaseHandler::HasResume() const {
   return stores_.Obscured().GetInt(matchKeys.hasResumeString, 0) == 1;
 }
 
-void DataBaseHandler::SetHandCards(const std::vector<StoredCard>& cards, int id) {
+void DataBaseHandler::SetHandCards(std::span<const StoredCard> cards, int id) {
   if (id < 0 || id > kLastSeat) return;
-  Obscured().SetString(matchKeys.playerHandCardsString[id], HandText(cards, id));
+  text_.clear();
+  for (const StoredCard& c : cards) AppendCardText(text_, c.suit, id, c.number);
+  Obscured().SetString(matchKeys.playerHandCardsString[id], text_);
   Save();
 }
 

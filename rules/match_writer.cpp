@@ -73,10 +73,9 @@ void MatchWriter::Apply(const Write& w) {
       db.SetResumeOff();
       break;
     case Op::HandCards: {
-      std::vector<StoredCard> hand;
-      hand.reserve(w.count);
-      for (int i = 0; i < w.count; ++i) hand.push_back(ToStoredCard(*w.cards[i]));
-      db.SetHandCards(hand, w.a);
+      std::array<StoredCard, 13> hand;
+      for (int i = 0; i < w.count; ++i) hand[i] = ToStoredCard(*w.cards[i]);
+      db.SetHandCards(std::span<const StoredCard>(hand.data(), w.count), w.a);
       break;
     }
     case Op::FieldCard:

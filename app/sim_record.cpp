@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <array>
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
@@ -14,6 +15,42 @@
 namespace hokm {
 
 namespace {
+
+// The texts of the real cards, [suit,rank] and [suit,rank,holder] (holder -1 to 3), written
+// once: the record writes them for every card of every play.
+constexpr int kNoHolder = -2;
+
+class CardTexts {
+ public:
+  CardTexts() {
+    for (int suit = 0; suit < kSuits; ++suit)
+      for (int rank = 0; rank < kRanks; ++rank)
+        for (int holder = kNoHolder; holder < kHolders - 2; ++holder) {
+          std::string& t = texts_[Index(suit, rank, holder)];
+          t.append("[").append(std::to_string(suit)).append(",").append(std::to_string(rank));
+          if (holder != kNoHolder) t.append(",").append(std::to_string(holder));
+          t.append("]");
+        }
+  }
+  const std::string* Card(int suit, int rank, int holder) const {
+    if (suit < 0 || suit >= kSuits || rank < 0 || rank >= kRanks || holder < kNoHolder ||
+        holder >= kHolders - 2)
+      return nullptr;
+    return &texts_[Index(suit, rank, holder)];
+  }
+
+ private:
+  static constexpr int kSuits = 4, kRanks = 13, kHolders = 6;  // none, -1, 0..3
+  static int Index(int suit, int rank, int holder) {
+    return (suit * kRanks + rank) * kHolders + holder - kNoHolder;
+  }
+  std::array<std::string, kSuits * kRanks * kHolders> texts_;
+};
+
+const CardTexts& Texts() {
+  static const CardTexts texts;
+  return texts;
+}
 
 // The record's lines are written straight into one buffer, in the key order and the compact form
 // of a JSON library's dump: no spaces, strings escaped as it escapes them.
@@ -108,15 +145,21 @@ class Line {
     return *this;
   }
   Line& Pair(long long a, long long b) { return Open().Int(a).Sep(false).Int(b).Close(); }
-  Line& Card(const hokm::Card& c) { return Pair(SuitIndex(c.type), c.number); }
+  Line& Card(const hokm::Card& c) {
+    const int suit = SuitIndex(c.type);
+    if (const std::string* t = Texts().Card(suit, c.number, kNoHolder)) {
+      buf_ += *t;
+      return *this;
+    }
+    return Pair(suit, c.number);
+  }
   Line& TableCard(const hokm::Card& c) {
-    return Open()
-        .Int(SuitIndex(c.type))
-        .Sep(false)
-        .Int(c.number)
-        .Sep(false)
-        .Int(c.player ? c.player->id : -1)
-        .Close();
+    const int suit = SuitIndex(c.type), holder = c.player ? c.player->id : -1;
+    if (const std::string* t = Texts().Card(suit, c.number, holder)) {
+      buf_ += *t;
+      return *this;
+    }
+    return Open().Int(suit).Sep(false).Int(c.number).Sep(false).Int(holder).Close();
   }
   Line& Cards(const std::vector<hokm::Card*>& list) {
     Open();

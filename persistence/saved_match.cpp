@@ -1,6 +1,7 @@
 #include "persistence/saved_match.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 
@@ -72,17 +73,39 @@ std::string_view SuitCode(int suit) {
   return suit >= 0 && suit < 4 ? kSuitCodes[suit] : kSuitCodes[kLastSuit];
 }
 
-void AppendCardText(std::string& out, int suit, int seat, int number) {
-  // No temporary strings: this runs for every card of every step.
-  char digits[2][12];
-  const auto seatEnd = std::to_chars(digits[0], digits[0] + sizeof digits[0], seat).ptr;
-  const auto numberEnd = std::to_chars(digits[1], digits[1] + sizeof digits[1], number).ptr;
+namespace {
+
+void AppendCardTextSlowly(std::string& out, int suit, int seat, int number) {
   out += SuitCode(suit);
   out += "/p";
-  out.append(digits[0], seatEnd);
+  out += std::to_string(seat);
   out += '/';
-  out.append(digits[1], numberEnd);
+  out += std::to_string(number);
   out += '*';
+}
+
+// Every text of a real card (4 suits, 4 seats, 13 ranks), written once: a step writes many.
+struct CardTexts {
+  static constexpr int kSeats = 4, kRanks = kTopNumber + 1;
+  std::array<std::string, 4 * kSeats * kRanks> text;
+  CardTexts() {
+    for (int suit = 0; suit < 4; ++suit)
+      for (int seat = 0; seat < kSeats; ++seat)
+        for (int number = 0; number < kRanks; ++number)
+          AppendCardTextSlowly(text[(suit * kSeats + seat) * kRanks + number], suit, seat, number);
+  }
+};
+
+}  // namespace
+
+void AppendCardText(std::string& out, int suit, int seat, int number) {
+  static const CardTexts texts;
+  if (suit >= 0 && suit < 4 && seat >= 0 && seat < CardTexts::kSeats && number >= 0 &&
+      number < CardTexts::kRanks) {
+    out += texts.text[(suit * CardTexts::kSeats + seat) * CardTexts::kRanks + number];
+    return;
+  }
+  AppendCardTextSlowly(out, suit, seat, number);
 }
 
 std::string CardText(int suit, int seat, int number) {

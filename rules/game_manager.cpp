@@ -553,8 +553,7 @@ Routine GameManager::IStartGame() {
   for (Card* c : shuffeledCards) {
     Node& n = ViewOf(*c).node();
     n.localScale = {kSearchScale, kSearchScale, kSearchScale};
-    n.setEulerAngles({0, 0, 0});
-    n.setPosition(centre);
+    n.SetWorldPose(centre, {0, 0, 0});
   }
 
   co_await DealPacket(0, kFirstPacketEnd);

@@ -14,11 +14,10 @@ void SetMotionPosition(Node& n, Vec3 world) {
 
 void MoveUnder(Node& n, Node* parent) {
   if (n.parent() == parent) return;
-  const Vec3 position = MotionPosition(n);
-  const Vec3 rotation = n.eulerAngles();
+  Vec3 position, rotation;
+  n.GetWorldPose(position, rotation);
   n.SetParent(parent, false);
-  SetMotionPosition(n, position);
-  n.setEulerAngles(rotation);
+  n.SetWorldPose(position, rotation);
 }
 
 void MoveScript::Awake() {
@@ -70,15 +69,12 @@ void MoveScript::Update() {
 }
 
 float Slide::Begin(const Node& n, Vec3 end, float scale, float moveTime, float endRotation) {
-  isInGoToPosition = true;
+  endRotation = Aim(end, scale, endRotation);
   firstPosition = MotionPosition(n);
-  targetPosition = end;
-  targetScale = scale;
   co_drawScale = (scale - n.localScale.x) / moveTime;
   _moveTime = moveTime;
   co_x = (end.x - firstPosition.x) / moveTime;
   co_y = (end.y - firstPosition.y) / moveTime;
-  if (endRotation > wrapAngle) endRotation -= 360;
   float a = n.eulerAngles().z;
   if (wrapsStartAngle && a > wrapAngle) a -= 360;
   co_rotate = (endRotation - a) / moveTime;
@@ -91,6 +87,13 @@ void Slide::Retarget(const Node& n, Vec3 end) {
   const Vec3 p = MotionPosition(n);
   co_x = (end.x - p.x) / _moveTime;
   co_y = (end.y - p.y) / _moveTime;
+}
+
+float Slide::Aim(Vec3 end, float scale, float endRotation) {
+  isInGoToPosition = true;
+  targetPosition = end;
+  targetScale = scale;
+  return endRotation > wrapAngle ? endRotation - 360 : endRotation;
 }
 
 void Slide::Step(Node& n, float dt) {

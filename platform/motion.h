@@ -41,6 +41,8 @@ struct Slide {
   // Aims a running slide at `end` (world) instead, from where `n` stands, arriving when it would
   // have.
   void Retarget(const Node& n, Vec3 end);
+  // The same for a slide that is not stepped: only its end is set, the start is not read.
+  float Aim(Vec3 end, float scale, float endRotation);
   // One frame: when the countdown runs out the slide stops on the target's x, y and scale (the
   // rotation stays as integrated).
   void Step(Node& n, float dt);

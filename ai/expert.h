@@ -62,6 +62,11 @@ struct Config {
   // deals is higher by this many solver units.
   bool trumpSearchSuits = false;
   int trumpMargin = 4;
+  // How the starting suit is picked: 0 the most cards, the lower suit on ties; 1 the most
+  // cards, the higher honours on ties; 2 by a points count of length and honours.
+  int trumpRule = 0;
+  // Deals are weighted by how well each seat's plays so far fit them: 0 off, 1 on.
+  int inference = 0;
 };
 
 struct Decision {

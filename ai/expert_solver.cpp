@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace hokm::expert {
 namespace {
@@ -57,6 +60,30 @@ constexpr LaneCounts kLaneCounts = MakeLaneCounts();
 int LaneLength(Mask hand, int suit) {
   return kLaneCounts.n[(hand >> (suit * kLaneBits)) & kLane];
 }
+
+// The bits of `m` at the places of `places`, packed towards the low end.
+uint64_t SqueezeSoft(Mask m, Mask places) {
+  uint64_t out = 0;
+  uint64_t bit = 1;
+  for (Mask p = places; p != 0; p &= p - 1, bit <<= 1) {
+    if ((m & p & (~p + 1)) != 0) out |= bit;
+  }
+  return out;
+}
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("bmi2"))) uint64_t SqueezeBmi2(Mask m, Mask places) {
+  return _pext_u64(m, places);
+}
+// The instruction when the processor has it; the same value either way.
+const bool kHasBmi2 = __builtin_cpu_supports("bmi2");
+uint64_t Squeeze(Mask m, Mask places) {
+  return kHasBmi2 ? SqueezeBmi2(m, places) : SqueezeSoft(m, places);
+}
+#else
+uint64_t Squeeze(Mask m, Mask places) {
+  return SqueezeSoft(m, places);
+}
+#endif
 
 int HighestBit(Mask m) {
   return 63 - std::countl_zero(m);
@@ -325,23 +352,17 @@ int Solver::PlayAndSearch(int seat, int bit, int alpha, int beta) {
 }
 
 uint64_t Solver::RelativeKey() const {
-  // Only the order of the cards still held matters, not which cards have gone: each suit is
-  // read as the holders of its remaining cards from the lowest up.
-  std::array<uint64_t, kSuits> seq{};
-  for (int s = 0; s < kSuits; ++s) {
-    const Mask h1 = hands_[1] >> (s * kLaneBits);
-    const Mask h2 = hands_[2] >> (s * kLaneBits);
-    const Mask h3 = hands_[3] >> (s * kLaneBits);
-    uint64_t v = 1;
-    for (Mask m = ((hands_[0] >> (s * kLaneBits)) | h1 | h2 | h3) & kLane; m != 0; m &= m - 1) {
-      const int b = LowestBit(m);
-      v = (v << 2) | (((h1 >> b) & 1) | (((h2 >> b) & 1) << 1) | (((h3 >> b) & 1) * 3));
-    }
-    seq[s] = v;
+  // Only the order of the cards still held matters, not which cards have gone: each seat's
+  // hand is read with the gone cards squeezed out, and the suits told apart by their lengths.
+  const Mask all = hands_[0] | hands_[1] | hands_[2] | hands_[3];
+  uint64_t lengths = 0;
+  for (int s = 0; s < kSuits; ++s) lengths = (lengths << 4) | LaneLength(all, s);
+  uint64_t x = lengths * 0xD1B54A32D192ED03ull;
+  for (int seat = 1; seat < kSeats; ++seat) {
+    uint64_t v = Squeeze(hands_[seat], all) ^ x;
+    x = SplitMix(v);
   }
-  uint64_t x = seq[0] | (seq[1] << 32);
-  uint64_t y = seq[2] | (seq[3] << 32);
-  return baseKey_ ^ SplitMix(x) ^ (SplitMix(y) * 0x9E3779B97F4A7C15ull);
+  return baseKey_ ^ x;
 }
 
 int Solver::QuickTricks(int leader) const {
@@ -391,14 +412,18 @@ int Solver::Search(int alpha, int beta) {
     // A team that has a trick can no longer be shut out.
     lo = a_ > 0 ? -kUnit : -ShutOutPoints(false);
     hi = b_ > 0 ? kUnit : ShutOutPoints(true);
-    key = RelativeKey() ^ kKeys.leader[leader_] ^ kKeys.score[a_][b_] ^
-          (static_cast<uint64_t>(horizon_) * 0xD6E8FEB86659FD93ull);
-    entry = &table_[key & tableMask_];
-    if (entry->key == key && entry->generation == generation_) {
-      lo = std::max(lo, static_cast<int>(entry->lo));
-      hi = std::min(hi, static_cast<int>(entry->hi));
-      ttMove = entry->move;
-      if (ttMove >= 0 && ((hands_[seat] >> ttMove) & 1) == 0) ttMove = -1;
+    // Positions at the horizon are guessed, never stored: they need no key.
+    const bool atHorizon = a_ + b_ >= horizon_;
+    if (!atHorizon) {
+      key = RelativeKey() ^ kKeys.leader[leader_] ^ kKeys.score[a_][b_] ^
+            (static_cast<uint64_t>(horizon_) * 0xD6E8FEB86659FD93ull);
+      entry = &table_[key & tableMask_];
+      if (entry->key == key && entry->generation == generation_) {
+        lo = std::max(lo, static_cast<int>(entry->lo));
+        hi = std::min(hi, static_cast<int>(entry->hi));
+        ttMove = entry->move;
+        if (ttMove >= 0 && ((hands_[seat] >> ttMove) & 1) == 0) ttMove = -1;
+      }
     }
     // Tricks the leader's side takes in a row whatever the others do.
     const int quick = QuickTricks(leader_);
@@ -412,7 +437,7 @@ int Solver::Search(int alpha, int beta) {
       hi = std::min(hi, -kUnit);
     }
     if (lo >= hi || lo >= beta) return lo;
-    if (a_ + b_ >= horizon_) return std::clamp(Evaluate(), lo, hi);
+    if (atHorizon) return std::clamp(Evaluate(), lo, hi);
     if (hi <= alpha) return hi;
     alpha = std::max(alpha, lo);
     beta = std::min(beta, hi);

@@ -41,8 +41,9 @@ constexpr Keys MakeKeys() {
 }
 constexpr Keys kKeys = MakeKeys();
 
-// The largest trick margin a guess can see, in tenths of a trick.
-constexpr int kMaxMargin = 10 * kTricksPerHand * 2;
+// The guess's logit in steps of 1/kLogitScale, up to kLogitSteps either way.
+constexpr int kLogitScale = 16;
+constexpr int kLogitSteps = 12 * kLogitScale;
 
 constexpr Mask LaneMask(int suit) {
   return kLane << (suit * kLaneBits);
@@ -205,57 +206,77 @@ int Solver::TerminalValue() const {
   return a_ == 0 ? -ShutOutPoints(false) : -kUnit;
 }
 
-int Solver::Evaluate() const {
+GuessTerms GuessTermsOf(const std::array<Mask, kSeats>& hands, int trump, int leader, int a,
+                        int b) {
   // Likely winners, in tenths of a trick: the top three cards of each suit, each counting when
   // its holder has enough cards to keep it until the higher ones have fallen, less when an
   // opponent can ruff it; long trumps count for the ruffs they make. Tricks no likely winner
-  // claims go half to each side; the expected margin maps onto the guesses' range.
-  static const auto kByMargin = [] {
-    std::array<int8_t, 2 * kMaxMargin + 1> t{};
-    for (int m = -kMaxMargin; m <= kMaxMargin; ++m) {
-      t[static_cast<size_t>(m + kMaxMargin)] =
-          static_cast<int8_t>(std::lround((kUnit - 1) * std::tanh(m / 30.0)));
-    }
-    return t;
-  }();
+  // claims go half to each side.
   std::array<int, 2> winners{};
-  const Mask trumpLane = trump_ >= 0 ? LaneMask(trump_) : 0;
-  const Mask all = hands_[0] | hands_[1] | hands_[2] | hands_[3];
+  std::array<int, 2> trumps{};
+  const Mask trumpLane = trump >= 0 ? LaneMask(trump) : 0;
+  const Mask all = hands[0] | hands[1] | hands[2] | hands[3];
   for (int s = 0; s < kSuits; ++s) {
     Mask present = all & LaneMask(s);
     if (present == 0) continue;
     std::array<int, kSeats> length{};
-    for (int seat = 0; seat < kSeats; ++seat) length[seat] = LaneLength(hands_[seat], s);
+    for (int seat = 0; seat < kSeats; ++seat) length[seat] = LaneLength(hands[seat], s);
     for (int i = 0; i < 3 && present != 0; ++i) {
       const int bit = HighestBit(present);
       present &= ~(Mask{1} << bit);
       int holder = 0;
-      while (((hands_[holder] >> bit) & 1) == 0) ++holder;
+      while (((hands[holder] >> bit) & 1) == 0) ++holder;
       if (length[holder] < i + 1) continue;
       int v = 10;
-      if (trump_ >= 0 && s != trump_) {
+      if (trump >= 0 && s != trump) {
         const int o1 = (holder + 1) % kSeats;
         const int o2 = (holder + 3) % kSeats;
-        const bool ruff = (length[o1] == 0 && (hands_[o1] & trumpLane) != 0) ||
-                          (length[o2] == 0 && (hands_[o2] & trumpLane) != 0);
+        const bool ruff = (length[o1] == 0 && (hands[o1] & trumpLane) != 0) ||
+                          (length[o2] == 0 && (hands[o2] & trumpLane) != 0);
         if (ruff) v = 4;
       }
       winners[holder % 2] += v;
     }
-    if (s == trump_) {
+    if (s == trump) {
       for (int seat = 0; seat < kSeats; ++seat) {
         winners[seat % 2] += 5 * std::max(0, length[seat] - 3);
+        trumps[seat % 2] += length[seat];
       }
     }
   }
   int left = 0;
-  for (int s = 0; s < kSuits; ++s) left += LaneLength(hands_[leader_], s);
+  for (int s = 0; s < kSuits; ++s) left += LaneLength(hands[leader], s);
   left *= 10;
   const int sum = winners[0] + winners[1];
   const int mine = sum <= left ? winners[0] + (left - sum) / 2 : left * winners[0] / sum;
-  const int margin =
-      std::clamp((10 * a_ + mine) - (10 * b_ + left - mine), -kMaxMargin, kMaxMargin);
-  return kByMargin[static_cast<size_t>(margin + kMaxMargin)];
+  GuessTerms t;
+  t.need1 = static_cast<float>(10 * (kTricksToWin - a) - mine) / 10;
+  t.need2 = static_cast<float>(10 * (kTricksToWin - b) - (left - mine)) / 10;
+  t.trumps = static_cast<float>(trumps[0] - trumps[1]);
+  t.lead = leader % 2 == 0 ? 1.0f : -1.0f;
+  return t;
+}
+
+float GuessLogit(const GuessTerms& t) {
+  return kGuessWeights[0] + kGuessWeights[1] * t.need1 + kGuessWeights[2] * t.need2 +
+         kGuessWeights[3] * t.trumps + kGuessWeights[4] * t.lead;
+}
+
+int Solver::Evaluate() const {
+  // The chance of team 1 winning the hand by the fitted guess, mapped onto the guesses' range.
+  static const auto kByLogit = [] {
+    std::array<int8_t, 2 * kLogitSteps + 1> t{};
+    for (int i = -kLogitSteps; i <= kLogitSteps; ++i) {
+      const double z = static_cast<double>(i) / kLogitScale;
+      t[static_cast<size_t>(i + kLogitSteps)] =
+          static_cast<int8_t>(std::lround((kUnit - 1) * std::tanh(z / 2)));
+    }
+    return t;
+  }();
+  const float z = GuessLogit(GuessTermsOf(hands_, trump_, leader_, a_, b_));
+  const int i =
+      std::clamp(static_cast<int>(std::lround(z * kLogitScale)), -kLogitSteps, kLogitSteps);
+  return kByLogit[static_cast<size_t>(i + kLogitSteps)];
 }
 
 int Solver::GenerateMoves(int seat, int ttMove, int* out) const {

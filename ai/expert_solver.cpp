@@ -214,26 +214,29 @@ GuessTerms GuessTermsOf(const std::array<Mask, kSeats>& hands, int trump, int le
   // claims go half to each side.
   std::array<int, 2> winners{};
   std::array<int, 2> trumps{};
-  const Mask trumpLane = trump >= 0 ? LaneMask(trump) : 0;
   const Mask all = hands[0] | hands[1] | hands[2] | hands[3];
+  // Per seat whether it holds a trump, to ruff the suits it is void in.
+  std::array<bool, kSeats> hasTrump{};
+  if (trump >= 0) {
+    for (int seat = 0; seat < kSeats; ++seat) hasTrump[seat] = (hands[seat] & LaneMask(trump)) != 0;
+  }
   for (int s = 0; s < kSuits; ++s) {
     Mask present = all & LaneMask(s);
     if (present == 0) continue;
     std::array<int, kSeats> length{};
     for (int seat = 0; seat < kSeats; ++seat) length[seat] = LaneLength(hands[seat], s);
+    const bool side = trump >= 0 && s != trump;
     for (int i = 0; i < 3 && present != 0; ++i) {
       const int bit = HighestBit(present);
       present &= ~(Mask{1} << bit);
-      int holder = 0;
-      while (((hands[holder] >> bit) & 1) == 0) ++holder;
+      const int holder = static_cast<int>(((hands[1] >> bit) & 1) | (((hands[2] >> bit) & 1) << 1) |
+                                          (((hands[3] >> bit) & 1) * 3));
       if (length[holder] < i + 1) continue;
       int v = 10;
-      if (trump >= 0 && s != trump) {
+      if (side) {
         const int o1 = (holder + 1) % kSeats;
         const int o2 = (holder + 3) % kSeats;
-        const bool ruff = (length[o1] == 0 && (hands[o1] & trumpLane) != 0) ||
-                          (length[o2] == 0 && (hands[o2] & trumpLane) != 0);
-        if (ruff) v = 4;
+        if ((length[o1] == 0 && hasTrump[o1]) || (length[o2] == 0 && hasTrump[o2])) v = 4;
       }
       winners[holder % 2] += v;
     }

@@ -22,7 +22,17 @@ namespace {
 
 using hokm::expert::Config;
 
-bool Set(Config& c, const std::string& name, long v) {
+bool Set(Config& c, const std::string& name, double value) {
+  const std::map<std::string, double*> reals = {
+      {"inferenceFloor", &c.inferenceFloor}, {"followLow", &c.playModel.followLow},
+      {"winCheap", &c.playModel.winCheap},   {"winCheapLast", &c.playModel.winCheapLast},
+      {"ruffLow", &c.playModel.ruffLow},
+  };
+  if (auto it = reals.find(name); it != reals.end()) {
+    *it->second = value;
+    return true;
+  }
+  const auto v = static_cast<long>(value);
   const std::map<std::string, int*> ints = {
       {"exactCards", &c.exactCards},
       {"horizonTricks", &c.horizonTricks},
@@ -34,6 +44,7 @@ bool Set(Config& c, const std::string& name, long v) {
       {"trumpMargin", &c.trumpMargin},
       {"inference", &c.inference},
       {"trumpRule", &c.trumpRule},
+      {"inferenceTries", &c.inferenceTries},
   };
   const std::map<std::string, uint64_t*> big = {
       {"nodeBudget", &c.nodeBudget},
@@ -113,7 +124,7 @@ int main(int argc, char** argv) {
       const std::string kv = argv[++i];
       const size_t eq = kv.find('=');
       if (eq == std::string::npos ||
-          !Set(c, kv.substr(0, eq), std::strtol(kv.c_str() + eq + 1, nullptr, 10))) {
+          !Set(c, kv.substr(0, eq), std::strtod(kv.c_str() + eq + 1, nullptr))) {
         std::fprintf(stderr, "unknown setting: %s\n", kv.c_str());
         return 2;
       }

@@ -342,25 +342,9 @@ TrumpDecision ChooseTrump(uint64_t firstFive, int hakem, bool variantsAllowed, u
   // The suit with the most of the five cards, the lower on ties: what a choice has to beat.
   std::array<int, kSuits> count{};
   for (uint64_t m = firstFive; m != 0; m &= m - 1) ++count[SuitOfId(std::countr_zero(m))];
-  // Honour points of each suit: ace 4, king 3, queen 2, jack 1.
-  std::array<int, kSuits> honours{};
-  for (uint64_t m = firstFive; m != 0; m &= m - 1) {
-    const int id = std::countr_zero(m);
-    honours[SuitOfId(id)] += std::max(0, NumberOfId(id) - 8);
-  }
-  auto score = [&](int s) {
-    switch (config.trumpRule) {
-      case 1:
-        return 16 * count[s] + honours[s];
-      case 2:
-        return 4 * count[s] + honours[s];
-      default:
-        return count[s];
-    }
-  };
   int longest = 0;
   for (int s = 1; s < kSuits; ++s) {
-    if (score(s) > score(longest)) longest = s;
+    if (count[s] > count[longest]) longest = s;
   }
   d.choice = longest;
   // The candidates searched: the no-trump variants when allowed, the other suits when asked.

@@ -80,12 +80,9 @@ struct Config {
   // deals is higher by this many solver units.
   bool trumpSearchSuits = false;
   int trumpMargin = 4;
-  // How the starting suit is picked: 0 the most cards, the lower suit on ties; 1 the most
-  // cards, the higher honours on ties; 2 by a points count of length and honours.
-  int trumpRule = 0;
   // Deals are drawn in proportion to how well they fit what the other seats have done: 0 not
   // at all, 1 by the hakem's choice (the suit it held most of among its first five cards), 2
-  // by its choice and by how each seat followed suit (see PlayFit).
+  // by its choice and by how each seat followed suit (see DealFit).
   int inference = 2;
   // A deal that fits nothing still keeps this share of the chance of one that fits best.
   double inferenceFloor = 0.15;

@@ -43,7 +43,7 @@ bool Set(Config& c, const std::string& name, double value) {
       {"trumpMinWorlds", &c.trumpMinWorlds},
       {"trumpMargin", &c.trumpMargin},
       {"inference", &c.inference},
-      {"trumpRule", &c.trumpRule},
+
       {"inferenceTries", &c.inferenceTries},
   };
   const std::map<std::string, uint64_t*> big = {

@@ -63,11 +63,11 @@ struct Config {
   // Deals always solved, whatever the budget.
   int minWorlds = 6;
   // Solver nodes per card decision after which no further deal is started.
-  uint64_t nodeBudget = 600000;
+  uint64_t nodeBudget = 500000;
   // Solver nodes per card decision after which no deal is started at all.
-  uint64_t hardNodeBudget = 800000;
+  uint64_t hardNodeBudget = 700000;
   // Solver nodes after which one deal is given up and left out of the average.
-  uint64_t worldNodeCap = 240000;
+  uint64_t worldNodeCap = 200000;
   // Deals per trump choice (each solved once per candidate choice).
   int trumpWorlds = 8;
   int trumpMinWorlds = 3;

@@ -100,8 +100,7 @@ int RunGame(const Options& options) {
   if (!stores) return 1;  // another process has the folder; it has been said
   StoreSettings(options, *stores);
   DesktopServicesOptions services;
-  services.dataDir = DataDir(options);
-  services.prefs = &stores->Plain();
+  services.stores = stores.get();
   services.advertWords = options.ads;
   services.configUrl = options.configUrl;
   std::string servicesError;

@@ -130,6 +130,14 @@ bool ReadOptionValue(std::string_view name, ArgKind kind, std::string_view allow
       if (!out.text.empty()) return true;
       error = option + " needs a folder";
       return false;
+    case ArgKind::Words:
+      if (!out.text.empty()) return true;
+      error = option + " needs a value";
+      return false;
+    case ArgKind::Address:
+      if (!out.text.empty()) return true;
+      error = option + " needs an address";
+      return false;
   }
   return false;
 }
@@ -156,6 +164,10 @@ std::string_view ValueForm(ArgKind kind, std::string_view allowed) {
       return "FILE";
     case ArgKind::Folder:
       return "DIR";
+    case ArgKind::Words:
+      return "WORDS";
+    case ArgKind::Address:
+      return "URL";
   }
   return "";
 }

@@ -19,6 +19,8 @@ enum class ArgKind {
   Size,       // WIDTHxHEIGHT in pixels, 90x160 to 8192x8192
   SceneName,  // letters, digits, - and _, at most 64
   File,       // any non-empty word
+  Words,      // any non-empty word (settings of a service)
+  Address,    // any non-empty word (checked where it is used)
   Folder,     // any non-empty word
 };
 

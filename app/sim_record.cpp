@@ -1,6 +1,10 @@
 #include "app/sim_record.h"
 
+#include <openssl/evp.h>
+
+#include <array>
 #include <charconv>
+#include <cstdlib>
 #include <string_view>
 
 #include "persistence/core.h"
@@ -11,6 +15,42 @@
 namespace hokm {
 
 namespace {
+
+// The texts of the real cards, [suit,rank] and [suit,rank,holder] (holder -1 to 3), written
+// once: the record writes them for every card of every play.
+constexpr int kNoHolder = -2;
+
+class CardTexts {
+ public:
+  CardTexts() {
+    for (int suit = 0; suit < kSuits; ++suit)
+      for (int rank = 0; rank < kRanks; ++rank)
+        for (int holder = kNoHolder; holder < kHolders - 2; ++holder) {
+          std::string& t = texts_[Index(suit, rank, holder)];
+          t.append("[").append(std::to_string(suit)).append(",").append(std::to_string(rank));
+          if (holder != kNoHolder) t.append(",").append(std::to_string(holder));
+          t.append("]");
+        }
+  }
+  const std::string* Card(int suit, int rank, int holder) const {
+    if (suit < 0 || suit >= kSuits || rank < 0 || rank >= kRanks || holder < kNoHolder ||
+        holder >= kHolders - 2)
+      return nullptr;
+    return &texts_[Index(suit, rank, holder)];
+  }
+
+ private:
+  static constexpr int kSuits = 4, kRanks = 13, kHolders = 6;  // none, -1, 0..3
+  static int Index(int suit, int rank, int holder) {
+    return (suit * kRanks + rank) * kHolders + holder - kNoHolder;
+  }
+  std::array<std::string, kSuits * kRanks * kHolders> texts_;
+};
+
+const CardTexts& Texts() {
+  static const CardTexts texts;
+  return texts;
+}
 
 // The record's lines are written straight into one buffer, in the key order and the compact form
 // of a JSON library's dump: no spaces, strings escaped as it escapes them.
@@ -105,15 +145,21 @@ class Line {
     return *this;
   }
   Line& Pair(long long a, long long b) { return Open().Int(a).Sep(false).Int(b).Close(); }
-  Line& Card(const hokm::Card& c) { return Pair(SuitIndex(c.type), c.number); }
+  Line& Card(const hokm::Card& c) {
+    const int suit = SuitIndex(c.type);
+    if (const std::string* t = Texts().Card(suit, c.number, kNoHolder)) {
+      buf_ += *t;
+      return *this;
+    }
+    return Pair(suit, c.number);
+  }
   Line& TableCard(const hokm::Card& c) {
-    return Open()
-        .Int(SuitIndex(c.type))
-        .Sep(false)
-        .Int(c.number)
-        .Sep(false)
-        .Int(c.player ? c.player->id : -1)
-        .Close();
+    const int suit = SuitIndex(c.type), holder = c.player ? c.player->id : -1;
+    if (const std::string* t = Texts().Card(suit, c.number, holder)) {
+      buf_ += *t;
+      return *this;
+    }
+    return Open().Int(suit).Sep(false).Int(c.number).Sep(false).Int(holder).Close();
   }
   Line& Cards(const std::vector<hokm::Card*>& list) {
     Open();
@@ -198,11 +244,19 @@ const char* ChoiceWords(int code) {
 
 }  // namespace
 
-RecordWriter::RecordWriter() {
-  crypto_hash_sha256_init(&hash_);
+namespace {
+
+constexpr size_t kHashPiece = 16 * 1024;
+
+}  // namespace
+
+RecordWriter::RecordWriter() : hash_(EVP_MD_CTX_new()) {
+  if (hash_ == nullptr || EVP_DigestInit_ex(hash_, EVP_sha256(), nullptr) != 1) std::abort();
+  unhashed_.reserve(kHashPiece + 1024);
 }
 
 RecordWriter::~RecordWriter() {
+  EVP_MD_CTX_free(hash_);
   if (file_) std::fclose(file_);
 }
 
@@ -225,8 +279,11 @@ void RecordWriter::BeginMatch(int match, uint64_t seed, const std::string& seat0
 void RecordWriter::Emit() {
   // The line and its newline are hashed and written as one piece.
   line_ += '\n';
-  crypto_hash_sha256_update(&hash_, reinterpret_cast<const unsigned char*>(line_.data()),
-                            line_.size());
+  unhashed_ += line_;
+  if (unhashed_.size() >= kHashPiece) {
+    EVP_DigestUpdate(hash_, unhashed_.data(), unhashed_.size());
+    unhashed_.clear();
+  }
   if (file_ && !writeFailed_ && std::fwrite(line_.data(), 1, line_.size(), file_) != line_.size())
     writeFailed_ = true;
 }
@@ -237,12 +294,18 @@ std::string RecordWriter::SeatName(int seat) const {
 }
 
 std::string RecordWriter::Digest() {
-  crypto_hash_sha256_state copy = hash_;
-  unsigned char out[crypto_hash_sha256_BYTES];
-  crypto_hash_sha256_final(&copy, out);
+  EVP_MD_CTX* copy = EVP_MD_CTX_new();
+  unsigned char out[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  if (copy == nullptr || EVP_MD_CTX_copy_ex(copy, hash_) != 1 ||
+      EVP_DigestUpdate(copy, unhashed_.data(), unhashed_.size()) != 1 ||
+      EVP_DigestFinal_ex(copy, out, &size) != 1)
+    std::abort();
+  EVP_MD_CTX_free(copy);
   static const char* kHex = "0123456789abcdef";
   std::string hex;
-  for (unsigned char b : out) {
+  for (unsigned int i = 0; i < size; ++i) {
+    const unsigned char b = out[i];
     hex.push_back(kHex[b >> 4]);
     hex.push_back(kHex[b & 15]);
   }

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include <sodium.h>
+#include <openssl/types.h>
 
 #include "rules/match_record.h"
 
@@ -63,7 +63,9 @@ class RecordWriter final : public MatchRecordSink {
   void Emit();
   std::string SeatName(int seat) const;
 
-  crypto_hash_sha256_state hash_;
+  EVP_MD_CTX* hash_ = nullptr;
+  // Lines not yet hashed: the hash is fed in large pieces, which it takes several times faster.
+  std::string unhashed_;
   FILE* file_ = nullptr;
   FILE* print_ = nullptr;
   DataBaseHandler* db_ = nullptr;

@@ -3,6 +3,7 @@
 // its default, so no caller spells a key. Every write is saved at once (inside a PrefsBatch the
 // batch commits it), so a setting survives any exit.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -80,7 +81,10 @@ class DataBaseHandler : public SingleInstance<DataBaseHandler> {
   void SetResumeOff();
   bool HasResume() const;
   // The hand of seat `id`, every card written with seat `id`.
-  void SetHandCards(const std::vector<StoredCard>& cards, int id);
+  void SetHandCards(const std::vector<StoredCard>& cards, int id) {
+    SetHandCards(std::span<const StoredCard>(cards), id);
+  }
+  void SetHandCards(std::span<const StoredCard> cards, int id);
   // Appends to the trick in progress; `isOwn` is not used.
   void AddCardToField(bool isOwn, const StoredCard& card);
   void ResetFieldCards();
@@ -141,12 +145,13 @@ class DataBaseHandler : public SingleInstance<DataBaseHandler> {
   void Save() { stores_.Save(); }
 
  private:
-  std::string HandText(const std::vector<StoredCard>& cards, int seat) const;
   void AppendTo(const std::string& key, const StoredCard& card);
 
   PrefStores& stores_;
   CatalogDefaults catalog_;
   SampleCard sample_;
+  // Where the card texts of a write are put together, kept between writes.
+  std::string text_;
 };
 
 }  // namespace hokm

@@ -1,6 +1,7 @@
 #include "persistence/saved_match.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <limits>
 
@@ -72,13 +73,39 @@ std::string_view SuitCode(int suit) {
   return suit >= 0 && suit < 4 ? kSuitCodes[suit] : kSuitCodes[kLastSuit];
 }
 
-void AppendCardText(std::string& out, int suit, int seat, int number) {
+namespace {
+
+void AppendCardTextSlowly(std::string& out, int suit, int seat, int number) {
   out += SuitCode(suit);
   out += "/p";
   out += std::to_string(seat);
   out += '/';
   out += std::to_string(number);
   out += '*';
+}
+
+// Every text of a real card (4 suits, 4 seats, 13 ranks), written once: a step writes many.
+struct CardTexts {
+  static constexpr int kSeats = 4, kRanks = kTopNumber + 1;
+  std::array<std::string, 4 * kSeats * kRanks> text;
+  CardTexts() {
+    for (int suit = 0; suit < 4; ++suit)
+      for (int seat = 0; seat < kSeats; ++seat)
+        for (int number = 0; number < kRanks; ++number)
+          AppendCardTextSlowly(text[(suit * kSeats + seat) * kRanks + number], suit, seat, number);
+  }
+};
+
+}  // namespace
+
+void AppendCardText(std::string& out, int suit, int seat, int number) {
+  static const CardTexts texts;
+  if (suit >= 0 && suit < 4 && seat >= 0 && seat < CardTexts::kSeats && number >= 0 &&
+      number < CardTexts::kRanks) {
+    out += texts.text[(suit * CardTexts::kSeats + seat) * CardTexts::kRanks + number];
+    return;
+  }
+  AppendCardTextSlowly(out, suit, seat, number);
 }
 
 std::string CardText(int suit, int seat, int number) {
@@ -154,17 +181,10 @@ int PairDigit(std::string_view text, int pn) {
 
 namespace sk = savedkeys;
 
-std::string DataBaseHandler::HandText(const std::vector<StoredCard>& cards, int seat) const {
-  std::string s;
-  s.reserve(cards.size() * 9);
-  for (const StoredCard& c : cards) AppendCardText(s, c.suit, seat, c.number);
-  return s;
-}
-
 void DataBaseHandler::AppendTo(const std::string& key, const StoredCard& card) {
-  std::string s = Obscured().GetString(key);
-  AppendCardText(s, card.suit, card.seat, card.number);
-  Obscured().SetString(key, s);
+  text_ = Obscured().GetString(key);
+  AppendCardText(text_, card.suit, card.seat, card.number);
+  Obscured().SetString(key, text_);
   Save();
 }
 
@@ -180,9 +200,11 @@ bool DataBaseHandler::HasResume() const {
   return stores_.Obscured().GetInt(matchKeys.hasResumeString, 0) == 1;
 }
 
-void DataBaseHandler::SetHandCards(const std::vector<StoredCard>& cards, int id) {
+void DataBaseHandler::SetHandCards(std::span<const StoredCard> cards, int id) {
   if (id < 0 || id > kLastSeat) return;
-  Obscured().SetString(matchKeys.playerHandCardsString[id], HandText(cards, id));
+  text_.clear();
+  for (const StoredCard& c : cards) AppendCardText(text_, c.suit, id, c.number);
+  Obscured().SetString(matchKeys.playerHandCardsString[id], text_);
   Save();
 }
 

@@ -14,11 +14,10 @@ void SetMotionPosition(Node& n, Vec3 world) {
 
 void MoveUnder(Node& n, Node* parent) {
   if (n.parent() == parent) return;
-  const Vec3 position = MotionPosition(n);
-  const Vec3 rotation = n.eulerAngles();
+  Vec3 position, rotation;
+  n.GetWorldPose(position, rotation);
   n.SetParent(parent, false);
-  SetMotionPosition(n, position);
-  n.setEulerAngles(rotation);
+  n.SetWorldPose(position, rotation);
 }
 
 void MoveScript::Awake() {
@@ -70,19 +69,23 @@ void MoveScript::Update() {
 }
 
 float Slide::Begin(const Node& n, Vec3 end, float scale, float moveTime, float endRotation) {
-  isInGoToPosition = true;
+  endRotation = Aim(end, scale, endRotation);
   firstPosition = MotionPosition(n);
-  targetPosition = end;
-  targetScale = scale;
   co_drawScale = (scale - n.localScale.x) / moveTime;
   _moveTime = moveTime;
   co_x = (end.x - firstPosition.x) / moveTime;
   co_y = (end.y - firstPosition.y) / moveTime;
-  if (endRotation > wrapAngle) endRotation -= 360;
   float a = n.eulerAngles().z;
   if (wrapsStartAngle && a > wrapAngle) a -= 360;
   co_rotate = (endRotation - a) / moveTime;
   return endRotation;
+}
+
+float Slide::Aim(Vec3 end, float scale, float endRotation) {
+  isInGoToPosition = true;
+  targetPosition = end;
+  targetScale = scale;
+  return endRotation > wrapAngle ? endRotation - 360 : endRotation;
 }
 
 void Slide::Step(Node& n, float dt) {

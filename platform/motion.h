@@ -38,6 +38,8 @@ struct Slide {
   // Starts a slide of `n` from where it stands to `end` (world), x/y scale `scale` and z rotation
   // `endRotation` in `moveTime` (> 0) seconds. Returns the end rotation as the slide reaches it.
   float Begin(const Node& n, Vec3 end, float scale, float moveTime, float endRotation);
+  // The same for a slide that is not stepped: only its end is set, the start is not read.
+  float Aim(Vec3 end, float scale, float endRotation);
   // One frame: when the countdown runs out the slide stops on the target's x, y and scale (the
   // rotation stays as integrated).
   void Step(Node& n, float dt);

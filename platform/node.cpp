@@ -139,14 +139,63 @@ Vec3 Node::position() const {
   return {m.at(0, 3), m.at(1, 3), m.at(2, 3)};
 }
 
+void Node::GetWorldPose(Vec3& position, Vec3& euler) const {
+  if (!parent_) {
+    position = localPosition;
+    euler = {NormalizeAngle(localEulerAngles.x), NormalizeAngle(localEulerAngles.y),
+             NormalizeAngle(localEulerAngles.z)};
+    return;
+  }
+  const WorldCache& up = parent_->World();
+  if (up.translatesOnly) {
+    position = up.offset + localPosition;
+  } else {
+    const Mat4& m = World().world;
+    position = {m.at(0, 3), m.at(1, 3), m.at(2, 3)};
+  }
+  const Vec3 e = up.eulerSum + localEulerAngles;
+  euler = {NormalizeAngle(e.x), NormalizeAngle(e.y), NormalizeAngle(e.z)};
+}
+
 Vec3 Node::InverseTransformPoint(Vec3 world) const {
-  const WorldCache& c = World();
+  return LocalOf(World(), world);
+}
+
+Vec3 Node::LocalOf(const WorldCache& c, Vec3 world) const {
   if (c.translatesOnly) return world - c.offset;
   return WorldToLocal().TransformPoint(world);
 }
 
 void Node::setPosition(Vec3 world) {
   localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+void Node::SetWorldPose(Vec3 position, Vec3 euler) {
+  if (!parent_) {
+    localPosition = position;
+    localEulerAngles = {NormalizeAngle(euler.x), NormalizeAngle(euler.y), NormalizeAngle(euler.z)};
+    return;
+  }
+  // Setting our own position changes nothing up the chain, so one look at the parent serves both.
+  const WorldCache& up = parent_->World();
+  localPosition = parent_->LocalOf(up, position);
+  const Vec3 e = euler - up.eulerSum;
+  localEulerAngles = {NormalizeAngle(e.x), NormalizeAngle(e.y), NormalizeAngle(e.z)};
+}
+
+Vec3 Node::SetWorldPoseZ(Vec3 position, float z) {
+  const WorldCache* up = parent_ ? &parent_->World() : nullptr;
+  const Vec3 sum = up ? up->eulerSum + localEulerAngles : localEulerAngles;
+  const Vec3 world{NormalizeAngle(sum.x), NormalizeAngle(sum.y), z};
+  Vec3 e = world;
+  if (up) {
+    localPosition = parent_->LocalOf(*up, position);
+    e = world - up->eulerSum;
+  } else {
+    localPosition = position;
+  }
+  localEulerAngles = {NormalizeAngle(e.x), NormalizeAngle(e.y), NormalizeAngle(e.z)};
+  return world;
 }
 
 Vec3 Node::eulerAngles() const {
@@ -164,8 +213,8 @@ void Node::SetParent(Node* p, bool worldPositionStays) {
   if (p == parent_) return;
   for (Node* a = p; a; a = a->parent_)
     if (a == this) return;  // would make a cycle
-  const Vec3 worldPos = position();
-  const Vec3 worldRot = eulerAngles();
+  const Vec3 worldPos = worldPositionStays ? position() : Vec3{};
+  const Vec3 worldRot = worldPositionStays ? eulerAngles() : Vec3{};
   const bool wasActive = activeInHierarchy();
   std::unique_ptr<Node> self;
   if (parent_) {
@@ -183,10 +232,7 @@ void Node::SetParent(Node* p, bool worldPositionStays) {
     p->children_.push_back(std::move(self));
   else
     Engine::Get().AdoptRoot(std::move(self));
-  if (worldPositionStays) {
-    setPosition(worldPos);
-    setEulerAngles(worldRot);
-  }
+  if (worldPositionStays) SetWorldPose(worldPos, worldRot);
   Activation(wasActive);
 }
 

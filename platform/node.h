@@ -73,6 +73,12 @@ class Node : public Object {
   // Sum of the euler angles up the chain; exact for the planar rotations of the table.
   Vec3 eulerAngles() const;
   void setEulerAngles(Vec3 world);
+  // position() and eulerAngles() together, the parent's transform looked up once.
+  void GetWorldPose(Vec3& position, Vec3& euler) const;
+  // setPosition then setEulerAngles, the parent's transform looked up once.
+  void SetWorldPose(Vec3 position, Vec3 euler);
+  // The same keeping the world x and y angles, with world z angle `z`; returns the world angles.
+  Vec3 SetWorldPoseZ(Vec3 position, float z);
   Vec3 TransformPoint(Vec3 local) const { return LocalToWorld().TransformPoint(local); }
   Vec3 InverseTransformPoint(Vec3 world) const;
 
@@ -158,6 +164,7 @@ class Node : public Object {
     float sinZ = 0, cosZ = 1, angleZ = 0;
   };
   const WorldCache& World() const;
+  Vec3 LocalOf(const WorldCache& up, Vec3 world) const;
   [[gnu::noinline]] const WorldCache& Recompute(const WorldCache* up) const;
 
   Node* parent_ = nullptr;

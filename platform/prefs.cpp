@@ -37,7 +37,7 @@ std::string PlainPrefs::GetString(std::string_view key, std::string_view default
   return GetText(stores_.Find(stores_.plain_, key), defaultValue);
 }
 void PlainPrefs::SetString(std::string_view key, std::string_view value) {
-  stores_.Put(stores_.plain_, stores_.plainDirty_, key, std::string(value));
+  stores_.PutText(stores_.plain_, stores_.plainDirty_, key, value);
 }
 bool PlainPrefs::HasKey(std::string_view key) const {
   return stores_.Find(stores_.plain_, key) != nullptr;
@@ -70,7 +70,7 @@ std::string ObscuredPrefs::GetString(std::string_view key, std::string_view defa
   return GetText(stores_.Find(stores_.obscured_, key), defaultValue);
 }
 void ObscuredPrefs::SetString(std::string_view key, std::string_view value) {
-  stores_.Put(stores_.obscured_, stores_.obscuredDirty_, key, std::string(value));
+  stores_.PutText(stores_.obscured_, stores_.obscuredDirty_, key, value);
 }
 bool ObscuredPrefs::HasKey(std::string_view key) const {
   return stores_.Find(stores_.obscured_, key) != nullptr;
@@ -197,6 +197,23 @@ void PrefStores::Put(Map& map, std::vector<Map::value_type*>& dirty, std::string
     // An unchanged value needs no write; an unreadable stored entry is never in the map.
     if (it->second.value == value) return;
     it->second.value = std::move(value);
+  }
+  if (!it->second.dirty) {
+    it->second.dirty = true;
+    dirty.push_back(&*it);
+  }
+}
+
+void PrefStores::PutText(Map& map, std::vector<Map::value_type*>& dirty, std::string_view key,
+                         std::string_view value) {
+  auto it = map.find(key);
+  if (it == map.end()) {
+    it = map.emplace(std::string(key), Entry{std::string(value)}).first;
+  } else if (std::string* stored = std::get_if<std::string>(&it->second.value)) {
+    if (*stored == value) return;
+    stored->assign(value);
+  } else {
+    it->second.value = std::string(value);
   }
   if (!it->second.dirty) {
     it->second.dirty = true;

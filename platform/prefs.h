@@ -107,6 +107,8 @@ class PrefStores {
   bool InBatch() const { return batchDepth_ > 0; }
   // Everything committed so far is made to survive a power loss (see PrefsBackend::Sync).
   void Sync() { backend_->Sync(); }
+  // See PrefsBackend::Database.
+  sqlite3* Database() { return backend_->Database(); }
   bool HasPendingWrites() const {
     return !plainDirty_.empty() || !obscuredDirty_.empty() || !countersDirty_.empty();
   }
@@ -131,6 +133,9 @@ class PrefStores {
 
   const PrefValue* Find(const Map& map, std::string_view key) const;
   void Put(Map& map, std::vector<Map::value_type*>& dirty, std::string_view key, PrefValue value);
+  // The same for text, copied only when it differs from what is stored.
+  void PutText(Map& map, std::vector<Map::value_type*>& dirty, std::string_view key,
+               std::string_view value);
   void Commit();
 
   std::unique_ptr<PrefsBackend> backend_;

@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+struct sqlite3;
+
 namespace hokm {
 
 // A typed entry. The plain store holds only int and string; the obscured store all four.
@@ -65,6 +67,9 @@ class PrefsBackend {
   // Makes everything committed so far survive a power loss (commits alone survive a crash of
   // the process). Costs a sync of the disk, so it is asked for at milestones, not per commit.
   virtual void Sync() {}
+  // The open SQLite file, for tables of other parts kept in it: the file is locked to this one
+  // connection for the run, so no second connection can use it. Null for other backends.
+  virtual sqlite3* Database() { return nullptr; }
 
  protected:
   std::span<const CounterChange> staged_;

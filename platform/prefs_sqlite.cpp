@@ -202,6 +202,23 @@ class FolderLock {
     }
     return PrefsOpenFailure::None;
   }
+  // For a look: fails when a process holds the folder; otherwise keeps it from being taken
+  // until the look is over. Creates nothing: a folder without the file is held by nobody.
+  PrefsOpenFailure Share(const std::string& dir, std::string& error) {
+    const std::string path = (fs::path(dir) / kPrefsLockFileName).string();
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) return PrefsOpenFailure::None;
+    if (::flock(fd_, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+      error = "the data folder " + dir +
+              " is in use by a running hokm process; its stores can be read once it has closed";
+      return PrefsOpenFailure::InUse;
+    }
+    return PrefsOpenFailure::None;
+  }
+  void Release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
 
  private:
   int fd_ = -1;
@@ -223,6 +240,7 @@ class SqlitePrefs final : public PrefsBackend {
   }
   std::string LastError() const override { return lastError_; }
   void Sync() override;
+  sqlite3* Database() override { return readOnly_ ? nullptr : db_; }
 
  private:
   explicit SqlitePrefs(const std::string& dir)
@@ -237,6 +255,7 @@ class SqlitePrefs final : public PrefsBackend {
     return false;
   }
   bool HoldFolder();
+  bool ShareFolder();
   bool RefuseSpecialFiles();
   bool LoadOrReplaceKey();
   bool OpenOrReplaceDatabase(RawRows& rows);
@@ -312,6 +331,12 @@ OpenError SqlitePrefs::OpenDb(const std::string& name, int flags, bool forWritin
     return e;
   };
   if (forWriting) {
+    // One process owns the store (the folder lock), so the file is locked once for the whole
+    // run instead of on every commit; set before the log is first used, SQLite then keeps the
+    // log's index in memory and makes no shared-memory file.
+    if ((rc = sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr)) !=
+        SQLITE_OK)
+      return fail(rc);
     if ((rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
       return fail(rc);
     if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) !=
@@ -471,6 +496,13 @@ bool SqlitePrefs::HoldFolder() {
   return true;
 }
 
+bool SqlitePrefs::ShareFolder() {
+  std::string error;
+  if (PrefsOpenFailure f = lock_.Share(dir_, error); f != PrefsOpenFailure::None)
+    return Fail(f, error);
+  return true;
+}
+
 bool SqlitePrefs::RefuseSpecialFiles() {
   for (const std::string& path : {dbPath_, dbPath_ + "-wal", dbPath_ + "-shm", keyPath_}) {
     switch (Probe(path)) {
@@ -626,16 +658,53 @@ bool SqlitePrefs::ReadKeyToLook() {
   return true;
 }
 
+// A private folder of our own holding copies of the file and its log, removed with the object.
+class LogCopy {
+ public:
+  ~LogCopy() {
+    std::error_code ec;
+    if (!dir_.empty()) fs::remove_all(dir_, ec);
+  }
+  // The copy of `db` to open, or empty with `error` set.
+  std::string Make(const std::string& db, std::string& error) {
+    std::error_code ec;
+    std::string tmpl = (fs::temp_directory_path(ec) / "hokm-look-XXXXXX").string();
+    if (ec || ::mkdtemp(tmpl.data()) == nullptr) {
+      error = std::string("no private folder for a copy of its log: ") + std::strerror(errno);
+      return {};
+    }
+    dir_ = tmpl;
+    const std::string copy = (fs::path(dir_) / kPrefsFileName).string();
+    fs::copy_file(db, copy, ec);
+    if (!ec) fs::copy_file(db + "-wal", copy + "-wal", ec);
+    if (ec) {
+      error = "cannot copy it and its log: " + ec.message();
+      return {};
+    }
+    return copy;
+  }
+
+ private:
+  std::string dir_;
+};
+
 bool SqlitePrefs::OpenDatabaseToLook(RawRows& rows) {
-  // Without a WAL nobody is writing and the main file holds everything: opened as immutable,
-  // SQLite creates no WAL or shared-memory file and reads a folder it may not write. With a WAL
-  // a writer may be at work, and its files are read as they are.
+  // Without a WAL the main file holds everything: opened as immutable, SQLite creates no WAL or
+  // shared-memory file and reads a folder it may not write. A WAL left by a run that ended
+  // without closing (no run holds the folder now) is read from a copy, as SQLite would make a
+  // shared-memory file beside it and the writer keeps its log's index in memory only.
   std::error_code ec;
   const bool walPresent = fs::exists(dbPath_ + "-wal", ec);
-  OpenError e = walPresent ? OpenDb(dbPath_, SQLITE_OPEN_READONLY, false, rows)
+  LogCopy copy;
+  std::string why;
+  const std::string copied = walPresent ? copy.Make(dbPath_, why) : std::string();
+  if (walPresent && copied.empty())
+    return Fail(PrefsOpenFailure::Unusable, dbPath_ + " cannot be read (" + why + ")");
+  OpenError e = walPresent ? OpenDb(copied, SQLITE_OPEN_READWRITE, false, rows)
                            : OpenDb(FileUri(dbPath_, "immutable=1"),
                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, false, rows);
   if (e.rc == SQLITE_OK) e = OpenCounters(false);
+  if (walPresent) Close();  // before its copy goes
   if (e.rc != SQLITE_OK)
     return Fail(PrefsOpenFailure::Unusable, dbPath_ + " cannot be read (" + e.message + ")");
   return true;
@@ -650,7 +719,7 @@ PrefsBackendOpen SqlitePrefs::OpenForReading(const std::string& dir) {
     self->Fail(PrefsOpenFailure::Unusable, "the cipher library cannot start");
   } else if (!fs::exists(self->dbPath_, ec) && Probe(self->dbPath_) == FileKind::Missing) {
     // Nothing stored yet.
-  } else if (self->RefuseSpecialFiles() && self->ReadKeyToLook() &&
+  } else if (self->ShareFolder() && self->RefuseSpecialFiles() && self->ReadKeyToLook() &&
              self->OpenDatabaseToLook(rows)) {
     if (self->keyState_ != KeyFileState::Loaded && !rows.obscured.empty())
       std::fprintf(stderr, "hokm: key file %s is %s; obscured entries cannot be read\n",
@@ -662,6 +731,7 @@ PrefsBackendOpen SqlitePrefs::OpenForReading(const std::string& dir) {
                    self->dbPath_.c_str(), self->keyPath_.c_str());
     self->Close();  // everything is in memory now
   }
+  self->lock_.Release();
   return Result(std::move(self));
 }
 

@@ -33,27 +33,6 @@ std::map<std::string, SceneFiles>& Scenes() {
   return s;
 }
 
-// The files read so far, parsed.
-std::map<std::string, json>& Parsed() {
-  static std::map<std::string, json> p;
-  return p;
-}
-
-const json* ParsedFile(const std::string& path, std::string& error) {
-  if (auto it = Parsed().find(path); it != Parsed().end()) return &it->second;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot be read";
-    return nullptr;
-  }
-  json doc = json::parse(in, nullptr, false);
-  if (doc.is_discarded()) {
-    error = path + ": not valid JSON";
-    return nullptr;
-  }
-  return &Parsed().emplace(path, std::move(doc)).first->second;
-}
-
 void Lay(const std::string& file, Engine& engine) {
   const SceneFileResult r = LoadSceneFile(file, engine);
   if (!r.ok) std::fprintf(stderr, "hokm: %s\n", r.error.c_str());
@@ -178,6 +157,78 @@ void Build(const NodeDesc& d, Node& n, std::vector<std::pair<Node*, const NodeDe
   for (const auto& c : d.children) Build(c, n.AddChild(c.name), made);
 }
 
+// A file read so far: its document and, once read without fault, its nodes, so later loads only
+// build.
+struct ParsedScene {
+  json doc;
+  bool read = false;
+  std::vector<NodeDesc> roots;
+};
+
+std::map<std::string, ParsedScene>& Parsed() {
+  static std::map<std::string, ParsedScene> p;
+  return p;
+}
+
+ParsedScene* ParsedFile(const std::string& path, std::string& error) {
+  if (auto it = Parsed().find(path); it != Parsed().end()) return &it->second;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot be read";
+    return nullptr;
+  }
+  json doc = json::parse(in, nullptr, false);
+  if (doc.is_discarded()) {
+    error = path + ": not valid JSON";
+    return nullptr;
+  }
+  return &Parsed().emplace(path, ParsedScene{std::move(doc), false, {}}).first->second;
+}
+
+// Reads the nodes of a document; one line naming the place of the first fault.
+bool ReadRoots(const json& doc, const std::string& name, std::vector<NodeDesc>& roots,
+               std::string& error) {
+  auto nodes = doc.is_object() ? doc.find("nodes") : doc.end();
+  if (!doc.is_object() || nodes == doc.end() || !nodes->is_array()) {
+    error = name + ": /nodes: expected an array";
+    return false;
+  }
+  roots.assign(nodes->size(), NodeDesc{});
+  std::string err;
+  for (size_t i = 0; i < nodes->size(); ++i)
+    if (!ReadNode((*nodes)[i], "/nodes/" + std::to_string(i), roots[i], err, 0)) {
+      error = name + ": " + err;
+      return false;
+    }
+  return true;
+}
+
+SceneFileResult BuildRoots(const std::vector<NodeDesc>& roots, const std::string& name,
+                           Engine& engine, Node* parent) {
+  SceneFileResult r;
+  std::vector<std::pair<Node*, const NodeDesc*>> made;
+  for (const auto& d : roots) {
+    Node& n = parent ? parent->AddChild(d.name) : engine.CreateRoot(d.name);
+    Build(d, n, made);
+    if (d.persistent && !parent) engine.DontDestroyOnLoad(n);
+  }
+  // Switch nodes off before components are added, so only active ones get OnEnable.
+  for (auto& [n, d] : made)
+    if (!d->active) n->SetActive(false);
+  // A component may destroy its node (a duplicate single instance); nothing is freed until all
+  // are added, and destroyed nodes get no more components.
+  engine.BeginDefer();
+  for (auto& [n, d] : made)
+    for (auto& [data, where] : d->components) {
+      if (n->destroyed()) break;
+      std::string e = Registry()[(*data)["type"].get<std::string>()](*n, *data, where);
+      if (!e.empty() && r.error.empty()) r.error = name + ": " + where + ": " + e;
+    }
+  engine.EndDefer();
+  r.ok = r.error.empty();
+  return r;
+}
+
 }  // namespace
 
 void RegisterComponentType(const std::string& type, ComponentFactory factory) {
@@ -216,47 +267,22 @@ SceneFileResult LoadSceneText(const std::string& text, const std::string& name, 
 
 SceneFileResult LoadSceneDocument(const json& doc, const std::string& name, Engine& engine,
                                   Node* parent) {
-  SceneFileResult r;
-  auto nodes = doc.is_object() ? doc.find("nodes") : doc.end();
-  if (!doc.is_object() || nodes == doc.end() || !nodes->is_array()) {
-    r.error = name + ": /nodes: expected an array";
-    return r;
-  }
-  std::vector<NodeDesc> roots(nodes->size());
-  std::string err;
-  for (size_t i = 0; i < nodes->size(); ++i)
-    if (!ReadNode((*nodes)[i], "/nodes/" + std::to_string(i), roots[i], err, 0)) {
-      r.error = name + ": " + err;
-      return r;
-    }
-  std::vector<std::pair<Node*, const NodeDesc*>> made;
-  for (const auto& d : roots) {
-    Node& n = parent ? parent->AddChild(d.name) : engine.CreateRoot(d.name);
-    Build(d, n, made);
-    if (d.persistent && !parent) engine.DontDestroyOnLoad(n);
-  }
-  // Switch nodes off before components are added, so only active ones get OnEnable.
-  for (auto& [n, d] : made)
-    if (!d->active) n->SetActive(false);
-  // A component may destroy its node (a duplicate single instance); nothing is freed until all
-  // are added, and destroyed nodes get no more components.
-  engine.BeginDefer();
-  for (auto& [n, d] : made)
-    for (auto& [data, where] : d->components) {
-      if (n->destroyed()) break;
-      std::string e = Registry()[(*data)["type"].get<std::string>()](*n, *data, where);
-      if (!e.empty() && r.error.empty()) r.error = name + ": " + where + ": " + e;
-    }
-  engine.EndDefer();
-  r.ok = r.error.empty();
-  return r;
+  std::vector<NodeDesc> roots;
+  std::string error;
+  if (!ReadRoots(doc, name, roots, error)) return {false, error};
+  return BuildRoots(roots, name, engine, parent);
 }
 
 SceneFileResult LoadSceneFile(const std::string& path, Engine& engine, Node* parent) {
   std::string error;
-  const json* doc = ParsedFile(path, error);
-  if (doc == nullptr) return {false, error};
-  return LoadSceneDocument(*doc, path, engine, parent);
+  ParsedScene* scene = ParsedFile(path, error);
+  if (scene == nullptr) return {false, error};
+  // A file that failed is read again: a component type it names may have been added since.
+  if (!scene->read) {
+    if (!ReadRoots(scene->doc, path, scene->roots, error)) return {false, error};
+    scene->read = true;
+  }
+  return BuildRoots(scene->roots, path, engine, parent);
 }
 
 }  // namespace hokm

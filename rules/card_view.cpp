@@ -69,15 +69,14 @@ bool CardView::BeginSlide(Vec3 end, float scale, float moveTime, float endRotati
   Node& n = node();
   if (moveTime <= 0) {
     targetScale = scale;
-    SetMotionPosition(n, end);
+    n.SetWorldPoseZ(end, endRotation);
     n.localScale.x = scale;
     n.localScale.y = scale;
-    Vec3 r = n.eulerAngles();
-    r.z = endRotation;
-    n.setEulerAngles(r);
     return false;
   }
-  endRotation_ = Begin(n, end, scale, moveTime, endRotation);
+  // Unseen, the slide's rates are never used: only its end is set.
+  endRotation_ = Engine::Get().rendering() ? Begin(n, end, scale, moveTime, endRotation)
+                                           : Aim(end, scale, endRotation);
   StepFrames();
   return true;
 }
@@ -85,10 +84,7 @@ bool CardView::BeginSlide(Vec3 end, float scale, float moveTime, float endRotati
 void CardView::EndSlide() {
   Node& n = node();
   isInGoToPosition = false;
-  SetMotionPosition(n, targetPosition);
-  targetRotation = n.eulerAngles();
-  targetRotation.z = endRotation_;
-  n.setEulerAngles(targetRotation);
+  targetRotation = n.SetWorldPoseZ(targetPosition, endRotation_);
   n.localScale.x = targetScale;
   n.localScale.y = targetScale;
 }

@@ -136,7 +136,13 @@ std::string GameManager::LinkScene(Node& root) {
     return n;
   };
   auto indexed = [&](const std::string& parent, auto& out) {
-    for (size_t i = 0; i < out.size(); ++i) out[i] = find(parent + "/" + std::to_string(i));
+    // The parent found once, its children then by name.
+    Node* p = root.Find(parent);
+    for (size_t i = 0; i < out.size(); ++i) {
+      const std::string name = std::to_string(i);
+      out[i] = p ? p->Find(name) : nullptr;
+      if (out[i] == nullptr && missing.empty()) missing = parent + "/" + name;
+    }
   };
   indexed("slots", slots);
   player1CardPositionsParent = find("anchors/handParent");
@@ -233,24 +239,39 @@ void GameManager::PlaceHandParent(int seat) {
   handParentSeat_ = seat;
 }
 
-GameManager::Pose GameManager::AnchorPose(const Node& anchor) {
+GameManager::Anchor GameManager::HandAnchor(int seat, int handLength, int index) const {
+  if (handLength < 1 || handLength > kCardsPerSuit) handLength = 1, index = 0;
+  index = std::clamp(index, 0, handLength - 1);
+  const int slot = 2 * kCardsPerSuit + (seat == 0 ? 0 : kAnchorSlots / 2 - kCardsPerSuit) +
+                   handLength * (handLength - 1) / 2 + index;
+  return {
+      seat == 0 ? GetHandPosition(handLength, index) : GetAnotherHandPosition(handLength, index),
+      slot};
+}
+
+GameManager::Anchor GameManager::DealAnchor(int seat, int index) const {
+  return seat == 0 ? Anchor{player1CardPositions[index], index}
+                   : Anchor{anotherCardPositions[index], kCardsPerSuit + index};
+}
+
+GameManager::Pose GameManager::AnchorPose(Anchor anchor) {
   // The layouts hang under the hand parent, which stands at one of the four hand placements
   // while cards are laid out; their world poses are worked out once per placement, and again
   // should the hand parent stand elsewhere than when they were.
-  const bool underHand = anchor.parent() && anchor.parent()->parent() == player1CardPositionsParent;
-  if (!underHand || handParentSeat_ < 0) return {MotionPosition(anchor), anchor.eulerAngles().z};
+  const Node& a = *anchor.node;
+  if (handParentSeat_ < 0) return {MotionPosition(a), a.eulerAngles().z};
   PoseCache& cache = anchorPoses_[handParentSeat_];
   const Node& parent = *player1CardPositionsParent;
   if (cache.parentPosition != parent.localPosition ||
       cache.parentRotation != parent.localEulerAngles) {
-    cache.poses.clear();
+    cache.known.fill(false);
     cache.parentPosition = parent.localPosition;
     cache.parentRotation = parent.localEulerAngles;
   }
-  auto it = cache.poses.find(&anchor);
-  if (it != cache.poses.end()) return it->second;
-  const Pose pose{anchor.position(), anchor.eulerAngles().z};
-  cache.poses.emplace(&anchor, pose);
+  if (cache.known[anchor.slot]) return cache.poses[anchor.slot];
+  const Pose pose{a.position(), a.eulerAngles().z};
+  cache.poses[anchor.slot] = pose;
+  cache.known[anchor.slot] = true;
   return pose;
 }
 
@@ -266,9 +287,8 @@ void GameManager::LayOutHand(int seat) {
   for (size_t m = 0; m < hand.size() && m < anchors.size(); ++m) {
     Node& n = ViewOf(*hand[m]).node();
     MoveUnder(n, slots[m]);
-    const Pose a = AnchorPose(*anchors[m]);
-    SetMotionPosition(n, a.position);
-    n.setEulerAngles(anchors[m]->eulerAngles());
+    const Pose a = AnchorPose(DealAnchor(seat, static_cast<int>(m)));
+    n.SetWorldPose(a.position, anchors[m]->eulerAngles());
   }
 }
 
@@ -479,11 +499,11 @@ Routine GameManager::DealPacket(int first, int last) {
       MoveUnder(v.node(), slots[i]);
       const float t = speedmultiplier * kDealMoveTime;
       if (seat == 0) {
-        const Pose a = AnchorPose(*player1CardPositions[i]);
+        const Pose a = AnchorPose(DealAnchor(0, static_cast<int>(i)));
         co_await v.PutCardToHand(a.position, 1, t, a.rotation);
       } else {
         presenter_->PlayShoveSound();
-        const Pose a = AnchorPose(*anotherCardPositions[i]);
+        const Pose a = AnchorPose(DealAnchor(seat, static_cast<int>(i)));
         co_await v.GoToPositionWithScale(a.position, 1, t, a.rotation);
       }
     }
@@ -533,8 +553,7 @@ Routine GameManager::IStartGame() {
   for (Card* c : shuffeledCards) {
     Node& n = ViewOf(*c).node();
     n.localScale = {kSearchScale, kSearchScale, kSearchScale};
-    n.setEulerAngles({0, 0, 0});
-    n.setPosition(centre);
+    n.SetWorldPose(centre, {0, 0, 0});
   }
 
   co_await DealPacket(0, kFirstPacketEnd);
@@ -731,9 +750,8 @@ Routine GameManager::CorrectHandsCardAfterPlace(int playerCounter, float _delayT
     PlaceHandParent(playerCounter);
     const int n = static_cast<int>(hand.size());
     for (int i = n - 1; i >= 0; --i) {
-      const Node* a = playerCounter == 0 ? GetHandPosition(n, i) : GetAnotherHandPosition(n, i);
       CardView& v = ViewOf(*hand[i]);
-      const Pose to = AnchorPose(*a);
+      const Pose to = AnchorPose(HandAnchor(playerCounter, n, i));
       if (v.BeginSlide(to.position, v.node().localScale.x, _delayTime, to.rotation))
         moving[count++] = &v;
     }
@@ -964,10 +982,10 @@ Routine GameManager::LayOutRestoredCards() {
       MoveUnder(v.node(), slots[i]);
       PlaceHandParent(seat);
       if (seat == 0) {
-        const Pose a = AnchorPose(*player1CardPositions[i]);
+        const Pose a = AnchorPose(DealAnchor(0, static_cast<int>(i)));
         co_await v.PutCardToHand(a.position, 1, 0, a.rotation);
       } else {
-        const Pose a = AnchorPose(*anotherCardPositions[i]);
+        const Pose a = AnchorPose(DealAnchor(seat, static_cast<int>(i)));
         co_await v.GoToPositionWithScale(a.position, 1, 0, a.rotation);
       }
     }

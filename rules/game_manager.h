@@ -177,8 +177,17 @@ class GameManager : public Component, public TableState, public SingleInstance<G
     Vec3 position;
     float rotation;
   };
+  // A layout anchor under the hand parent and its place in the pose cache.
+  struct Anchor {
+    const Node* node;
+    int slot;
+  };
+  // The anchor of card `index` of a hand of `handLength` (GetHandPosition's or
+  // GetAnotherHandPosition's), and the anchor a dealt card `index` goes to, by seat.
+  Anchor HandAnchor(int seat, int handLength, int index) const;
+  Anchor DealAnchor(int seat, int index) const;
   // An anchor's world position and z rotation.
-  Pose AnchorPose(const Node& anchor);
+  Pose AnchorPose(Anchor anchor);
   // The steps of a resume: what the record shows, its cards, the hand's trump, card memory and
   // counts, and the cards laid out where they were.
   Routine Resume(SavedMatch saved, SavedPositionKind kind);
@@ -209,10 +218,14 @@ class GameManager : public Component, public TableState, public SingleInstance<G
   bool handStarting_ = false;
   // The placement the hand parent stands at, or -1 elsewhere.
   int handParentSeat_ = -1;
+  // Two sets of 13 deal anchors, two of 91 hand anchors (hand lengths 1 to 13).
+  static constexpr int kAnchorSlots =
+      2 * kCardsPerSuit + 2 * kCardsPerSuit * (kCardsPerSuit + 1) / 2;
   struct PoseCache {
     Vec3 parentPosition{};
     Vec3 parentRotation{};
-    std::unordered_map<const Node*, Pose> poses;
+    std::array<Pose, kAnchorSlots> poses{};
+    std::array<bool, kAnchorSlots> known{};
   };
   std::array<PoseCache, kSeatCount> anchorPoses_;
   PlayBy nextPlayBy_ = PlayBy::Human;

@@ -73,10 +73,11 @@ void MatchWriter::Apply(const Write& w) {
       db.SetResumeOff();
       break;
     case Op::HandCards: {
-      std::vector<StoredCard> hand;
-      hand.reserve(w.count);
-      for (int i = 0; i < w.count; ++i) hand.push_back(ToStoredCard(*w.cards[i]));
-      db.SetHandCards(hand, w.a);
+      std::array<StoredCard, 13> hand;
+      for (int i = 0; i < w.count; ++i) hand[i] = ToStoredCard(*w.cards[i]);
+      db.SetHandCards(std::span<const StoredCard>(hand.data(), w.count), w.a);
+      if (w.a >= 0 && w.a < static_cast<int>(applied_.size()))
+        applied_[w.a] = {true, w.count, w.cards};
       break;
     }
     case Op::FieldCard:
@@ -157,6 +158,11 @@ void MatchWriter::SetHandCards(const std::vector<Card*>& cards, int id) {
   Write w{Op::HandCards, id};
   w.count = static_cast<uint8_t>(std::min(cards.size(), w.cards.size()));
   std::copy_n(cards.begin(), w.count, w.cards.begin());
+  if (db_ != nullptr && id >= 0 && id < static_cast<int>(asked_.size())) {
+    const Hand hand{true, w.count, w.cards};
+    if (asked_[id] == hand) return;
+    asked_[id] = hand;
+  }
   Put(w);
 }
 

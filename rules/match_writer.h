@@ -26,14 +26,20 @@ enum class StepKind { MatchStart, HandStart, Trump, DealEnd, Play, Trick, MatchE
 class MatchWriter final : public CardMemoryStore {
  public:
   // Null writes nothing and reads every default.
-  void Attach(DataBaseHandler* db) { db_ = db; }
+  void Attach(DataBaseHandler* db) {
+    db_ = db;
+    applied_ = asked_ = {};
+  }
   DataBaseHandler* db() const { return db_; }
 
   // Steps do not nest: beginning one while one is open keeps the open one.
   void BeginStep();
   void EndStep(StepKind kind);
   // Forgets the writes of an unfinished step.
-  void DropStep() { ops_.clear(), inStep_ = false; }
+  void DropStep() {
+    ops_.clear(), inStep_ = false;
+    asked_ = applied_;
+  }
   bool InStep() const { return inStep_; }
   // What has been committed is made to survive a power loss: at a hand's end, not every card.
   void Sync();
@@ -113,6 +119,17 @@ class MatchWriter final : public CardMemoryStore {
   };
   void Put(const Write& w);
   void Apply(const Write& w);
+
+  // Each seat's hand as last written to the store and as last asked for (the same outside a
+  // step): a hand written again unchanged, as every seat's is at a trick's end, is left alone.
+  struct Hand {
+    bool known = false;
+    uint8_t count = 0;
+    std::array<const Card*, 13> cards{};
+    bool operator==(const Hand&) const = default;
+  };
+  std::array<Hand, 4> applied_{};
+  std::array<Hand, 4> asked_{};
 
   DataBaseHandler* db_ = nullptr;
   bool inStep_ = false;

@@ -2,14 +2,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include "persistence/data_base_handler.h"
 #include "platform/advert_service.h"
 #include "platform/http.h"
 #include "platform/notifications.h"
-#include "platform/prefs_backend.h"
+#include "platform/prefs.h"
 #include "platform/scene_file.h"
 #include "platform/wall_clock.h"
 #include "services/curl_http.h"
@@ -52,11 +51,12 @@ bool InstallDesktopServices(const DesktopServicesOptions& options, std::string& 
 
   AdvertService::Install(std::make_unique<DesktopAdvertService>(config.adverts));
   HttpClient::Install(std::make_unique<CurlHttpClient>());
-  const std::string db = options.dataDir.empty()
-                             ? std::string(":memory:")
-                             : (std::filesystem::path(options.dataDir) / kPrefsFileName).string();
+  sqlite3* file = options.stores ? options.stores->Database() : nullptr;
+  auto schedule =
+      file ? std::make_unique<ReminderStore>(file) : std::make_unique<ReminderStore>(":memory:");
   NotificationService::Install(std::make_unique<DesktopNotificationService>(
-      std::make_unique<ReminderStore>(db), options.prefs, config.notificationPermission));
+      std::move(schedule), options.stores ? &options.stores->Plain() : nullptr,
+      config.notificationPermission));
   NotificationService::SetStartTask([] {
     DataBaseHandler* handler = DataBaseHandler::Instance();
     NotificationService* service = NotificationService::Get();

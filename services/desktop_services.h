@@ -6,11 +6,12 @@
 
 namespace hokm {
 
-class PlainPrefs;
+class PrefStores;
 
 struct DesktopServicesOptions {
-  std::string dataDir;  // the folder of the program's SQLite file
-  PlainPrefs* prefs = nullptr;
+  // The run's stores; the reminder schedule is kept in their SQLite file (in memory when they
+  // have none). They outlive the services.
+  PrefStores* stores = nullptr;
   std::string advertWords;  // --ads
   std::string configUrl;    // --config-url; else $HOKM_CONFIG_URL; else the shipped value
 };

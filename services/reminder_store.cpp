@@ -70,17 +70,30 @@ void BindScheduled(Statement& s, const std::string& channel, const Notification&
 ReminderStore::ReminderStore(const std::string& path) {
   if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
           SQLITE_OK ||
-      sqlite3_busy_timeout(db_, 2000) != SQLITE_OK ||
-      sqlite3_exec(db_, kCreate, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      sqlite3_busy_timeout(db_, 2000) != SQLITE_OK) {
     std::fprintf(stderr, "hokm: the reminder schedule in %s cannot be used: %s\n", path.c_str(),
                  db_ ? sqlite3_errmsg(db_) : "out of memory");
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    return;
   }
+  CreateTable(path);
+}
+
+ReminderStore::ReminderStore(sqlite3* shared) : db_(shared), owned_(false) {
+  if (db_) CreateTable(sqlite3_db_filename(db_, "main"));
+}
+
+void ReminderStore::CreateTable(const std::string& name) {
+  if (db_ == nullptr || sqlite3_exec(db_, kCreate, nullptr, nullptr, nullptr) == SQLITE_OK) return;
+  std::fprintf(stderr, "hokm: the reminder schedule in %s cannot be used: %s\n", name.c_str(),
+               sqlite3_errmsg(db_));
+  if (owned_) sqlite3_close_v2(db_);
+  db_ = nullptr;
 }
 
 ReminderStore::~ReminderStore() {
-  if (db_) sqlite3_close_v2(db_);
+  if (db_ && owned_) sqlite3_close_v2(db_);
 }
 
 int ReminderStore::Add(const std::string& channel, const Notification& n) {

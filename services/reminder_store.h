@@ -25,6 +25,9 @@ class ReminderStore {
   // Opens (and creates the table in) the file; ":memory:" keeps it in memory. `ok()` says
   // whether it opened; a store that did not open keeps nothing and answers "unknown".
   explicit ReminderStore(const std::string& path);
+  // The table in a file another part has open (the preference stores' connection, which must
+  // outlive this store).
+  explicit ReminderStore(sqlite3* shared);
   ~ReminderStore();
   ReminderStore(const ReminderStore&) = delete;
   ReminderStore& operator=(const ReminderStore&) = delete;
@@ -38,7 +41,10 @@ class ReminderStore {
   std::vector<StoredNotification> All() const;
 
  private:
+  void CreateTable(const std::string& name);
+
   sqlite3* db_ = nullptr;
+  bool owned_ = true;
 };
 
 }  // namespace hokm

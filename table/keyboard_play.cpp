@@ -8,6 +8,8 @@
 #include "platform/ui/widgets.h"
 #include "rules/card_view.h"
 #include "rules/game_manager.h"
+#include "table/rules_screen.h"
+#include "table/ui_dump.h"
 
 namespace hokm {
 
@@ -108,8 +110,10 @@ std::vector<Button*> KeyboardPlay::ReachableButtons() const {
 std::vector<Card*> KeyboardPlay::LegalCards(const GameManager& gm) const {
   std::vector<Card*> out;
   if (!gm.HumanMayAct()) return out;
+  // Only cards a tap could reach: none while a dialog or the rules cover the hand.
+  Vec2 tap{};
   for (Card* c : gm.players[0].cards)
-    if (gm.CanPlaceCard(*c)) out.push_back(c);
+    if (gm.CanPlaceCard(*c) && CardTapPoint(gm.ViewOf(*c).node(), tap)) out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [&](const Card* a, const Card* b) {
     return gm.ViewOf(*a).node().position().x < gm.ViewOf(*b).node().position().x;
   });
@@ -172,8 +176,11 @@ void KeyboardPlay::Update() {
     else
       MoveButton(step);
   }
-  if (in.GetKeyUp(Key::Up)) MoveButton(-1);
-  if (in.GetKeyUp(Key::Down)) MoveButton(1);
+  // Over the rules the up and down arrows scroll the text.
+  if (!RulesScreen::Covering()) {
+    if (in.GetKeyUp(Key::Up)) MoveButton(-1);
+    if (in.GetKeyUp(Key::Down)) MoveButton(1);
+  }
   if (in.GetKeyUp(Key::Enter)) {
     if (Button* b = focusedButton()) {
       button_ = nullptr;

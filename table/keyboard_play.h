@@ -1,9 +1,10 @@
 #pragma once
 // The whole game by keyboard. Left and right move a visible focus across the human's legal cards
-// while seat 0 may play; up and down (and left and right at other times) across the buttons a
-// pointer could press now; Enter plays the card or presses the button; the digits 1-7 choose the
-// trump while the trump panel is up (5-7 the no-trump variants, when offered). Escape stays the
-// back key of each screen. Lives for the whole run.
+// that a tap could reach while seat 0 may play; up and down (and left and right at other times)
+// across the buttons a pointer could press now (over the rules up and down scroll instead); Enter
+// plays the card or presses the button; the digits 1-7 choose the trump while the trump panel is up
+// (5-7 the no-trump variants, when offered). Escape stays the back key of each screen. Lives for
+// the whole run.
 #include <vector>
 
 #include "platform/engine.h"

@@ -100,8 +100,29 @@ void TableScreen::OnDestroy() {
 
 void TableScreen::Update() {
   MirrorPanels();
-  if (PointerInput::Get().GetKeyUp(Key::Back))
-    if (Node* exit = exitPanel.Get(&node()); exit && !exit->activeSelf()) Open(*exit);
+  PointerInput& in = PointerInput::Get();
+  if (in.GetKeyUp(Key::L)) ToggleLastTrickByKey();
+  if (!in.GetKeyUp(Key::Back)) return;
+  // The back key puts the last trick away first.
+  if (follow_ && follow_->lastTrickShown())
+    follow_->HideLastTrick();
+  else if (Node* exit = exitPanel.Get(&node()); exit && !exit->activeSelf())
+    Open(*exit);
+}
+
+void TableScreen::ToggleLastTrickByKey() {
+  if (follow_ == nullptr) return;
+  if (follow_->lastTrickShown()) {
+    follow_->HideLastTrick();
+    return;
+  }
+  // As the header's control does, and only while a pointer could press it (no dialog over it).
+  Button* b = follow_->lastTrickButton.Get(&follow_->node());
+  if (b == nullptr || !b->interactable || !b->isActiveAndEnabled()) return;
+  Vec3 c[4];
+  b->node().GetComponent<RectTransform>()->CanvasCorners(c);
+  const Vec2 centre{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+  if (FindHandler<Button>(PointerInput::Get().Raycast(centre)) == b) b->Press();
 }
 
 void TableScreen::MirrorPanels() {

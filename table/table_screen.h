@@ -123,6 +123,8 @@ class TableScreen : public Component, public TablePresenter, public SingleInstan
   void Show(SceneLink<Node>& link, bool on);
   void FadeTo(const char* scene);
   void MirrorPanels();
+  // L: the last trick shown or put away, as by the header's control.
+  void ToggleLastTrickByKey();
 
   GameManager* table_ = nullptr;
   Node* hokmIcon_ = nullptr;

@@ -13,6 +13,7 @@
 #include "table/lang_switcher.h"
 #include "table/localized_text.h"
 #include "table/panels.h"
+#include "table/rules_screen.h"
 #include "table/run_holders.h"
 #include "table/screen_types.h"
 #include "table/seat_badges.h"
@@ -267,6 +268,7 @@ void RegisterTableScreenTypes() {
   RegisterCoreType();
   RegisterTypes();
   RegisterOperations();
+  RegisterRulesScreen();
 }
 
 std::string TableScreenSceneFile() {

@@ -285,6 +285,8 @@ def home_scene():
                pos=(0, -455), size=(620, 120), color=BLUE, font_size=48),
         mirrored(button("Stats", [call("StatsScreen.Open")], "آمار", "Stats", pos=(425, -455),
                         size=(190, 120), color="#00000080", font_size=40)),
+        # Across the resume control from the statistics.
+        T.rules_button((-425, -455), (190, 120)),
         *icon_row(),
         *bottom_row(),
         setup_panel(),
@@ -303,6 +305,7 @@ def home_scene():
             "msgboxfreeCoin": C + "/FreeCoinDialog", "wheelmanager": C + "/WheelDialog"}
     return {"nodes": [
         canvas,
+        T.rules_screen(),
         node("Services", services(C)["components"] + [menu]),
     ]}
 

@@ -161,6 +161,8 @@ def settings_screen(canvas, avatars=True):
         label("LooksCaption", "ظاهر بازی (برای خرید لمس کنید)", "Looks (tap to shop)", 34,
               CAPTION, pos=(0, -165), size=(800, 56)),
         looks,
+        # The rules, from the title row's leading corner.
+        T.rules_button((-370, BOX_H / 2 - 85), (190, 90), font_size=36, color=BLUE),
     ]
     if avatars:
         kids.append(button("Avatars", [call("avatarCtrl.show")], "چهره", "Avatar",

@@ -457,6 +457,23 @@ def history_panel():
     ], active=False)
 
 
+RULES = "RulesCanvas/RulesScreen"
+
+
+def rules_screen():
+    """The rules: a canvas of its own over the scene's others (the version label's too); the
+    screen lays its own text out when it opens (table/rules_screen.cpp)."""
+    return node("RulesCanvas", [{"type": "Canvas", "sortingOrder": 10}], [
+        node("RulesScreen", [image("#0E2A1C", raycast=True, **FULL), {"type": "RulesScreen"}],
+             active=False)])
+
+
+def rules_button(pos, size, font_size=40, color="#00000080"):
+    """A control that opens the rules; it stands on the other side in Farsi."""
+    return mirrored(button("Rules", [call("RulesScreen.Open", RULES)], "قوانین", "Rules",
+                           pos=pos, size=size, color=color, font_size=font_size))
+
+
 def table_dialogs():
     c = "TableCanvas"
     leave_text = [label("Body", "بازی ذخیره می‌شود و بعداً می‌توانید آن را ادامه دهید.",
@@ -574,6 +591,7 @@ def table_scene():
         node("NoPic", [{"type": "SpriteRenderer", "sprite": "art/icons/not_allowed.png",
                         "size": [0.8, 0.8], "sortingOrder": 60}], active=False),
         canvas,
+        rules_screen(),
         services(c),
         node("Screen", [screen]),
     ]

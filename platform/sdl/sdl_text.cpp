@@ -66,6 +66,35 @@ float TextCache::RunWidth(const TextRun& run, const std::vector<TTF_Font*>& chai
   return static_cast<float>(w);
 }
 
+namespace {
+
+// Puts a run's white glyphs into the block, keeping what is there: lines set closer than the
+// fonts' height overlap, and a copy would cut off the descents of the line above.
+void MergeGlyphs(SDL_Surface& run, SDL_Surface& block, int x, int y) {
+  SDL_Surface* src = run.format->format == SDL_PIXELFORMAT_ARGB8888
+                         ? &run
+                         : SDL_ConvertSurfaceFormat(&run, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (src == nullptr) return;
+  SDL_LockSurface(src);
+  SDL_LockSurface(&block);
+  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int x1 = std::min(block.w, x + src->w), y1 = std::min(block.h, y + src->h);
+  for (int by = y0; by < y1; ++by) {
+    const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
+                                                       (by - y) * src->pitch);
+    auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(block.pixels) + by * block.pitch);
+    for (int bx = x0; bx < x1; ++bx) {
+      const Uint32 a = std::max(from[bx - x] >> 24, to[bx] >> 24);
+      to[bx] = (a << 24) | 0x00FFFFFFu;
+    }
+  }
+  SDL_UnlockSurface(&block);
+  SDL_UnlockSurface(src);
+  if (src != &run) SDL_FreeSurface(src);
+}
+
+}  // namespace
+
 SDL_Surface* TextCache::Render(const std::string& utf8, const std::string& font, int px, bool rtl,
                                float wrapWidth, int align, float lineSpacing) {
   std::vector<TTF_Font*> chain;
@@ -121,7 +150,9 @@ SDL_Surface* TextCache::Render(const std::string& utf8, const std::string& font,
     lineWidths.push_back(x);
     blockW = std::max(blockW, x);
   }
-  const int blockH = std::max(1, static_cast<int>(lines.size()) * lineHeight);
+  // The last line keeps its descent when lines are set closer than the fonts' own height.
+  const int lineCount = static_cast<int>(lines.size());
+  const int blockH = std::max(1, (lineCount - 1) * lineHeight + ascent + descent);
   SDL_Surface* out =
       SDL_CreateRGBSurfaceWithFormat(0, blockW, blockH, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!out) {
@@ -133,9 +164,7 @@ SDL_Surface* TextCache::Render(const std::string& utf8, const std::string& font,
     // Each line sits in the block by the widget's horizontal alignment.
     const int free = blockW - lineWidths[pc.line];
     const int shift = align == 0 ? 0 : align == 1 ? free / 2 : free;
-    SDL_SetSurfaceBlendMode(pc.s, SDL_BLENDMODE_NONE);
-    SDL_Rect dst{pc.x + shift, pc.y, pc.s->w, pc.s->h};
-    SDL_BlitSurface(pc.s, nullptr, out, &dst);
+    MergeGlyphs(*pc.s, *out, pc.x + shift, pc.y);
     SDL_FreeSurface(pc.s);
   }
   ++renders_;

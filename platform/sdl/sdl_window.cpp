@@ -130,6 +130,15 @@ bool MapKey(SDL_Keycode k, Key& out) {
     case SDLK_SPACE:
       out = Key::Space;
       return true;
+    case SDLK_PAGEUP:
+      out = Key::PageUp;
+      return true;
+    case SDLK_PAGEDOWN:
+      out = Key::PageDown;
+      return true;
+    case SDLK_l:
+      out = Key::L;
+      return true;
     default:
       if (k >= SDLK_1 && k <= SDLK_7) {
         out = static_cast<Key>(static_cast<int>(Key::Digit1) + (k - SDLK_1));

@@ -9,6 +9,7 @@
 // that and every later movement); a release sends up, a click when no drag started and the
 // release is over the pressed object, then (after a drag) a drop on the drop target under the
 // pointer, the dragged object itself ignored, and the end of the drag.
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -87,7 +88,10 @@ enum class Key {
   Digit4,
   Digit5,
   Digit6,
-  Digit7
+  Digit7,
+  PageUp,
+  PageDown,
+  L
 };
 
 class PointerInput {
@@ -109,6 +113,8 @@ class PointerInput {
   void KeyUp(Key k);
   // Keys released since the last EndFrame; the frame loop calls EndFrame after each frame.
   bool GetKeyUp(Key k) const;
+  // Takes a released key for the caller alone: nothing later in the frame sees it.
+  void ConsumeKeyUp(Key k) { std::erase(released_, k); }
   bool GetKey(Key k) const;
   void EndFrame();
 

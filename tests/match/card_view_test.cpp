@@ -86,7 +86,10 @@ TEST_P(CardViewTest, TiltsNearZeroTurnTheShortWay) {
     node_->setEulerAngles({0, 0, c.from});
     const float t = 0.5f;
     RoutineRef ref = view_->StartRoutine(view_->GoToPositionWithScale({0, 0, 0}, 1, t, c.to));
-    EXPECT_NEAR(view_->co_rotate * t, c.turn, 1e-3f) << c.from << " to " << c.to;
+    // Unseen, no rate is worked out: only the end counts.
+    if (GetParam() != 2) {
+      EXPECT_NEAR(view_->co_rotate * t, c.turn, 1e-3f) << c.from << " to " << c.to;
+    }
     ASSERT_TRUE(HeadlessLoop::RunUntil([&] { return !ref.IsRunning(); }, 5, GetParam() != 0));
     EXPECT_NEAR(node_->eulerAngles().z, NormalizeAngle(c.to), 1e-3f);
   }

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "persistence/pref_keys.h"
+#include "tests/platform/stores_copy.h"
 
 namespace hokm {
 namespace {
@@ -158,16 +159,16 @@ TEST(DataBaseHandlerDisk, SettingsReachTheFileAtOnceAndABatchDefersThem) {
     DataBaseHandler db(*stores);
     db.setSpeed(3);
     db.AddCoinCount(20);
-    EXPECT_EQ(PrefStores::OpenForReading(dir).stores->Obscured().GetInt("speed"), 3);
-    EXPECT_EQ(PrefStores::OpenForReading(dir).stores->Obscured().GetInt("coincount"), 70);
+    EXPECT_EQ(ReadWhatACrashWouldLeave(dir)->Obscured().GetInt("speed"), 3);
+    EXPECT_EQ(ReadWhatACrashWouldLeave(dir)->Obscured().GetInt("coincount"), 70);
     {
       PrefsBatch batch(db.Stores());
       db.SetCurrAvatar(4);
       db.AddCoinCount(-30);
-      EXPECT_FALSE(PrefStores::OpenForReading(dir).stores->Obscured().HasKey("avatarcurr"));
-      EXPECT_EQ(PrefStores::OpenForReading(dir).stores->Obscured().GetInt("coincount"), 70);
+      EXPECT_FALSE(ReadWhatACrashWouldLeave(dir)->Obscured().HasKey("avatarcurr"));
+      EXPECT_EQ(ReadWhatACrashWouldLeave(dir)->Obscured().GetInt("coincount"), 70);
     }
-    EXPECT_EQ(PrefStores::OpenForReading(dir).stores->Obscured().GetInt("avatarcurr"), 4);
+    EXPECT_EQ(ReadWhatACrashWouldLeave(dir)->Obscured().GetInt("avatarcurr"), 4);
   }
   auto stores = PrefStores::Open(dir);
   DataBaseHandler db(*stores);

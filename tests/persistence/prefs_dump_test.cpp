@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -89,6 +90,60 @@ TEST_F(PrefsDumpTest, AMissingFolderDumpsEmptyAndIsNotCreated) {
       nlohmann::json::parse(r.out),
       nlohmann::json::parse(R"({"prefs": {}, "obscured": {}, "unreadable": [], "stats": {}})"));
   EXPECT_FALSE(fs::exists(dir_ / "none"));
+}
+
+// The names, sizes and times of a folder's files.
+std::string Listing(const fs::path& dir) {
+  std::string out;
+  for (const auto& e : fs::directory_iterator(dir))
+    out += e.path().filename().string() + " " + std::to_string(e.file_size()) + " " +
+           std::to_string(e.last_write_time().time_since_epoch().count()) + "\n";
+  return out;
+}
+
+TEST_F(PrefsDumpTest, AStoreARunningGameHoldsIsRefusedInOneLine) {
+  const std::string data = (dir_ / "data").string();
+  auto stores = PrefStores::Open(data);
+  DataBaseHandler db(*stores);
+  db.AddCoinCount(20);
+  const std::string before = Listing(data);
+  Result r = Hokm("prefs dump --data-dir " + data, dir_ / "err");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "hokm: the data folder " + data +
+                       " is in use by a running hokm process; its stores can be read once it "
+                       "has closed\n");
+  EXPECT_EQ(Listing(data), before);
+  // The game goes on saving.
+  db.AddCoinCount(1);
+  EXPECT_EQ(db.GetCoinCoint(), 71);
+}
+
+TEST_F(PrefsDumpTest, AStoreLeftByAKilledRunShowsItsLastStepAndIsLeftAsItIs) {
+  const std::string data = (dir_ / "data").string();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Saved, then gone without closing: the last step is only in the log.
+    auto stores = PrefStores::Open(data);
+    DataBaseHandler db(*stores);
+    db.AddCoinCount(20);
+    db.setSpeed(2);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(fs::exists(data + "/prefs.db-wal"));
+  const std::string before = Listing(data);
+  Result r = Hokm("prefs dump --data-dir " + data, dir_ / "err");
+  ASSERT_EQ(r.code, 0) << r.err;
+  nlohmann::json j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["obscured"]["coincount"], 70);
+  EXPECT_EQ(j["obscured"]["speed"], 2);
+  EXPECT_EQ(Listing(data), before);
+  // The next run takes the store over as the killed one left it.
+  auto stores = PrefStores::Open(data);
+  EXPECT_EQ(DataBaseHandler(*stores).GetCoinCoint(), 70);
 }
 
 TEST_F(PrefsDumpTest, AWrongWordIsAUsageError) {

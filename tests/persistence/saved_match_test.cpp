@@ -14,6 +14,13 @@ TEST(CardTextTest, WritesSuitCodeSeatAndRawRank) {
   EXPECT_EQ(CardText(3, 3, 1), "ka/p3/1*");
   EXPECT_EQ(CardText(1, 0, 0), "pi/p0/0*");
   EXPECT_EQ(CardText(2, 2, 9), "ke/p2/9*");
+  // Outside the real cards the same rule: unknown suits as "ka", numbers as they are.
+  EXPECT_EQ(CardText(7, 4, 13), "ka/p4/13*");
+  EXPECT_EQ(CardText(-1, -2, -3), "ka/p-2/-3*");
+  std::string appended = "x*";
+  AppendCardText(appended, 0, 0, 1);
+  AppendCardText(appended, 2, 5, 0);
+  EXPECT_EQ(appended, "x*de/p0/1*ke/p5/0*");
 }
 
 TEST(CardTextTest, EveryCardAndSeatSurvivesTheRoundTrip) {

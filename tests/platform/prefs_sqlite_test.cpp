@@ -397,15 +397,21 @@ TEST_F(PrefsSqliteTest, ReadingOnlyNeitherCreatesNorRepairs) {
   EXPECT_FALSE(fs::exists(dir_ / "absent"));
 
   WriteSample();
-  auto writer = Open();  // still open elsewhere while we look
+  auto writer = Open();
   writer->Obscured().SetInt("speed", 3);
   writer->Save();
+  // A running store locks its file: a look says so and waits for nothing.
+  PrefsOpenResult held = PrefStores::OpenForReading(dir_.string());
+  EXPECT_FALSE(held.stores);
+  EXPECT_TRUE(held.inUse);
+  EXPECT_NE(held.error.find("in use by a running hokm process"), std::string::npos) << held.error;
+  writer.reset();
   auto reader = PrefStores::OpenForReading(dir_.string()).stores;
+  ASSERT_TRUE(reader);
   PrefsSnapshot snap = reader->Snapshot();
   EXPECT_EQ(snap.obscured.at("speed"), PrefValue(3));
   EXPECT_EQ(snap.obscured.at("sfx"), PrefValue(false));
   EXPECT_EQ(snap.plain.at("lang"), PrefValue(1));
-  writer.reset();
   reader.reset();
 
   WriteBytes(db_, "garbage");
@@ -422,18 +428,15 @@ TEST_F(PrefsSqliteTest, CountersAreAPlainTableOfTheirOwnAndAFailedCommitKeepsThe
     s->Counters().Set(2, "matches_won", 7);
     s->Obscured().SetInt("coins", 5);
     s->Save();
-    // A writer that holds the file makes the next commit fail; its counts stay pending.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(db_.c_str(), &other), SQLITE_OK);
-    sqlite3_busy_timeout(other, 0);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // A transaction left open on the file's connection makes the next commit fail; its counts
+    // stay pending.
+    ASSERT_EQ(sqlite3_exec(s->Database(), "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
     s->Counters().Add(2, "matches_won", 1);
     ::testing::internal::CaptureStderr();
     s->Save();
     ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(s->HasPendingWrites());
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    sqlite3_exec(s->Database(), "ROLLBACK", nullptr, nullptr, nullptr);
     s->Save();
     EXPECT_FALSE(s->HasPendingWrites());
   }
@@ -635,12 +638,15 @@ TEST_F(PrefsSqliteTest, ASecondOpenOfAHeldFolderIsRefusedAndTheFirstGoesOn) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(PrefStores::Open(dir_.string()), nullptr);
   EXPECT_EQ(CountLines(::testing::internal::GetCapturedStderr()), 1);
-  // A look is no write, so it is let in.
-  EXPECT_TRUE(PrefStores::OpenForReading(dir_.string()).stores);
+  // A look is refused too, in one line, and leaves the first alone.
+  PrefsOpenResult look = PrefStores::OpenForReading(dir_.string());
+  EXPECT_FALSE(look.stores);
+  EXPECT_TRUE(look.inUse);
 
   first->Obscured().SetInt("coincount", 61);
   first->Save();
   first.reset();
+  EXPECT_EQ(PrefStores::OpenForReading(dir_.string()).stores->Obscured().GetInt("coincount"), 61);
   auto again = Open();
   EXPECT_EQ(again->Obscured().GetInt("coincount"), 61);
 }

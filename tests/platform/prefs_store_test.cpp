@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/prefs.h"
+#include "tests/platform/stores_copy.h"
 
 namespace hokm {
 namespace {
@@ -30,10 +31,10 @@ class PrefStoreTest : public ::testing::TestWithParam<Backend> {
   std::unique_ptr<PrefStores> OpenMain() {
     return GetParam() == Backend::Memory ? PrefStores::InMemory(disk_) : PrefStores::Open(dir_);
   }
-  // A second, independent view of what has been saved so far (the folder is held by the first).
+  // A second, independent view of what has been saved so far: what a crash now would leave.
   std::unique_ptr<PrefStores> OpenAnother() {
     return GetParam() == Backend::Memory ? PrefStores::InMemory(disk_)
-                                         : PrefStores::OpenForReading(dir_).stores;
+                                         : ReadWhatACrashWouldLeave(dir_);
   }
   void Reopen() {
     stores_.reset();

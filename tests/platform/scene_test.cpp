@@ -88,6 +88,55 @@ TEST_F(SceneGraph, WorldTransformsFollowEveryChangeUpTheChain) {
   ExpectNear(leaf.TransformPoint({1, 0, 0}), {-3, 0, 0});
 }
 
+// The pose calls that look at the parent once give the very numbers of the reads and writes they
+// stand for, at the root, under a parent that only moves and under one turned and scaled.
+TEST_F(SceneGraph, PoseCallsMatchTheSeparateReadsAndWritesBitForBit) {
+  struct Case {
+    const char* name;
+    Vec3 position, euler, scale;
+    bool root;
+  };
+  const Case cases[] = {{"root", {}, {}, {1, 1, 1}, true},
+                        {"moving parent", {0.5f, -3.9f, 0}, {}, {1, 1, 1}, false},
+                        {"turned parent", {2.5f, 3.3f, 0}, {0, 0, 90}, {1, 1, 1}, false},
+                        {"scaled, tilted parent", {1, 2, 0}, {0, 20, 33}, {0.7f, 0.7f, 1}, false}};
+  const auto same = [](Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine::Get().Reset();
+    Node& top = Engine::Get().CreateRoot("top");
+    top.localPosition = c.position;
+    top.localEulerAngles = c.euler;
+    top.localScale = c.scale;
+    Node& parent = top.AddChild("parent");
+    parent.localPosition = {0.25f, 0.1f, 0};
+    Node* nodes[2];
+    for (Node*& n : nodes) {
+      n = c.root ? &Engine::Get().CreateRoot("n") : &parent.AddChild("n");
+      n->localPosition = {0.3f, -1.7f, 0.01f};
+      n->localEulerAngles = {0, 10, 355};
+    }
+    Node& a = *nodes[0];
+    Node& b = *nodes[1];
+    Vec3 p, e;
+    a.GetWorldPose(p, e);
+    EXPECT_TRUE(same(p, b.position()) && same(e, b.eulerAngles()));
+    a.SetWorldPose({1.1f, 2.2f, 0.3f}, {0, 5, 370});
+    b.setPosition({1.1f, 2.2f, 0.3f});
+    b.setEulerAngles({0, 5, 370});
+    EXPECT_TRUE(same(a.localPosition, b.localPosition));
+    EXPECT_TRUE(same(a.localEulerAngles, b.localEulerAngles));
+    const Vec3 world = a.SetWorldPoseZ({-0.4f, 0.9f, 0}, -12.5f);
+    b.setPosition({-0.4f, 0.9f, 0});
+    Vec3 r = b.eulerAngles();
+    r.z = -12.5f;
+    b.setEulerAngles(r);
+    EXPECT_TRUE(same(world, r));
+    EXPECT_TRUE(same(a.localPosition, b.localPosition));
+    EXPECT_TRUE(same(a.localEulerAngles, b.localEulerAngles));
+  }
+}
+
 struct Recorder : Component {
   std::vector<std::string>* log;
   std::string name;

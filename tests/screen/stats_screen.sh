@@ -49,11 +49,16 @@ done
 
 open_stats en 1080 1920
 shot stats-en-1080
-# The reset asks first: a press opens the question and the counts stay until it is answered.
+# The reset asks first: a press opens the question and the counts stay until it is answered
+# (the stores are read once the game has gone: a running game holds them).
 tap_at 820 115
 sleep 0.5
 shot stats-en-ask
+close_stats
 check "the reset asks first" [ "$(played)" -eq 16 ]
+open_stats en 1080 1920
+tap_at 820 115
+sleep 0.5
 tap_at 320 865
 sleep 0.5
 shot stats-en-cleared

@@ -130,8 +130,8 @@ TEST_F(Reminder, TheScheduleLivesInItsOwnTableOfThePreferenceFile) {
   {
     auto stores = PrefStores::Open(dir);
     stores->Plain().SetInt(prefkeys::kLang, 1);
-    DesktopNotificationService service(std::make_unique<ReminderStore>(file), &stores->Plain(),
-                                       true);
+    DesktopNotificationService service(std::make_unique<ReminderStore>(stores->Database()),
+                                       &stores->Plain(), true);
     ScheduleDailyReminder(stores->Plain(), service, kTehranNoon);
     id = stores->Plain().GetInt(kNotidKey);
     stores->Save();
@@ -140,11 +140,17 @@ TEST_F(Reminder, TheScheduleLivesInItsOwnTableOfThePreferenceFile) {
     // The next start finds both the identifier and the reminder it names.
     auto stores = PrefStores::Open(dir);
     EXPECT_EQ(stores->Plain().GetInt(kNotidKey), id);
-    ReminderStore store(file);
+    ReminderStore store(stores->Database());
     ASSERT_TRUE(store.ok());
     const auto n = store.Find(id);
     ASSERT_TRUE(n.has_value());
     EXPECT_EQ(n->content.title, "HOKM");
+  }
+  {
+    // With no game running, the file itself holds the table.
+    ReminderStore store(file);
+    ASSERT_TRUE(store.ok());
+    EXPECT_TRUE(store.Find(id).has_value());
   }
   fs::remove_all(dir);
 }

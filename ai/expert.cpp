@@ -1,5 +1,6 @@
 #include "ai/expert.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <utility>
@@ -39,6 +40,158 @@ bool Weaker(int choice, int a, int b) {
   return ra != rb ? ra < rb : a < b;
 }
 
+// Whether the cards played by each seat are known and fit the rest: together exactly the cards
+// gone and on the table, each seat's as many as it has played.
+bool PlaysKnown(const PublicInfo& info) {
+  uint64_t all = 0;
+  const int played = info.team1Tricks + info.team2Tricks;
+  for (int s = 0; s < kSeats; ++s) {
+    const uint64_t m = info.playedBy[static_cast<size_t>(s)];
+    if ((all & m) != 0) return false;
+    all |= m;
+    const int inTrick = (s - info.leader + kSeats) % kSeats < info.trickCount ? 1 : 0;
+    if (std::popcount(m) != played + inTrick) return false;
+  }
+  return all == (info.gone | TrickIds(info));
+}
+
+// C(n, k) for hands of up to 13 cards.
+constexpr std::array<std::array<double, kRanks + 1>, kRanks + 1> MakeBinomials() {
+  std::array<std::array<double, kRanks + 1>, kRanks + 1> c{};
+  for (int n = 0; n <= kRanks; ++n) {
+    c[n][0] = 1;
+    for (int k = 1; k <= n; ++k) c[n][k] = c[n - 1][k - 1] + (k <= n - 1 ? c[n - 1][k] : 0);
+  }
+  return c;
+}
+constexpr auto kBinomial = MakeBinomials();
+constexpr int kFirstCards = 5;
+
+// The chance that the first five of these thirteen cards, dealt in random order, hold more of
+// `trump` than of any other suit (a tie shared among the suits tied).
+double TrumpChoiceChance(uint64_t dealt, int trump) {
+  std::array<int, kSuits> n{};
+  for (int s = 0; s < kSuits; ++s) n[s] = std::popcount(dealt & SuitIds(s));
+  double chance = 0;
+  for (int k0 = 0; k0 <= std::min(n[0], kFirstCards); ++k0) {
+    for (int k1 = 0; k1 <= std::min(n[1], kFirstCards - k0); ++k1) {
+      for (int k2 = 0; k2 <= std::min(n[2], kFirstCards - k0 - k1); ++k2) {
+        const int k3 = kFirstCards - k0 - k1 - k2;
+        if (k3 > n[3]) continue;
+        const std::array<int, kSuits> k = {k0, k1, k2, k3};
+        const int most = std::max({k0, k1, k2, k3});
+        if (k[trump] != most) continue;
+        int tied = 0;
+        for (int v : k) tied += v == most ? 1 : 0;
+        chance += kBinomial[n[0]][k0] * kBinomial[n[1]][k1] * kBinomial[n[2]][k2] *
+                  kBinomial[n[3]][k3] / tied;
+      }
+    }
+  }
+  return chance / kBinomial[kRanks][kFirstCards];
+}
+
+constexpr int kMaxTelling = kSuits * kRanks;
+
+// The telling plays of the other seats, read from the order of play. Empty when the order is
+// not known or does not fit the rest of the information.
+int TellingPlays(const PublicInfo& info, std::array<TellingPlay, kMaxTelling>& out,
+                 const PlayModel& model) {
+  const int played = info.team1Tricks + info.team2Tricks;
+  if (info.plays != kSeats * played + info.trickCount) return 0;
+  uint64_t seen = 0;
+  for (int i = 0; i < info.plays; ++i) {
+    const int id = info.order[static_cast<size_t>(i)];
+    if (id < 0 || id >= kSuits * kRanks || ((seen >> id) & 1) != 0) return 0;
+    seen |= uint64_t{1} << id;
+  }
+  if (seen != (info.gone | TrickIds(info))) return 0;
+  const int trump = TrumpOf(info.choice);
+  auto rank = [&](int id) { return RankValue(info.choice, NumberOfId(id)); };
+  auto laneBit = [&](int id) { return uint32_t{1} << rank(id); };
+  int n = 0;
+  int leader = info.hakem;
+  uint64_t goneBefore = 0;
+  std::array<int, kSuits * kRanks> seatOf{};
+  for (int start = 0; start < info.plays; start += kSeats) {
+    const int count = std::min(kSeats, info.plays - start);
+    const int lead = SuitOfId(info.order[static_cast<size_t>(start)]);
+    int bestSeat = leader;
+    int bestId = info.order[static_cast<size_t>(start)];
+    seatOf[start] = leader;
+    uint64_t inTrick = uint64_t{1} << bestId;
+    for (int k = 1; k < count; ++k) {
+      const int id = info.order[static_cast<size_t>(start + k)];
+      const int seat = (leader + k) % kSeats;
+      seatOf[start + k] = seat;
+      const int suit = SuitOfId(id);
+      const bool bestTrumps = trump >= 0 && SuitOfId(bestId) == trump && lead != trump;
+      const bool beats = suit == SuitOfId(bestId) ? rank(id) > rank(bestId)
+                                                  : (suit == trump && SuitOfId(bestId) != trump);
+      const bool partnerWinning = bestSeat == (seat ^ 2);
+      TellingPlay t;
+      t.seat = seat;
+      t.card = id;
+      const uint64_t outOfPlay = goneBefore | inTrick;
+      uint32_t goneLane = 0;
+      for (int r = 0; r < kRanks; ++r) {
+        if ((outOfPlay >> CardId(suit, NumberOfRank(info.choice, r))) & 1) goneLane |= 1u << r;
+      }
+      t.gone = goneLane;
+      const uint32_t below = laneBit(id) - 1;
+      if (suit == lead && (!beats || partnerWinning)) {
+        // Following without taking the trick: the lowest card of the suit.
+        t.sameJob = below;
+        t.factor = model.followLow;
+      } else if (suit == lead && beats && !bestTrumps) {
+        // Taking the trick: the lowest card that still takes it, surely so for the last seat.
+        t.sameJob = below & ~((laneBit(bestId) << 1) - 1);
+        t.factor = k == kSeats - 1 ? model.winCheapLast : model.winCheap;
+      } else if (suit != lead && suit == trump && beats && !partnerWinning) {
+        // Ruffing: the lowest trump that takes the trick.
+        t.sameJob = SuitOfId(bestId) == trump ? below & ~((laneBit(bestId) << 1) - 1) : below;
+        t.factor = model.ruffLow;
+      }
+      if (t.sameJob != 0 && seat != info.seat && n < kMaxTelling) out[n++] = t;
+      if (beats) {
+        bestSeat = seat;
+        bestId = id;
+      }
+      inTrick |= uint64_t{1} << id;
+    }
+    goneBefore |= inTrick;
+    if (count == kSeats) leader = bestSeat;
+  }
+  // What each seat played after each telling play.
+  for (int i = 0; i < n; ++i) {
+    bool after = false;
+    for (int j = 0; j < info.plays; ++j) {
+      const int id = info.order[static_cast<size_t>(j)];
+      if (after && seatOf[j] == out[i].seat) out[i].later |= uint64_t{1} << id;
+      if (id == out[i].card) after = true;
+    }
+  }
+  return n;
+}
+
+// How likely the telling play was in a world where the seat holds `hand` now: 1 when it held
+// no lower card doing the same job, else its factor. A lower card it held counts only when
+// some card between it and the card played was still out in other hands.
+double PlayChance(const TellingPlay& t, uint64_t hand, int choice) {
+  const int suit = SuitOfId(t.card);
+  const uint64_t heldIds = (hand | t.later) & SuitIds(suit);
+  uint32_t held = 0;
+  for (uint64_t m = heldIds; m != 0; m &= m - 1) {
+    held |= 1u << RankValue(choice, NumberOfId(std::countr_zero(m)));
+  }
+  const uint32_t lower = held & t.sameJob;
+  if (lower == 0) return 1;
+  const int low = std::countr_zero(lower);
+  const int top = RankValue(choice, NumberOfId(t.card));
+  const uint32_t between = ((uint32_t{1} << top) - 1) & ~((uint32_t{2} << low) - 1);
+  return (between & ~held & ~t.gone) != 0 ? t.factor : 1;
+}
+
 }  // namespace
 
 bool IsConsistent(const PublicInfo& info) {
@@ -63,6 +216,30 @@ bool IsConsistent(const PublicInfo& info) {
     trick |= bit;
   }
   return (info.leader + info.trickCount) % kSeats == info.seat;
+}
+
+DealFit::DealFit(const PublicInfo& info, const Config& config)
+    : choice_(info.choice), hakem_(info.hakem), floor_(config.inferenceFloor) {
+  if (config.inference <= 0 || !IsConsistent(info)) return;
+  inferTrump_ = PlaysKnown(info) && info.hakem != info.seat && TrumpOf(info.choice) >= 0;
+  if (inferTrump_) hakemPlayed_ = info.playedBy[static_cast<size_t>(info.hakem)];
+  if (config.inference >= 2) {
+    std::array<TellingPlay, kMaxTelling> telling{};
+    const int n = TellingPlays(info, telling, config.playModel);
+    plays_.assign(telling.begin(), telling.begin() + n);
+  }
+}
+
+double DealFit::operator()(const std::array<uint64_t, kSeats>& hands) const {
+  double f = 1;
+  // The hakem named the trump having seen five of its cards.
+  if (inferTrump_) {
+    f *= TrumpChoiceChance(hands[static_cast<size_t>(hakem_)] | hakemPlayed_, choice_);
+  }
+  for (const TellingPlay& t : plays_) {
+    f *= PlayChance(t, hands[static_cast<size_t>(t.seat)], choice_);
+  }
+  return floor_ + (1 - floor_) * f;
 }
 
 Decision ChooseCard(const PublicInfo& info, uint64_t seed, const Config& config) {
@@ -116,11 +293,16 @@ Decision ChooseCard(const PublicInfo& info, uint64_t seed, const Config& config)
   const int cardsLeft = kTricksPerHand - played;
   solver.SetHorizon(cardsLeft <= config.exactCards ? kTricksPerHand
                                                    : played + config.horizonTricks);
+  const DealFit fit(info, config);
   Rng rng(seed);
   for (int w = 0; w < config.worlds && sampler.Feasible(); ++w) {
     if (d.worlds >= config.minWorlds && solver.nodes() >= config.nodeBudget) break;
     if (solver.nodes() >= config.hardNodeBudget) break;
-    const std::array<uint64_t, kSeats> hands = sampler.Deal(rng);
+    std::array<uint64_t, kSeats> hands = sampler.Deal(rng);
+    // Kept in proportion to the fit: the deals solved are drawn by how likely they are.
+    for (int t = 1; fit.Active() && t < config.inferenceTries && rng.Unit() >= fit(hands); ++t) {
+      hands = sampler.Deal(rng);
+    }
     Position p = base;
     for (int s = 0; s < kSeats; ++s) p.hands[s] = MaskOfIds(info.choice, hands[s]);
     p.hands[static_cast<size_t>(info.seat)] = own;

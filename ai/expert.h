@@ -5,6 +5,7 @@
 // of the public information and a seed only.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "ai/expert_solver.h"
 
@@ -31,6 +32,23 @@ struct PublicInfo {
   std::array<uint8_t, kSeats> voids{};
   int team1Tricks = 0;
   int team2Tricks = 0;
+  // Per seat the cards it has played this hand, those of the trick in progress included; all
+  // empty when not known.
+  std::array<uint64_t, kSeats> playedBy{};
+  // The hand's plays in order (natural ids), the hakem's first lead first; `plays` of them, 0
+  // when the order is not known.
+  std::array<int8_t, kSuits * kRanks> order{};
+  int plays = 0;
+};
+
+// How much less likely a play is, in the play model, when the seat held a lower card that would
+// have done the same: following suit without taking the trick, taking it second or third,
+// taking it last, ruffing.
+struct PlayModel {
+  double followLow = 0.4;
+  double winCheap = 0.7;
+  double winCheapLast = 0.4;
+  double ruffLow = 0.5;
 };
 
 struct Config {
@@ -41,15 +59,15 @@ struct Config {
   // The trump choice searches this many tricks of each deal.
   int trumpHorizonTricks = 2;
   // Deals solved per card decision, at most; fewer once the node budget is spent.
-  int worlds = 40;
+  int worlds = 60;
   // Deals always solved, whatever the budget.
   int minWorlds = 6;
   // Solver nodes per card decision after which no further deal is started.
-  uint64_t nodeBudget = 300000;
+  uint64_t nodeBudget = 500000;
   // Solver nodes per card decision after which no deal is started at all.
-  uint64_t hardNodeBudget = 500000;
+  uint64_t hardNodeBudget = 700000;
   // Solver nodes after which one deal is given up and left out of the average.
-  uint64_t worldNodeCap = 120000;
+  uint64_t worldNodeCap = 200000;
   // Deals per trump choice (each solved once per candidate choice).
   int trumpWorlds = 8;
   int trumpMinWorlds = 3;
@@ -62,6 +80,15 @@ struct Config {
   // deals is higher by this many solver units.
   bool trumpSearchSuits = false;
   int trumpMargin = 4;
+  // Deals are drawn in proportion to how well they fit what the other seats have done: 0 not
+  // at all, 1 by the hakem's choice (the suit it held most of among its first five cards), 2
+  // by its choice and by how each seat followed suit (see DealFit).
+  int inference = 2;
+  // A deal that fits nothing still keeps this share of the chance of one that fits best.
+  double inferenceFloor = 0.15;
+  PlayModel playModel;
+  // Deals drawn at most per deal kept.
+  int inferenceTries = 40;
 };
 
 struct Decision {
@@ -76,6 +103,43 @@ struct Decision {
 // Whether the information describes a position that can occur at the table: the seat to play
 // is `seat`, cards are in one place each, counts and voids fit.
 bool IsConsistent(const PublicInfo& info);
+
+// One play that tells something of the hand it came from: a seat that followed suit (or
+// ruffed) with `card` is taken to have played the lowest card that did the same job, so a
+// world where it then held a lower card doing that job, not equivalent to `card`, is less
+// likely by `factor`.
+struct TellingPlay {
+  int seat = 0;
+  int card = 0;
+  // Of the card's suit, by rank value: the cards below `card` that would have done the same
+  // (lost just as well, or still won), and those out of play by then.
+  uint32_t sameJob = 0;
+  uint32_t gone = 0;
+  // The cards the seat played after this one (natural ids).
+  uint64_t later = 0;
+  double factor = 1;
+};
+
+// How well a deal of the hidden cards fits what the other seats have done, in (0, 1], read from
+// the public information only. The model: the hakem named the suit it held most of among its
+// first five cards; a seat following suit without taking the trick plays its lowest card of the
+// suit; one taking the trick, or ruffing, does so with its lowest card that takes it.
+class DealFit {
+ public:
+  DealFit(const PublicInfo& info, const Config& config);
+  // Whether any deal can fit worse than another.
+  bool Active() const { return inferTrump_ || !plays_.empty(); }
+  // Per seat the natural ids it holds now (the deciding seat's own hand is not read).
+  double operator()(const std::array<uint64_t, kSeats>& hands) const;
+
+ private:
+  int choice_ = 0;
+  int hakem_ = 0;
+  double floor_ = 1;
+  bool inferTrump_ = false;
+  uint64_t hakemPlayed_ = 0;
+  std::vector<TellingPlay> plays_;
+};
 
 // The card to play; always one the seat may legally play when the information is consistent.
 Decision ChooseCard(const PublicInfo& info, uint64_t seed, const Config& config = {});

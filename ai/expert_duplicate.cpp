@@ -59,6 +59,7 @@ DuplicateResult RunDuplicate(const DuplicateConfig& config) {
     out.team2Points += total - first;
     x.push_back(first);
     y.push_back(total);
+    out.perHand.emplace_back(first, total);
     ++out.hands;
   }
   const double sum = out.team1Points + out.team2Points;

@@ -2,6 +2,8 @@
 // Duplicate hands: every deal played twice with the partnerships' levels swapped, so that the
 // cards cancel out and what remains is the difference in play.
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "rules/seat_player.h"
 
@@ -26,6 +28,8 @@ struct DuplicateResult {
   double share = 0;
   double low = 0;
   double high = 0;
+  // Per deal, the first partnership's points and both partnerships' together (for pooling runs).
+  std::vector<std::pair<double, double>> perHand;
 };
 
 DuplicateResult RunDuplicate(const DuplicateConfig& config);

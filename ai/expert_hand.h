@@ -69,6 +69,8 @@ class OpenHand {
     if (id < 0 || id >= kSuits * kRanks || ((Legal() >> id) & 1) == 0 || Done()) return false;
     const int seat = ToPlay();
     hands_[static_cast<size_t>(seat)] &= ~(uint64_t{1} << id);
+    info_.playedBy[static_cast<size_t>(seat)] |= uint64_t{1} << id;
+    info_.order[static_cast<size_t>(info_.plays++)] = static_cast<int8_t>(id);
     const int lead = info_.trickCount == 0 ? SuitOfId(id) : SuitOfId(info_.trick[0]);
     if (SuitOfId(id) != lead) info_.voids[seat] |= static_cast<uint8_t>(1u << lead);
     info_.trick[static_cast<size_t>(info_.trickCount++)] = id;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace hokm::expert {
 namespace {
@@ -38,8 +41,9 @@ constexpr Keys MakeKeys() {
 }
 constexpr Keys kKeys = MakeKeys();
 
-// The largest trick margin a guess can see, in tenths of a trick.
-constexpr int kMaxMargin = 10 * kTricksPerHand * 2;
+// The guess's logit in steps of 1/kLogitScale, up to kLogitSteps either way.
+constexpr int kLogitScale = 16;
+constexpr int kLogitSteps = 12 * kLogitScale;
 
 constexpr Mask LaneMask(int suit) {
   return kLane << (suit * kLaneBits);
@@ -57,6 +61,30 @@ constexpr LaneCounts kLaneCounts = MakeLaneCounts();
 int LaneLength(Mask hand, int suit) {
   return kLaneCounts.n[(hand >> (suit * kLaneBits)) & kLane];
 }
+
+// The bits of `m` at the places of `places`, packed towards the low end.
+uint64_t SqueezeSoft(Mask m, Mask places) {
+  uint64_t out = 0;
+  uint64_t bit = 1;
+  for (Mask p = places; p != 0; p &= p - 1, bit <<= 1) {
+    if ((m & p & (~p + 1)) != 0) out |= bit;
+  }
+  return out;
+}
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("bmi2"))) uint64_t SqueezeBmi2(Mask m, Mask places) {
+  return _pext_u64(m, places);
+}
+// The instruction when the processor has it; the same value either way.
+const bool kHasBmi2 = __builtin_cpu_supports("bmi2");
+uint64_t Squeeze(Mask m, Mask places) {
+  return kHasBmi2 ? SqueezeBmi2(m, places) : SqueezeSoft(m, places);
+}
+#else
+uint64_t Squeeze(Mask m, Mask places) {
+  return SqueezeSoft(m, places);
+}
+#endif
 
 int HighestBit(Mask m) {
   return 63 - std::countl_zero(m);
@@ -178,57 +206,80 @@ int Solver::TerminalValue() const {
   return a_ == 0 ? -ShutOutPoints(false) : -kUnit;
 }
 
-int Solver::Evaluate() const {
+GuessTerms GuessTermsOf(const std::array<Mask, kSeats>& hands, int trump, int leader, int a,
+                        int b) {
   // Likely winners, in tenths of a trick: the top three cards of each suit, each counting when
   // its holder has enough cards to keep it until the higher ones have fallen, less when an
   // opponent can ruff it; long trumps count for the ruffs they make. Tricks no likely winner
-  // claims go half to each side; the expected margin maps onto the guesses' range.
-  static const auto kByMargin = [] {
-    std::array<int8_t, 2 * kMaxMargin + 1> t{};
-    for (int m = -kMaxMargin; m <= kMaxMargin; ++m) {
-      t[static_cast<size_t>(m + kMaxMargin)] =
-          static_cast<int8_t>(std::lround((kUnit - 1) * std::tanh(m / 30.0)));
-    }
-    return t;
-  }();
+  // claims go half to each side.
   std::array<int, 2> winners{};
-  const Mask trumpLane = trump_ >= 0 ? LaneMask(trump_) : 0;
-  const Mask all = hands_[0] | hands_[1] | hands_[2] | hands_[3];
+  std::array<int, 2> trumps{};
+  const Mask all = hands[0] | hands[1] | hands[2] | hands[3];
+  // Per seat whether it holds a trump, to ruff the suits it is void in.
+  std::array<bool, kSeats> hasTrump{};
+  if (trump >= 0) {
+    for (int seat = 0; seat < kSeats; ++seat) hasTrump[seat] = (hands[seat] & LaneMask(trump)) != 0;
+  }
   for (int s = 0; s < kSuits; ++s) {
     Mask present = all & LaneMask(s);
     if (present == 0) continue;
     std::array<int, kSeats> length{};
-    for (int seat = 0; seat < kSeats; ++seat) length[seat] = LaneLength(hands_[seat], s);
+    for (int seat = 0; seat < kSeats; ++seat) length[seat] = LaneLength(hands[seat], s);
+    const bool side = trump >= 0 && s != trump;
     for (int i = 0; i < 3 && present != 0; ++i) {
       const int bit = HighestBit(present);
       present &= ~(Mask{1} << bit);
-      int holder = 0;
-      while (((hands_[holder] >> bit) & 1) == 0) ++holder;
+      const int holder = static_cast<int>(((hands[1] >> bit) & 1) | (((hands[2] >> bit) & 1) << 1) |
+                                          (((hands[3] >> bit) & 1) * 3));
       if (length[holder] < i + 1) continue;
       int v = 10;
-      if (trump_ >= 0 && s != trump_) {
+      if (side) {
         const int o1 = (holder + 1) % kSeats;
         const int o2 = (holder + 3) % kSeats;
-        const bool ruff = (length[o1] == 0 && (hands_[o1] & trumpLane) != 0) ||
-                          (length[o2] == 0 && (hands_[o2] & trumpLane) != 0);
-        if (ruff) v = 4;
+        if ((length[o1] == 0 && hasTrump[o1]) || (length[o2] == 0 && hasTrump[o2])) v = 4;
       }
       winners[holder % 2] += v;
     }
-    if (s == trump_) {
+    if (s == trump) {
       for (int seat = 0; seat < kSeats; ++seat) {
         winners[seat % 2] += 5 * std::max(0, length[seat] - 3);
+        trumps[seat % 2] += length[seat];
       }
     }
   }
   int left = 0;
-  for (int s = 0; s < kSuits; ++s) left += LaneLength(hands_[leader_], s);
+  for (int s = 0; s < kSuits; ++s) left += LaneLength(hands[leader], s);
   left *= 10;
   const int sum = winners[0] + winners[1];
   const int mine = sum <= left ? winners[0] + (left - sum) / 2 : left * winners[0] / sum;
-  const int margin =
-      std::clamp((10 * a_ + mine) - (10 * b_ + left - mine), -kMaxMargin, kMaxMargin);
-  return kByMargin[static_cast<size_t>(margin + kMaxMargin)];
+  GuessTerms t;
+  t.need1 = static_cast<float>(10 * (kTricksToWin - a) - mine) / 10;
+  t.need2 = static_cast<float>(10 * (kTricksToWin - b) - (left - mine)) / 10;
+  t.trumps = static_cast<float>(trumps[0] - trumps[1]);
+  t.lead = leader % 2 == 0 ? 1.0f : -1.0f;
+  return t;
+}
+
+float GuessLogit(const GuessTerms& t) {
+  return kGuessWeights[0] + kGuessWeights[1] * t.need1 + kGuessWeights[2] * t.need2 +
+         kGuessWeights[3] * t.trumps + kGuessWeights[4] * t.lead;
+}
+
+int Solver::Evaluate() const {
+  // The chance of team 1 winning the hand by the fitted guess, mapped onto the guesses' range.
+  static const auto kByLogit = [] {
+    std::array<int8_t, 2 * kLogitSteps + 1> t{};
+    for (int i = -kLogitSteps; i <= kLogitSteps; ++i) {
+      const double z = static_cast<double>(i) / kLogitScale;
+      t[static_cast<size_t>(i + kLogitSteps)] =
+          static_cast<int8_t>(std::lround((kUnit - 1) * std::tanh(z / 2)));
+    }
+    return t;
+  }();
+  const float z = GuessLogit(GuessTermsOf(hands_, trump_, leader_, a_, b_));
+  const int i =
+      std::clamp(static_cast<int>(std::lround(z * kLogitScale)), -kLogitSteps, kLogitSteps);
+  return kByLogit[static_cast<size_t>(i + kLogitSteps)];
 }
 
 int Solver::GenerateMoves(int seat, int ttMove, int* out) const {
@@ -325,23 +376,17 @@ int Solver::PlayAndSearch(int seat, int bit, int alpha, int beta) {
 }
 
 uint64_t Solver::RelativeKey() const {
-  // Only the order of the cards still held matters, not which cards have gone: each suit is
-  // read as the holders of its remaining cards from the lowest up.
-  std::array<uint64_t, kSuits> seq{};
-  for (int s = 0; s < kSuits; ++s) {
-    const Mask h1 = hands_[1] >> (s * kLaneBits);
-    const Mask h2 = hands_[2] >> (s * kLaneBits);
-    const Mask h3 = hands_[3] >> (s * kLaneBits);
-    uint64_t v = 1;
-    for (Mask m = ((hands_[0] >> (s * kLaneBits)) | h1 | h2 | h3) & kLane; m != 0; m &= m - 1) {
-      const int b = LowestBit(m);
-      v = (v << 2) | (((h1 >> b) & 1) | (((h2 >> b) & 1) << 1) | (((h3 >> b) & 1) * 3));
-    }
-    seq[s] = v;
+  // Only the order of the cards still held matters, not which cards have gone: each seat's
+  // hand is read with the gone cards squeezed out, and the suits told apart by their lengths.
+  const Mask all = hands_[0] | hands_[1] | hands_[2] | hands_[3];
+  uint64_t lengths = 0;
+  for (int s = 0; s < kSuits; ++s) lengths = (lengths << 4) | LaneLength(all, s);
+  uint64_t x = lengths * 0xD1B54A32D192ED03ull;
+  for (int seat = 1; seat < kSeats; ++seat) {
+    uint64_t v = Squeeze(hands_[seat], all) ^ x;
+    x = SplitMix(v);
   }
-  uint64_t x = seq[0] | (seq[1] << 32);
-  uint64_t y = seq[2] | (seq[3] << 32);
-  return baseKey_ ^ SplitMix(x) ^ (SplitMix(y) * 0x9E3779B97F4A7C15ull);
+  return baseKey_ ^ x;
 }
 
 int Solver::QuickTricks(int leader) const {
@@ -391,14 +436,18 @@ int Solver::Search(int alpha, int beta) {
     // A team that has a trick can no longer be shut out.
     lo = a_ > 0 ? -kUnit : -ShutOutPoints(false);
     hi = b_ > 0 ? kUnit : ShutOutPoints(true);
-    key = RelativeKey() ^ kKeys.leader[leader_] ^ kKeys.score[a_][b_] ^
-          (static_cast<uint64_t>(horizon_) * 0xD6E8FEB86659FD93ull);
-    entry = &table_[key & tableMask_];
-    if (entry->key == key && entry->generation == generation_) {
-      lo = std::max(lo, static_cast<int>(entry->lo));
-      hi = std::min(hi, static_cast<int>(entry->hi));
-      ttMove = entry->move;
-      if (ttMove >= 0 && ((hands_[seat] >> ttMove) & 1) == 0) ttMove = -1;
+    // Positions at the horizon are guessed, never stored: they need no key.
+    const bool atHorizon = a_ + b_ >= horizon_;
+    if (!atHorizon) {
+      key = RelativeKey() ^ kKeys.leader[leader_] ^ kKeys.score[a_][b_] ^
+            (static_cast<uint64_t>(horizon_) * 0xD6E8FEB86659FD93ull);
+      entry = &table_[key & tableMask_];
+      if (entry->key == key && entry->generation == generation_) {
+        lo = std::max(lo, static_cast<int>(entry->lo));
+        hi = std::min(hi, static_cast<int>(entry->hi));
+        ttMove = entry->move;
+        if (ttMove >= 0 && ((hands_[seat] >> ttMove) & 1) == 0) ttMove = -1;
+      }
     }
     // Tricks the leader's side takes in a row whatever the others do.
     const int quick = QuickTricks(leader_);
@@ -412,7 +461,7 @@ int Solver::Search(int alpha, int beta) {
       hi = std::min(hi, -kUnit);
     }
     if (lo >= hi || lo >= beta) return lo;
-    if (a_ + b_ >= horizon_) return std::clamp(Evaluate(), lo, hi);
+    if (atHorizon) return std::clamp(Evaluate(), lo, hi);
     if (hi <= alpha) return hi;
     alpha = std::max(alpha, lo);
     beta = std::min(beta, hi);

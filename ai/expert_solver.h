@@ -88,6 +88,21 @@ struct Position {
 // The cards `seat` may play: its cards of the led suit when it holds any, else its whole hand.
 Mask LegalMoves(const Position& p);
 
+// What the guess at a search horizon reads of a trick's start: the tricks each team still
+// lacks beyond its likely winners, team 1's trumps less team 2's, +1 when team 1 leads else -1.
+struct GuessTerms {
+  float need1 = 0;
+  float need2 = 0;
+  float trumps = 0;
+  float lead = 0;
+};
+GuessTerms GuessTermsOf(const std::array<Mask, kSeats>& hands, int trump, int leader, int a, int b);
+// The guess's log-odds of team 1 winning the hand: a constant and a weight per term, fitted
+// against exact solves by bench/fit_expert_guess.
+inline constexpr std::array<float, 5> kGuessWeights = {0.0313f, -0.6594f, 0.6931f, 0.7307f,
+                                                       0.5636f};
+float GuessLogit(const GuessTerms& t);
+
 class Solver {
  public:
   // A table of 2^ttBits entries, kept across searches (keys include the variant and the hands).

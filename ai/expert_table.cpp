@@ -32,9 +32,18 @@ expert::PublicInfo ExpertView(const TableState& table, int seat, int hakem, int 
   v.leader = ((seat - v.trickCount) % kSeatCount + kSeatCount) % kSeatCount;
   // Played cards are no longer active; those of the open trick are not gone yet.
   for (const Card& c : table.allCards) {
-    if (!c.isActive) v.gone |= uint64_t{1} << idOf(c);
+    if (c.isActive) continue;
+    v.gone |= uint64_t{1} << idOf(c);
+    if (c.player != nullptr && c.player->id >= 0 && c.player->id < kSeatCount) {
+      v.playedBy[static_cast<size_t>(c.player->id)] |= uint64_t{1} << idOf(c);
+    }
   }
   if (v.trickCount > 0) v.gone &= ~onTable;
+  // The order of play when the table kept all of it (not after a resume).
+  if (table.playOrder.size() <= v.order.size()) {
+    for (const Card* c : table.playOrder)
+      v.order[static_cast<size_t>(v.plays++)] = static_cast<int8_t>(idOf(*c));
+  }
   for (int s = 0; s < kSeatCount; ++s) {
     for (int k = 0; k < kSuitCount; ++k) {
       if (table.players[static_cast<size_t>(s)].nadare[static_cast<size_t>(k)]) {

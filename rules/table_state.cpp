@@ -34,6 +34,7 @@ bool InHand(const Card& c) {
 }  // namespace
 
 TableState::TableState() {
+  playOrder.reserve(kDeckSize);
   for (int i = 0; i < kDeckSize; ++i) {
     allCards[i].type = SuitOf(i / kCardsPerSuit);
     allCards[i].number = i % kCardsPerSuit;
@@ -50,6 +51,7 @@ TableState::TableState() {
 }
 
 void TableState::ShuffelCards() {
+  playOrder.clear();
   shuffeledCards.resize(kDeckSize);
   for (int i = 0; i < kDeckSize; ++i) {
     shuffeledCards[i] = &allCards[i];
@@ -190,6 +192,7 @@ Card* TableState::LegalCardAt(int seat, int index) {
 
 void TableState::TakeToField(Card& card) {
   fieldCards.push_back(&card);
+  playOrder.push_back(&card);
   card.isActive = false;
   if (card.player == nullptr) return;
   std::vector<Card*>& hand = card.player->cards;

@@ -28,6 +28,8 @@ class TableState : public TrickContext {
   std::array<int, kSuitCount> maxOfCards{};
   // Per suit, the number of its cards played this hand.
   std::array<int, kSuitCount> typesGone{};
+  // The cards played this hand in play order; cleared with each deal, empty after a resume.
+  std::vector<const Card*> playOrder;
   bool isGameStarted = false;
   bool isOurTurn = false;
   bool gameLock = false;

@@ -152,6 +152,78 @@ TEST(ExpertDecision, RefusesInformationThatCannotOccur) {
   EXPECT_FALSE(IsConsistent(badChoice));
 }
 
+// Diamonds trump, seat 0 hakem. Trick 1: seat 0 leads the ace of hearts, seat 1 follows with
+// the nine while holding the four, seats 2 and 3 the two and three. Trick 2: seat 0 leads the
+// two of clubs, seat 1 plays the eight; seat 2, void in clubs, is to play.
+OpenHand FollowedHigh() {
+  auto suit = [](int s, int from, int to) {
+    uint64_t m = 0;
+    for (int n = from; n <= to; ++n) m |= uint64_t{1} << CardId(s, n);
+    return m;
+  };
+  const std::array<uint64_t, kSeats> hands = {
+      Ids({CardId(0, 12)}) | suit(1, 0, 5) | suit(2, 0, 5),
+      Ids({CardId(0, 7), CardId(0, 2)}) | suit(1, 6, 10) | suit(2, 6, 11),
+      Ids({CardId(0, 0)}) | suit(3, 0, 11),
+      Ids({CardId(0, 1), CardId(0, 3), CardId(0, 4), CardId(0, 5), CardId(0, 6), CardId(0, 8),
+           CardId(0, 9), CardId(0, 10), CardId(0, 11), CardId(1, 11), CardId(1, 12), CardId(2, 12),
+           CardId(3, 12)})};
+  OpenHand h(hands, 2, 0);
+  for (int id :
+       {CardId(0, 12), CardId(0, 7), CardId(0, 0), CardId(0, 1), CardId(1, 0), CardId(1, 6)}) {
+    EXPECT_TRUE(h.Play(id));
+  }
+  return h;
+}
+
+// The hands of `h` with `a` and `b` exchanged between the seats holding them.
+std::array<uint64_t, kSeats> Exchanged(const OpenHand& h, int a, int b) {
+  auto hands = h.hands();
+  for (auto& m : hands) {
+    const uint64_t bits = m & Ids({a, b});
+    if (bits == Ids({a}) || bits == Ids({b})) m ^= Ids({a, b});
+  }
+  return hands;
+}
+
+TEST(ExpertInference, DealsFitTheOtherSeatsPlays) {
+  const OpenHand h = FollowedHigh();
+  ASSERT_EQ(h.ToPlay(), 2);
+  const PublicInfo view = h.View(2);
+  ASSERT_TRUE(IsConsistent(view));
+  const Config config;
+  const DealFit fit(view, config);
+  ASSERT_TRUE(fit.Active());
+  // Seat 1 holding the four when it followed with the nine, the five to the eight out in
+  // seat 3's hand: a play the model finds less likely than with the king instead.
+  const double real = fit(h.hands());
+  const double withKing = fit(Exchanged(h, CardId(0, 2), CardId(0, 11)));
+  EXPECT_LT(real, withKing);
+  EXPECT_NEAR((real - config.inferenceFloor) / (withKing - config.inferenceFloor),
+              config.playModel.followLow, 1e-9);
+  // The eight instead of the four is as good as the nine: the play tells nothing then.
+  EXPECT_DOUBLE_EQ(fit(Exchanged(h, CardId(0, 2), CardId(0, 6))), withKing);
+  // A hakem that named diamonds holding none of them fits least of all: its six diamonds
+  // exchanged for seat 3's four top hearts and two clubs.
+  auto noDiamonds = h.hands();
+  const uint64_t given = noDiamonds[0] & (uint64_t{0x1FFF} << (2 * kRanks));
+  const uint64_t taken =
+      Ids({CardId(0, 8), CardId(0, 9), CardId(0, 10), CardId(0, 11), CardId(1, 11), CardId(1, 12)});
+  ASSERT_EQ(std::popcount(given), 6);
+  ASSERT_EQ(noDiamonds[3] & taken, taken);
+  noDiamonds[0] ^= given | taken;
+  noDiamonds[3] ^= given | taken;
+  EXPECT_DOUBLE_EQ(fit(noDiamonds), config.inferenceFloor);
+  // Without the order of play only the hakem's choice is read.
+  PublicInfo unordered = view;
+  unordered.plays = 0;
+  const DealFit trumpOnly(unordered, config);
+  EXPECT_DOUBLE_EQ(trumpOnly(h.hands()), trumpOnly(Exchanged(h, CardId(0, 2), CardId(0, 11))));
+  Config off = config;
+  off.inference = 0;
+  EXPECT_FALSE(DealFit(view, off).Active());
+}
+
 TEST(ExpertTrump, ReadsTheFiveCards) {
   // Five top hearts: hearts as trump.
   const uint64_t hearts =

@@ -78,6 +78,19 @@ TEST(ExpertTable, HiddenCardsChangeNothingOfTheDecision) {
     EXPECT_EQ(after.gone, before.gone);
     EXPECT_EQ(after.voids, before.voids);
     EXPECT_EQ(after.trick, before.trick);
+    EXPECT_EQ(after.playedBy, before.playedBy);
+    // Who played what is read whole: every card gone or on the table, each by one seat.
+    uint64_t byAll = 0;
+    for (uint64_t m : before.playedBy) {
+      EXPECT_EQ(byAll & m, 0u);
+      byAll |= m;
+    }
+    uint64_t onTable = 0;
+    for (int i = 0; i < before.trickCount; ++i) onTable |= uint64_t{1} << before.trick[i];
+    EXPECT_EQ(byAll, before.gone | onTable);
+    // And the order of play, every card of the hand so far.
+    EXPECT_EQ(after.order, before.order);
+    EXPECT_EQ(before.plays, std::popcount(byAll));
     Random::InitState(77);
     EXPECT_EQ(ExpertCardIndex(table, seat), card) << "deal " << d;
     EXPECT_EQ(table.players[seat].cards, own);

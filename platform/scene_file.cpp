@@ -342,8 +342,9 @@ void Mismatches(const json& a, const json& b, const std::string& where,
     return;
   }
   for (auto& [key, value] : b.items()) {
+    const std::string& name = key;  // clang cannot capture a structured binding
     const bool layout = std::any_of(std::begin(kTransformKeys), std::end(kTransformKeys),
-                                    [&](const char* k) { return key == k; });
+                                    [&](const char* k) { return name == k; });
     if (!layout && key != "components" && key != "children" && value != At(a, key.c_str()))
       out.push_back(where + "/" + key + ": differs");
   }

@@ -53,10 +53,12 @@ size_t Characters(const std::string& utf8) {
   return n;
 }
 
-// Rows of the rank orders: natural numbers 0 (two) to 12 (ace), highest first.
-std::vector<std::pair<int, int>> Suit(int suit, std::initializer_list<int> numbers) {
+// A rank order's row, highest first, read from the rules' own ranking (every order being its
+// own inverse, the number at rank r is the rank value of r).
+std::vector<std::pair<int, int>> RankRow(int suit, GameType type) {
   std::vector<std::pair<int, int>> out;
-  for (int n : numbers) out.emplace_back(suit, n);
+  for (int rank = kTopRank; rank >= 0; --rank)
+    out.emplace_back(suit, detail::kRankValue[static_cast<int>(type)][rank]);
   return out;
 }
 
@@ -390,7 +392,7 @@ void RulesScreen::Build() {
       "نیست: هر دست را بزرگ‌ترین ورقِ خالِ آمده می‌برد.",
       "The ace is highest, then king, queen, jack, 10 and so on down to 2. In Saras "
       "there is no trump: every trick goes to the highest card of the suit led.");
-  Cards(Suit(kHearts, {12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}), -1, "بالاترین", "highest",
+  Cards(RankRow(kHearts, GameType::hokm), -1, "بالاترین", "highest",
         "پایین‌ترین", "lowest");
   Heading("نرس", "Naras", kSubheadingSize);
   Paragraph(
@@ -398,7 +400,7 @@ void RulesScreen::Build() {
       "که از همه پایین‌تر است.",
       "No trump, and the order turned round: the 2 is highest, then 3, 4 and so on up "
       "to the ace, the lowest.");
-  Cards(Suit(kSpades, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}), -1, "بالاترین", "highest",
+  Cards(RankRow(kSpades, GameType::naras), -1, "بالاترین", "highest",
         "پایین‌ترین", "lowest");
   Heading("تک‌نرس", "Taknaras", kSubheadingSize);
   Paragraph(
@@ -406,7 +408,7 @@ void RulesScreen::Build() {
       "همه پایین‌تر است.",
       "No trump; the ace stays highest, then the 2, 3, 4 and so on up to the king, "
       "the lowest.");
-  Cards(Suit(kDiamonds, {12, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}), -1, "بالاترین", "highest",
+  Cards(RankRow(kDiamonds, GameType::taknaras), -1, "بالاترین", "highest",
         "پایین‌ترین", "lowest");
   Paragraph(
       "هر انتخاب فقط برای همان دور است؛ دور بعد، حاکم دوباره انتخاب می‌کند.",

@@ -164,6 +164,8 @@ class Node : public Object {
     float sinZ = 0, cosZ = 1, angleZ = 0;
   };
   const WorldCache& World() const;
+  // Whether the local transform is the one `c` was worked out from, bit for bit.
+  bool SameLocal(const WorldCache& c) const;
   Vec3 LocalOf(const WorldCache& up, Vec3 world) const;
   [[gnu::noinline]] const WorldCache& Recompute(const WorldCache* up) const;
 

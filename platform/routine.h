@@ -128,6 +128,14 @@ class Scheduler {
   bool HasReadyWaiters() const;
   double NextGameWake() const;
   double NextRealWake() const;
+  // The four above in one pass.
+  struct Wakes {
+    bool ready = false;
+    bool frame = false;
+    double game = std::numeric_limits<double>::infinity();
+    double real = std::numeric_limits<double>::infinity();
+  };
+  Wakes NextWakes() const;
   size_t Count() const;
 
   // Used by the awaitables.
@@ -145,6 +153,8 @@ class Scheduler {
   // Ended tasks kept for the next Start.
   std::vector<std::unique_ptr<RoutineTask>> spare_, ended_;
   int running_ = 0;
+  // Something may have ended or been stopped since the last sweep.
+  bool sweepDue_ = false;
 };
 
 // Awaitables. Each ends at the first frame after the one it started in where its condition

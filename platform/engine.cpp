@@ -6,11 +6,6 @@
 
 namespace hokm {
 
-Engine& Engine::Get() {
-  static Engine e;
-  return e;
-}
-
 Node& Engine::CreateRoot(std::string name) {
   auto n = std::make_unique<Node>(std::move(name));
   Node& ref = *n;

@@ -15,7 +15,11 @@ namespace hokm {
 
 class Engine {
  public:
-  static Engine& Get();
+  // In the header: every frame and most node calls ask for it.
+  static Engine& Get() {
+    static Engine e;
+    return e;
+  }
 
   // Scene graph roots.
   Node& CreateRoot(std::string name);

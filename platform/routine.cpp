@@ -71,11 +71,6 @@ Scheduler::~Scheduler() {
   Clear();
 }
 
-Scheduler& Scheduler::Main() {
-  static Scheduler s;
-  return s;
-}
-
 RoutineRef Scheduler::Start(const Object& owner, Routine routine) {
   if (routine.Done()) return {};
   std::unique_ptr<RoutineTask> task;

@@ -108,7 +108,10 @@ class Scheduler {
   ~Scheduler();
 
   // The scheduler the frame loop drives.
-  static Scheduler& Main();
+  static Scheduler& Main() {
+    static Scheduler s;
+    return s;
+  }
 
   // Runs `routine` at once up to its first wait, then once per frame as its waits end.
   RoutineRef Start(const Object& owner, Routine routine);

@@ -84,25 +84,42 @@ void AppendCardTextSlowly(std::string& out, int suit, int seat, int number) {
   out += '*';
 }
 
-// Every text of a real card (4 suits, 4 seats, 13 ranks), written once: a step writes many.
+// Every text of a real card (4 suits, 4 seats, 13 ranks), worked out at compile time: a step
+// writes many.
 struct CardTexts {
   static constexpr int kSeats = 4, kRanks = kTopNumber + 1;
-  std::array<std::string, 4 * kSeats * kRanks> text;
-  CardTexts() {
+  struct Text {
+    char c[11] = {};
+    uint8_t size = 0;
+  };
+  std::array<Text, 4 * kSeats * kRanks> text;
+  constexpr CardTexts() {
     for (int suit = 0; suit < 4; ++suit)
       for (int seat = 0; seat < kSeats; ++seat)
-        for (int number = 0; number < kRanks; ++number)
-          AppendCardTextSlowly(text[(suit * kSeats + seat) * kRanks + number], suit, seat, number);
+        for (int number = 0; number < kRanks; ++number) {
+          Text& t = text[(suit * kSeats + seat) * kRanks + number];
+          auto put = [&t](char ch) { t.c[t.size++] = ch; };
+          for (char ch : kSuitCodes[suit]) put(ch);
+          put('/');
+          put('p');
+          put(static_cast<char>('0' + seat));
+          put('/');
+          if (number >= 10) put(static_cast<char>('0' + number / 10));
+          put(static_cast<char>('0' + number % 10));
+          put('*');
+        }
   }
 };
+constexpr CardTexts kCardTexts;
 
 }  // namespace
 
 void AppendCardText(std::string& out, int suit, int seat, int number) {
-  static const CardTexts texts;
   if (suit >= 0 && suit < 4 && seat >= 0 && seat < CardTexts::kSeats && number >= 0 &&
       number < CardTexts::kRanks) {
-    out += texts.text[(suit * CardTexts::kSeats + seat) * CardTexts::kRanks + number];
+    const CardTexts::Text& t =
+        kCardTexts.text[(suit * CardTexts::kSeats + seat) * CardTexts::kRanks + number];
+    out.append(t.c, t.size);
     return;
   }
   AppendCardTextSlowly(out, suit, seat, number);

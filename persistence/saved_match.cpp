@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 #include "persistence/data_base_handler.h"
@@ -219,9 +220,28 @@ bool DataBaseHandler::HasResume() const {
 
 void DataBaseHandler::SetHandCards(std::span<const StoredCard> cards, int id) {
   if (id < 0 || id > kLastSeat) return;
-  text_.clear();
-  for (const StoredCard& c : cards) AppendCardText(text_, c.suit, id, c.number);
-  Obscured().SetString(matchKeys.playerHandCardsString[id], text_);
+  auto real = [](const StoredCard& c) {
+    return c.suit >= 0 && c.suit < 4 && c.number >= 0 && c.number < CardTexts::kRanks;
+  };
+  if (cards.size() <= static_cast<size_t>(CardTexts::kRanks) &&
+      std::all_of(cards.begin(), cards.end(), real)) {
+    // Written on every card played: put together on the stack, each text copied whole and the
+    // next one started where it ends.
+    constexpr size_t kText = sizeof(CardTexts::Text::c);
+    char buf[CardTexts::kRanks * kText];
+    size_t at = 0;
+    for (const StoredCard& c : cards) {
+      const CardTexts::Text& t =
+          kCardTexts.text[(c.suit * CardTexts::kSeats + id) * CardTexts::kRanks + c.number];
+      std::memcpy(buf + at, t.c, kText);
+      at += t.size;
+    }
+    Obscured().SetString(matchKeys.playerHandCardsString[id], std::string_view(buf, at));
+  } else {
+    text_.clear();
+    for (const StoredCard& c : cards) AppendCardText(text_, c.suit, id, c.number);
+    Obscured().SetString(matchKeys.playerHandCardsString[id], text_);
+  }
   Save();
 }
 

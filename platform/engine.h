@@ -36,6 +36,7 @@ class Engine {
   // frame, so the scene that asks is never freed under its caller; at once otherwise.
   void LoadScene(const std::string& name);
   const std::string& activeScene() const { return active_; }
+  bool loadPending() const { return !pendingScene_.empty(); }
 
   // One frame with `realSeconds` of real time passed.
   void Step(double realSeconds);

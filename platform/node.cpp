@@ -376,6 +376,46 @@ void Node::StopRoutinesTree() {
   for (auto& ch : children_) ch->StopRoutinesTree();
 }
 
+void Node::DropComponentsTree() {
+  // As Destroy, then the end-of-frame DestroyNow and the nodes' destructors, would.
+  Engine::Get().TreeChanged();
+  StopRoutinesTree();
+  std::vector<Node*> order;  // children before their parent, as destruction goes
+  auto postOrder = [&order](auto& self, Node& n) -> void {
+    for (auto& ch : n.children_) self(self, *ch);
+    order.push_back(&n);
+  };
+  postOrder(postOrder, *this);
+  for (Node* n : order) n->destroyed_ = true;
+  for (Node* n : order)
+    for (auto& c : n->components_) {
+      if (c->destroyed_) continue;
+      Scheduler::Main().StopAll(*c);
+      if (c->enabled_ && n->active_) c->OnDisable();
+      c->destroyed_ = true;
+      c->OnDestroy();
+    }
+  for (Node* n : order) {
+    for (auto& c : n->components_) Scheduler::Main().StopAll(*c);
+    n->components_.clear();
+  }
+  for (Node* n : order) n->destroyed_ = false;
+}
+
+void Node::ReleaseSubtree(std::vector<std::unique_ptr<Node>>& out) {
+  for (auto& ch : children_) {
+    ch->ReleaseSubtree(out);
+    ch->parent_ = nullptr;
+    out.push_back(std::move(ch));
+  }
+  children_.clear();
+}
+
+void Node::AdoptChild(std::unique_ptr<Node> child) {
+  child->parent_ = this;
+  children_.push_back(std::move(child));
+}
+
 void Node::Destroy() {
   if (destroyed_) return;
   destroyed_ = true;

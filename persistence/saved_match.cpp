@@ -200,9 +200,9 @@ int PairDigit(std::string_view text, int pn) {
 namespace sk = savedkeys;
 
 void DataBaseHandler::AppendTo(const std::string& key, const StoredCard& card) {
-  text_ = Obscured().GetString(key);
+  text_.clear();
   AppendCardText(text_, card.suit, card.seat, card.number);
-  Obscured().SetString(key, text_);
+  Obscured().AppendString(key, text_);
   Save();
 }
 

@@ -72,6 +72,9 @@ std::string ObscuredPrefs::GetString(std::string_view key, std::string_view defa
 void ObscuredPrefs::SetString(std::string_view key, std::string_view value) {
   stores_.PutText(stores_.obscured_, stores_.obscuredDirty_, key, value);
 }
+void ObscuredPrefs::AppendString(std::string_view key, std::string_view tail) {
+  stores_.AppendText(stores_.obscured_, stores_.obscuredDirty_, key, tail);
+}
 bool ObscuredPrefs::HasKey(std::string_view key) const {
   return stores_.Find(stores_.obscured_, key) != nullptr;
 }
@@ -214,6 +217,24 @@ void PrefStores::PutText(Map& map, std::vector<Map::value_type*>& dirty, std::st
     stored->assign(value);
   } else {
     it->second.value = std::string(value);
+  }
+  if (!it->second.dirty) {
+    it->second.dirty = true;
+    dirty.push_back(&*it);
+  }
+}
+
+void PrefStores::AppendText(Map& map, std::vector<Map::value_type*>& dirty, std::string_view key,
+                            std::string_view tail) {
+  if (tail.empty()) return;  // the same text: no write
+  auto it = map.find(key);
+  if (it == map.end()) {
+    it = map.emplace(std::string(key), Entry{std::string(tail)}).first;
+  } else if (std::string* stored = std::get_if<std::string>(&it->second.value)) {
+    stored->append(tail);
+  } else {
+    // Read as text, another type is the empty default.
+    it->second.value = std::string(tail);
   }
   if (!it->second.dirty) {
     it->second.dirty = true;

@@ -41,6 +41,8 @@ class ObscuredPrefs {
   void SetLong(std::string_view key, int64_t value);
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
   void SetString(std::string_view key, std::string_view value);
+  // SetString(key, GetString(key) + tail), without copying the stored text.
+  void AppendString(std::string_view key, std::string_view tail);
   bool HasKey(std::string_view key) const;
   void Save();
 
@@ -136,6 +138,8 @@ class PrefStores {
   // The same for text, copied only when it differs from what is stored.
   void PutText(Map& map, std::vector<Map::value_type*>& dirty, std::string_view key,
                std::string_view value);
+  void AppendText(Map& map, std::vector<Map::value_type*>& dirty, std::string_view key,
+                  std::string_view tail);
   void Commit();
 
   std::unique_ptr<PrefsBackend> backend_;

@@ -161,6 +161,28 @@ TEST_P(PrefStoreTest, WritesAreReadAtOnceButReachStorageOnlyWithSave) {
   EXPECT_EQ(other->Plain().GetInt("lang"), 1);
 }
 
+// Appending is the read, the join and the write in one: a missing entry or one of another type
+// reads as empty, an empty tail writes nothing, and the result is saved like any text.
+TEST_P(PrefStoreTest, AppendedTextIsTheStoredTextAndTheTail) {
+  obs().SetString("pile", "de/p1/12*");
+  obs().SetInt("number", 5);
+  obs().AppendString("pile", "ka/p3/1*");
+  obs().AppendString("fresh", "x");
+  obs().AppendString("number", "y");
+  obs().AppendString("none", "");
+  EXPECT_EQ(obs().GetString("pile"), "de/p1/12*ka/p3/1*");
+  stores_->Save();
+  Reopen();
+  EXPECT_EQ(obs().GetString("pile"), "de/p1/12*ka/p3/1*");
+  EXPECT_EQ(obs().GetString("fresh"), "x");
+  EXPECT_EQ(obs().GetString("number"), "y");
+  EXPECT_FALSE(obs().HasKey("none"));
+  // Appended again after a save: the new whole text is written.
+  obs().AppendString("pile", "pi/p0/0*");
+  stores_->Save();
+  EXPECT_EQ(OpenAnother()->Obscured().GetString("pile"), "de/p1/12*ka/p3/1*pi/p0/0*");
+}
+
 TEST_P(PrefStoreTest, UnsavedWritesAreLostWhenTheStoresClose) {
   obs().SetInt("a", 1);
   stores_->Save();

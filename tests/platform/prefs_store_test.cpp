@@ -183,6 +183,30 @@ TEST_P(PrefStoreTest, AppendedTextIsTheStoredTextAndTheTail) {
   EXPECT_EQ(OpenAnother()->Obscured().GetString("pile"), "de/p1/12*ka/p3/1*pi/p0/0*");
 }
 
+// Keys are found by their text whatever buffer holds it: one buffer reused for other keys, and
+// one key written from several buffers, reach the right entries in both stores.
+TEST_P(PrefStoreTest, AKeyIsItsTextNotItsBuffer) {
+  std::string key = "first";
+  obs().SetInt(key, 1);
+  key = "secnd";  // the same buffer, another key
+  obs().SetInt(key, 2);
+  plain().SetInt(key, 3);
+  key.assign("first");
+  obs().SetInt(key, 4);
+  std::string copy = key;
+  EXPECT_EQ(obs().GetInt(copy), 4);
+  EXPECT_EQ(obs().GetInt("secnd"), 2);
+  EXPECT_EQ(plain().GetInt("secnd"), 3);
+  EXPECT_FALSE(plain().HasKey("first"));
+  key = "third";
+  EXPECT_FALSE(obs().HasKey(key));
+  stores_->Save();
+  Reopen();
+  EXPECT_EQ(obs().GetInt("first"), 4);
+  EXPECT_EQ(obs().GetInt("secnd"), 2);
+  EXPECT_EQ(plain().GetInt("secnd"), 3);
+}
+
 TEST_P(PrefStoreTest, UnsavedWritesAreLostWhenTheStoresClose) {
   obs().SetInt("a", 1);
   stores_->Save();

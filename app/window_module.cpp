@@ -66,9 +66,10 @@ const WindowModuleApi* OpenWindowModule(const std::string& path, std::string& er
     error = what + "not a full path";
     return nullptr;
   }
-  // Every symbol bound now, so a module that does not fit fails here and not mid-game; kept open
-  // for the rest of the process.
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // The module itself is linked to bind every symbol as it loads, so one that does not fit fails
+  // here and not mid-game; the libraries under it bind as they would in the executable (asking all
+  // of them to bind now costs the window's start). Kept open for the rest of the process.
+  void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (!handle) {
     error = what + DlError();
     return nullptr;

@@ -1,0 +1,24 @@
+#include "platform/sdl/sdl_window.h"
+#include "platform/window_module.h"
+#include "services/curl_http.h"
+
+namespace hokm {
+
+namespace {
+
+std::unique_ptr<HttpClient> NewCurlClient() {
+  return std::make_unique<CurlHttpClient>();
+}
+
+const WindowModuleApi kApi{kWindowModuleAbi,   sizeof(WindowOptions),
+                           sizeof(HttpLimits), sizeof(HttpResponse),
+                           &RunWindow,         &NewCurlClient};
+
+}  // namespace
+
+}  // namespace hokm
+
+extern "C" __attribute__((visibility("default"))) const hokm::WindowModuleApi*
+hokm_window_module() {
+  return &hokm::kApi;
+}

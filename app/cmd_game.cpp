@@ -97,7 +97,7 @@ int RunGame(const Options& options) {
   }
   // Before anything stored is opened: without the module there is no window to run.
   std::string moduleError;
-  const WindowModuleApi* module = LoadWindowModule(moduleError);
+  const ModuleApi* module = LoadWindowModule(moduleError);
   if (!module) {
     std::fprintf(stderr, "hokm: %s\n", moduleError.c_str());
     return 1;

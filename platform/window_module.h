@@ -1,7 +1,8 @@
 #pragma once
-// What the loadable window module hands the program: the SDL window backend and the libcurl HTTP
-// client, kept out of the executable so that runs without a window never map their libraries.
-// The module uses the program's own engine and stores: its undefined symbols bind to the
+// What the program's loadable modules hand it: the window module the SDL window backend, the
+// HTTPS module the libcurl client. Both are kept out of the executable so that runs without a
+// window never map their libraries, and apart so that a window's start does not wait for
+// libcurl's. A module uses the program's own engine and stores: its undefined symbols bind to the
 // executable's.
 #include <cstddef>
 #include <functional>
@@ -13,9 +14,10 @@ struct WindowOptions;
 class HttpClient;
 
 // Bumped whenever this table or the types it passes change shape.
-constexpr int kWindowModuleAbi = 1;
+constexpr int kModuleAbi = 2;
 
-struct WindowModuleApi {
+// Each module fills in the one function it is for and leaves the other null.
+struct ModuleApi {
   int abi = 0;
   // Each side's view of the types it shares, checked before anything is called.
   size_t windowOptionsSize = 0;
@@ -27,6 +29,6 @@ struct WindowModuleApi {
 
 }  // namespace hokm
 
-// The module's one entry point, looked up by this name.
-#define HOKM_WINDOW_MODULE_ENTRY "hokm_window_module"
-extern "C" const hokm::WindowModuleApi* hokm_window_module();
+// Each module's one entry point, looked up by this name.
+#define HOKM_MODULE_ENTRY "hokm_module"
+extern "C" const hokm::ModuleApi* hokm_module();

@@ -1,24 +1,19 @@
+#include "platform/http.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/window_module.h"
-#include "services/curl_http.h"
 
 namespace hokm {
 
 namespace {
 
-std::unique_ptr<HttpClient> NewCurlClient() {
-  return std::make_unique<CurlHttpClient>();
-}
-
-const WindowModuleApi kApi{kWindowModuleAbi,   sizeof(WindowOptions),
-                           sizeof(HttpLimits), sizeof(HttpResponse),
-                           &RunWindow,         &NewCurlClient};
+const ModuleApi kApi{kModuleAbi,         sizeof(WindowOptions),
+                     sizeof(HttpLimits), sizeof(HttpResponse),
+                     &RunWindow,         nullptr};
 
 }  // namespace
 
 }  // namespace hokm
 
-extern "C" __attribute__((visibility("default"))) const hokm::WindowModuleApi*
-hokm_window_module() {
+extern "C" __attribute__((visibility("default"))) const hokm::ModuleApi* hokm_module() {
   return &hokm::kApi;
 }

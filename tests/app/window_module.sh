@@ -61,6 +61,11 @@ run "broken module" "$work/bin/hokm" --data-dir "$work/data" --lang en --seconds
 expect_refused "broken module" "*"
 [[ $err == *"No such file"* ]] && fail "broken module: reported as missing: $err"
 
+# The HTTPS module under the window's name loads but is not the window.
+cp "$(dirname "$hokm")/libhokm_https.so" "$work/bin/libhokm_window.so"
+run "other module" "$work/bin/hokm" --data-dir "$work/data" --lang en --seconds 1
+expect_refused "other module" "it is not that module"
+
 # The paths without a window run as ever without the module.
 rm "$work/bin/libhokm_window.so"
 run version "$work/bin/hokm" --version

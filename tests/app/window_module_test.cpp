@@ -3,9 +3,14 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <fstream>
+#include <future>
 #include <string>
+#include <thread>
+#include <utility>
 
 namespace hokm {
 namespace {
@@ -27,7 +32,7 @@ TEST(WindowModule, AnUnusableModuleIsRefusedWithItsPathAndWhy) {
       {"libhokm_window.so", "not a full path"},
       {::testing::TempDir() + "no-such-folder/libhokm_window.so", "No such file"},
       {junk, "hokm-not-a-module.so"},
-      {noEntry, "no entry point hokm_window_module"},
+      {noEntry, "no entry point hokm_module"},
   };
   for (const auto& c : cases) {
     std::string error;
@@ -39,7 +44,7 @@ TEST(WindowModule, AnUnusableModuleIsRefusedWithItsPathAndWhy) {
 }
 
 TEST(WindowModule, ItsPathIsBesideTheRunningProgram) {
-  const std::string path = WindowModulePath();
+  const std::string path = ModulePath(kWindowModuleFile);
   ASSERT_FALSE(path.empty());
   EXPECT_EQ(path.front(), '/');
   const std::string file = "/" + std::string(kWindowModuleFile);
@@ -50,29 +55,29 @@ TEST(WindowModule, ItsPathIsBesideTheRunningProgram) {
   EXPECT_EQ(path.substr(0, path.size() - file.size()), self.substr(0, self.rfind('/')));
 }
 
-// Without the module every request fails as one without a network would, and the module is
-// looked for once, not again with each request.
+// Without the module every request fails as one without a network would, on a thread of the
+// client's as every answer comes, and the module is looked for once, not again with each request.
 TEST(WindowModule, WithoutTheModuleHttpRequestsFailAndTheLoadIsTriedOnce) {
-  int loads = 0;
-  auto client = NewModuleHttpClient([&loads](std::string& error) -> const WindowModuleApi* {
+  std::atomic<int> loads{0};
+  auto client = NewModuleHttpClient([&loads](std::string& error) -> const ModuleApi* {
     ++loads;
-    error = "cannot open the window module /x/libhokm_window.so: gone";
+    error = "cannot open the HTTPS module /x/libhokm_https.so: gone";
     return nullptr;
   });
   EXPECT_EQ(loads, 0);  // nothing is opened before a request
   for (int i = 0; i < 2; ++i) {
-    int calls = 0;
-    HttpResponse got;
-    got.ok = true;
-    client->Get("https://127.0.0.1:9/config.json", HttpLimits{}, [&](HttpResponse r) {
-      ++calls;
-      got = std::move(r);
+    std::promise<std::pair<HttpResponse, std::thread::id>> answer;
+    auto got = answer.get_future();
+    client->Get("https://127.0.0.1:9/config.json", HttpLimits{}, [&answer](HttpResponse r) {
+      answer.set_value({std::move(r), std::this_thread::get_id()});
     });
-    EXPECT_EQ(calls, 1);
-    EXPECT_FALSE(got.ok);
-    EXPECT_EQ(got.status, 0);
-    EXPECT_TRUE(got.body.empty());
-    EXPECT_NE(got.error.find("gone"), std::string::npos) << got.error;
+    ASSERT_EQ(got.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    const auto [r, thread] = got.get();
+    EXPECT_NE(thread, std::this_thread::get_id());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.body.empty());
+    EXPECT_NE(r.error.find("gone"), std::string::npos) << r.error;
   }
   EXPECT_EQ(loads, 1);
 }

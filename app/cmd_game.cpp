@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/commands.h"
+#include "app/window_module.h"
 #include "home/adverts.h"
 #include "home/home_types.h"
 #include "persistence/data_base_handler.h"
@@ -94,6 +95,13 @@ int RunGame(const Options& options) {
                  ScenePath(scene).c_str());
     return 2;
   }
+  // Before anything stored is opened: without the module there is no window to run.
+  std::string moduleError;
+  const ModuleApi* module = LoadWindowModule(moduleError);
+  if (!module) {
+    std::fprintf(stderr, "hokm: %s\n", moduleError.c_str());
+    return 1;
+  }
   Random::InitState(options.seed.value_or(
       static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())));
   std::unique_ptr<PrefStores> stores = PrefStores::Open(DataDir(options));
@@ -103,6 +111,7 @@ int RunGame(const Options& options) {
   services.stores = stores.get();
   services.advertWords = options.ads;
   services.configUrl = options.configUrl;
+  services.newHttpClient = [] { return NewModuleHttpClient(); };
   std::string servicesError;
   if (!InstallDesktopServices(services, servicesError)) {
     std::fprintf(stderr, "hokm: %s\n", servicesError.c_str());
@@ -120,7 +129,7 @@ int RunGame(const Options& options) {
   w.stats = options.stats;
   w.started = kProcessStart;
   RememberWindow(options, stores->Plain(), w);
-  const int code = RunWindow(w, [&] {
+  const int code = module->runWindow(w, [&] {
     if (!options.uiDump.empty()) {
       Node& dump = Engine::Get().CreateRoot("UiDump");
       dump.AddComponent<UiDump>(options.uiDump);

@@ -90,7 +90,7 @@ void RegisterOperations() {
   };
   // The home screen is one per scene: its operations reach it wherever the control sits.
   for (auto [name, fn] : menu)
-    RegisterOperation(std::string("MainMenu.") + name, [fn](Node&, const json&) {
+    RegisterOperation(std::string("MainMenu.") + name, [fn = fn](Node&, const json&) {
       if (MainMenu* m = MainMenu::Instance()) (m->*fn)();
     });
   const std::pair<const char*, void (FortuneWheelManager::*)()> wheel[] = {

@@ -126,7 +126,7 @@ void RegisterOperations() {
       {"Lang", &settingCtrl::Lang},
   };
   for (auto [name, fn] : settings)
-    RegisterOperation(std::string("settingCtrl.") + name, [fn](Node&, const json&) {
+    RegisterOperation(std::string("settingCtrl.") + name, [fn = fn](Node&, const json&) {
       if (settingCtrl* s = settingCtrl::Instance()) (s->*fn)();
     });
 }

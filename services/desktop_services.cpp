@@ -11,7 +11,6 @@
 #include "platform/prefs.h"
 #include "platform/scene_file.h"
 #include "platform/wall_clock.h"
-#include "services/curl_http.h"
 #include "services/daily_reminder.h"
 #include "services/desktop_adverts.h"
 #include "services/desktop_notifications.h"
@@ -50,7 +49,7 @@ bool InstallDesktopServices(const DesktopServicesOptions& options, std::string& 
   ServicesConfig::Current() = config;
 
   AdvertService::Install(std::make_unique<DesktopAdvertService>(config.adverts));
-  HttpClient::Install(std::make_unique<CurlHttpClient>());
+  HttpClient::Install(options.newHttpClient ? options.newHttpClient() : nullptr);
   sqlite3* file = options.stores ? options.stores->Database() : nullptr;
   auto schedule =
       file ? std::make_unique<ReminderStore>(file) : std::make_unique<ReminderStore>(":memory:");

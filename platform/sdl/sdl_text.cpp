@@ -14,6 +14,20 @@ constexpr uint64_t kEvictAfterFrames = 240;
 const char* const kFarsiFont = "NotoSansArabic-Regular";
 const char* const kLatinFont = "DejaVuSans";
 
+// The whole file, or nothing when it cannot be read (or is too large to be a font).
+std::string ReadFile(const std::string& path) {
+  std::string bytes;
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) return bytes;
+  const Sint64 size = SDL_RWsize(rw);
+  if (size > 0 && size < (64 << 20)) {
+    bytes.resize(static_cast<size_t>(size));
+    if (SDL_RWread(rw, bytes.data(), 1, bytes.size()) != bytes.size()) bytes.clear();
+  }
+  SDL_RWclose(rw);
+  return bytes;
+}
+
 }  // namespace
 
 FontLibrary::~FontLibrary() {
@@ -29,7 +43,12 @@ TTF_Font* FontLibrary::Get(const std::string& stem, int px) {
       !stem.empty() && stem.find('/') == std::string::npos && stem.find("..") == std::string::npos;
   if (safe && !failed_[stem]) {
     const std::string path = dir_ + "/" + stem + ".ttf";
-    f = TTF_OpenFont(path.c_str(), px);
+    auto file = files_.find(stem);
+    if (file == files_.end()) file = files_.emplace(stem, ReadFile(path)).first;
+    const std::string& bytes = file->second;
+    SDL_RWops* rw =
+        bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
     if (!f) {
       std::fprintf(stderr, "hokm: cannot open font %s: %s\n", path.c_str(), TTF_GetError());
       failed_[stem] = true;

@@ -33,6 +33,9 @@ class FontLibrary {
 
  private:
   std::string dir_;
+  // Each font file read once and kept: every size of it is opened over these bytes, and glyphs
+  // are read from memory instead of a seek and a read of the file each.
+  std::map<std::string, std::string> files_;
   std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   std::map<std::string, bool> failed_;
 };

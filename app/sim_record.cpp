@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "persistence/core.h"
@@ -65,10 +66,17 @@ class Line {
     buf_ += "\":";
     return *this;
   }
-  Line& Key(std::string_view k) {
-    buf_ += ",\"";
-    buf_ += k;
-    buf_ += "\":";
+  // Keys are literals: the separator, the quoted key and the colon go in as one piece.
+  template <size_t N>
+  Line& Key(const char (&k)[N]) {
+    static_assert(N < 60);
+    char piece[N + 4];
+    piece[0] = ',';
+    piece[1] = '"';
+    std::memcpy(piece + 2, k, N - 1);
+    piece[N + 1] = '"';
+    piece[N + 2] = ':';
+    buf_.append(piece, N + 3);
     return *this;
   }
   Line& Int(long long v) {

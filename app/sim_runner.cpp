@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/engine.h"
 #include "platform/random.h"
+#include "platform/scene_file.h"
 #include "rules/game_manager.h"
 #include "rules/game_scene.h"
 
@@ -117,7 +118,8 @@ GameManager* SimSession::StartMatch(int m, bool resume) {
     core_->dastCount = cfg_.length;
   }
   record_.BeginMatch(m, cfg_.seed + static_cast<uint64_t>(m), Seat0Text(cfg_.seat0Level));
-  Engine::Get().LoadScene("Game");
+  // The table of the match before is laid out anew over its own nodes when it can be.
+  if (!ReloadSceneInPlace("Game", Engine::Get())) Engine::Get().LoadScene("Game");
   table_ = GameManager::Instance();
   if (table_ == nullptr) {
     error_ = "the table scene did not load";

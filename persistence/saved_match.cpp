@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 #include "persistence/data_base_handler.h"
@@ -84,25 +85,42 @@ void AppendCardTextSlowly(std::string& out, int suit, int seat, int number) {
   out += '*';
 }
 
-// Every text of a real card (4 suits, 4 seats, 13 ranks), written once: a step writes many.
+// Every text of a real card (4 suits, 4 seats, 13 ranks), worked out at compile time: a step
+// writes many.
 struct CardTexts {
   static constexpr int kSeats = 4, kRanks = kTopNumber + 1;
-  std::array<std::string, 4 * kSeats * kRanks> text;
-  CardTexts() {
+  struct Text {
+    char c[11] = {};
+    uint8_t size = 0;
+  };
+  std::array<Text, 4 * kSeats * kRanks> text;
+  constexpr CardTexts() {
     for (int suit = 0; suit < 4; ++suit)
       for (int seat = 0; seat < kSeats; ++seat)
-        for (int number = 0; number < kRanks; ++number)
-          AppendCardTextSlowly(text[(suit * kSeats + seat) * kRanks + number], suit, seat, number);
+        for (int number = 0; number < kRanks; ++number) {
+          Text& t = text[(suit * kSeats + seat) * kRanks + number];
+          auto put = [&t](char ch) { t.c[t.size++] = ch; };
+          for (char ch : kSuitCodes[suit]) put(ch);
+          put('/');
+          put('p');
+          put(static_cast<char>('0' + seat));
+          put('/');
+          if (number >= 10) put(static_cast<char>('0' + number / 10));
+          put(static_cast<char>('0' + number % 10));
+          put('*');
+        }
   }
 };
+constexpr CardTexts kCardTexts;
 
 }  // namespace
 
 void AppendCardText(std::string& out, int suit, int seat, int number) {
-  static const CardTexts texts;
   if (suit >= 0 && suit < 4 && seat >= 0 && seat < CardTexts::kSeats && number >= 0 &&
       number < CardTexts::kRanks) {
-    out += texts.text[(suit * CardTexts::kSeats + seat) * CardTexts::kRanks + number];
+    const CardTexts::Text& t =
+        kCardTexts.text[(suit * CardTexts::kSeats + seat) * CardTexts::kRanks + number];
+    out.append(t.c, t.size);
     return;
   }
   AppendCardTextSlowly(out, suit, seat, number);
@@ -182,9 +200,9 @@ int PairDigit(std::string_view text, int pn) {
 namespace sk = savedkeys;
 
 void DataBaseHandler::AppendTo(const std::string& key, const StoredCard& card) {
-  text_ = Obscured().GetString(key);
+  text_.clear();
   AppendCardText(text_, card.suit, card.seat, card.number);
-  Obscured().SetString(key, text_);
+  Obscured().AppendString(key, text_);
   Save();
 }
 
@@ -202,9 +220,28 @@ bool DataBaseHandler::HasResume() const {
 
 void DataBaseHandler::SetHandCards(std::span<const StoredCard> cards, int id) {
   if (id < 0 || id > kLastSeat) return;
-  text_.clear();
-  for (const StoredCard& c : cards) AppendCardText(text_, c.suit, id, c.number);
-  Obscured().SetString(matchKeys.playerHandCardsString[id], text_);
+  auto real = [](const StoredCard& c) {
+    return c.suit >= 0 && c.suit < 4 && c.number >= 0 && c.number < CardTexts::kRanks;
+  };
+  if (cards.size() <= static_cast<size_t>(CardTexts::kRanks) &&
+      std::all_of(cards.begin(), cards.end(), real)) {
+    // Written on every card played: put together on the stack, each text copied whole and the
+    // next one started where it ends.
+    constexpr size_t kText = sizeof(CardTexts::Text::c);
+    char buf[CardTexts::kRanks * kText];
+    size_t at = 0;
+    for (const StoredCard& c : cards) {
+      const CardTexts::Text& t =
+          kCardTexts.text[(c.suit * CardTexts::kSeats + id) * CardTexts::kRanks + c.number];
+      std::memcpy(buf + at, t.c, kText);
+      at += t.size;
+    }
+    Obscured().SetString(matchKeys.playerHandCardsString[id], std::string_view(buf, at));
+  } else {
+    text_.clear();
+    for (const StoredCard& c : cards) AppendCardText(text_, c.suit, id, c.number);
+    Obscured().SetString(matchKeys.playerHandCardsString[id], text_);
+  }
   Save();
 }
 

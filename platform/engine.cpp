@@ -6,11 +6,6 @@
 
 namespace hokm {
 
-Engine& Engine::Get() {
-  static Engine e;
-  return e;
-}
-
 Node& Engine::CreateRoot(std::string name) {
   auto n = std::make_unique<Node>(std::move(name));
   Node& ref = *n;
@@ -146,15 +141,16 @@ void Engine::Step(double realSeconds) {
 
 double Engine::SecondsToNextWake() const {
   const double frame = 1.0 / Time::targetFrameRate();
-  if (Scheduler::Main().HasReadyWaiters()) return 0;
+  const Scheduler::Wakes wakes = Scheduler::Main().NextWakes();
+  if (wakes.ready) return 0;
   if (frameHint_) return frame;
   // Unseen, a frame is only a turn of the loop.
-  if (Scheduler::Main().HasFrameWaiters()) return rendering_ ? frame : 0;
+  if (wakes.frame) return rendering_ ? frame : 0;
   double wait = kNever;
-  const double game = std::min(Scheduler::Main().NextGameWake(), gameHint_);
+  const double game = std::min(wakes.game, gameHint_);
   if (game != kNever && Time::timeScale() > 0)
     wait = std::min(wait, (game - Time::time()) / Time::timeScale());
-  const double real = Scheduler::Main().NextRealWake();
+  const double real = wakes.real;
   if (real != kNever) wait = std::min(wait, real - Time::realtimeSinceStartup());
   return std::max(wait, 0.0);
 }

@@ -15,7 +15,11 @@ namespace hokm {
 
 class Engine {
  public:
-  static Engine& Get();
+  // In the header: every frame and most node calls ask for it.
+  static Engine& Get() {
+    static Engine e;
+    return e;
+  }
 
   // Scene graph roots.
   Node& CreateRoot(std::string name);
@@ -32,6 +36,7 @@ class Engine {
   // frame, so the scene that asks is never freed under its caller; at once otherwise.
   void LoadScene(const std::string& name);
   const std::string& activeScene() const { return active_; }
+  bool loadPending() const { return !pendingScene_.empty(); }
 
   // One frame with `realSeconds` of real time passed.
   void Step(double realSeconds);

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
+#include <cstring>
 #include <numbers>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/engine.h"
 
@@ -48,7 +53,7 @@ namespace {
 uint64_t nextStamp = 0;
 
 // Bit for bit, so a changed sign of zero or a NaN counts as a change too.
-bool Same(const Vec3& a, const Vec3& b) {
+[[maybe_unused]] bool Same(const Vec3& a, const Vec3& b) {
   const uint32_t d = (std::bit_cast<uint32_t>(a.x) ^ std::bit_cast<uint32_t>(b.x)) |
                      (std::bit_cast<uint32_t>(a.y) ^ std::bit_cast<uint32_t>(b.y)) |
                      (std::bit_cast<uint32_t>(a.z) ^ std::bit_cast<uint32_t>(b.z));
@@ -57,13 +62,41 @@ bool Same(const Vec3& a, const Vec3& b) {
 
 }  // namespace
 
+bool Node::SameLocal(const WorldCache& c) const {
+  // The nine floats of the local transform are read as one block, as are the cache's copy.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+  static_assert(offsetof(Node, localEulerAngles) == offsetof(Node, localPosition) + sizeof(Vec3) &&
+                offsetof(Node, localScale) == offsetof(Node, localEulerAngles) + sizeof(Vec3));
+#pragma GCC diagnostic pop
+  static_assert(offsetof(WorldCache, euler) == offsetof(WorldCache, position) + sizeof(Vec3) &&
+                offsetof(WorldCache, scale) == offsetof(WorldCache, euler) + sizeof(Vec3));
+  const auto* a = reinterpret_cast<const unsigned char*>(&localPosition);
+  const auto* b = reinterpret_cast<const unsigned char*>(&c.position);
+#if defined(__SSE2__)
+  // Bit for bit, as Same: two 16-byte pieces and the last float.
+  const __m128i d =
+      _mm_or_si128(_mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(b))),
+                   _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + 16)),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16))));
+  uint32_t lastA, lastB;
+  std::memcpy(&lastA, a + 32, 4);
+  std::memcpy(&lastB, b + 32, 4);
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(d, _mm_setzero_si128())) == 0xFFFF && lastA == lastB;
+#else
+  (void)a;
+  (void)b;
+  return Same(c.position, localPosition) && Same(c.euler, localEulerAngles) &&
+         Same(c.scale, localScale);
+#endif
+}
+
 const Node::WorldCache& Node::World() const {
   // The check is all most reads do; working the transform out again is kept out of line.
   const WorldCache* up = parent_ ? &parent_->World() : nullptr;
   const WorldCache& c = cache_;
-  if (c.stamp != 0 && c.parent == parent_ && c.parentStamp == (up ? up->stamp : 0) &&
-      Same(c.position, localPosition) && Same(c.euler, localEulerAngles) &&
-      Same(c.scale, localScale))
+  if (c.stamp != 0 && c.parent == parent_ && c.parentStamp == (up ? up->stamp : 0) && SameLocal(c))
     return c;
   return Recompute(up);
 }
@@ -341,6 +374,46 @@ void Node::Attach(std::unique_ptr<Component> c) {
 void Node::StopRoutinesTree() {
   for (auto& c : components_) Scheduler::Main().StopAll(*c);
   for (auto& ch : children_) ch->StopRoutinesTree();
+}
+
+void Node::DropComponentsTree() {
+  // As Destroy, then the end-of-frame DestroyNow and the nodes' destructors, would.
+  Engine::Get().TreeChanged();
+  StopRoutinesTree();
+  std::vector<Node*> order;  // children before their parent, as destruction goes
+  auto postOrder = [&order](auto& self, Node& n) -> void {
+    for (auto& ch : n.children_) self(self, *ch);
+    order.push_back(&n);
+  };
+  postOrder(postOrder, *this);
+  for (Node* n : order) n->destroyed_ = true;
+  for (Node* n : order)
+    for (auto& c : n->components_) {
+      if (c->destroyed_) continue;
+      Scheduler::Main().StopAll(*c);
+      if (c->enabled_ && n->active_) c->OnDisable();
+      c->destroyed_ = true;
+      c->OnDestroy();
+    }
+  for (Node* n : order) {
+    for (auto& c : n->components_) Scheduler::Main().StopAll(*c);
+    n->components_.clear();
+  }
+  for (Node* n : order) n->destroyed_ = false;
+}
+
+void Node::ReleaseSubtree(std::vector<std::unique_ptr<Node>>& out) {
+  for (auto& ch : children_) {
+    ch->ReleaseSubtree(out);
+    ch->parent_ = nullptr;
+    out.push_back(std::move(ch));
+  }
+  children_.clear();
+}
+
+void Node::AdoptChild(std::unique_ptr<Node> child) {
+  child->parent_ = this;
+  children_.push_back(std::move(child));
 }
 
 void Node::Destroy() {

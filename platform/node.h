@@ -133,6 +133,18 @@ class Node : public Object {
   // A persistent root survives scene loads.
   bool persistent() const { return persistent_; }
 
+  // For the scene loader laying a file again over the nodes it built: ends and frees every
+  // component of the subtree in the order and with the calls a destruction of the subtree makes,
+  // keeping the nodes.
+  void DropComponentsTree();
+  // Takes every node below this one out of the tree (each then has no parent and no children),
+  // adding their ownership to `out`.
+  void ReleaseSubtree(std::vector<std::unique_ptr<Node>>& out);
+  // Gives this node `child` as its last child, as built.
+  void AdoptChild(std::unique_ptr<Node> child);
+  // The active flag set without any calls; for a subtree that has no components.
+  void SetActiveFlag(bool on) { active_ = on; }
+
  private:
   friend class Engine;
   friend class Component;
@@ -164,6 +176,8 @@ class Node : public Object {
     float sinZ = 0, cosZ = 1, angleZ = 0;
   };
   const WorldCache& World() const;
+  // Whether the local transform is the one `c` was worked out from, bit for bit.
+  bool SameLocal(const WorldCache& c) const;
   Vec3 LocalOf(const WorldCache& up, Vec3 world) const;
   [[gnu::noinline]] const WorldCache& Recompute(const WorldCache* up) const;
 

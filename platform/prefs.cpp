@@ -72,6 +72,9 @@ std::string ObscuredPrefs::GetString(std::string_view key, std::string_view defa
 void ObscuredPrefs::SetString(std::string_view key, std::string_view value) {
   stores_.PutText(stores_.obscured_, stores_.obscuredDirty_, key, value);
 }
+void ObscuredPrefs::AppendString(std::string_view key, std::string_view tail) {
+  stores_.AppendText(stores_.obscured_, stores_.obscuredDirty_, key, tail);
+}
 bool ObscuredPrefs::HasKey(std::string_view key) const {
   return stores_.Find(stores_.obscured_, key) != nullptr;
 }
@@ -183,41 +186,70 @@ PrefStores::PrefStores(std::unique_ptr<PrefsBackend> backend) : backend_(std::mo
 
 PrefStores::~PrefStores() = default;
 
+PrefStores::Map::value_type* PrefStores::Lookup(const Map& map, std::string_view key) const {
+  const uint64_t at = reinterpret_cast<uintptr_t>(key.data()) * 0x9E3779B97F4A7C15ull;
+  Recent& r = recent_[(at >> 32) % recent_.size()];
+  if (r.map == &map && r.entry->first == key) return r.entry;
+  // The maps are the stores' own; only the lookup is const.
+  auto it = const_cast<Map&>(map).find(key);
+  if (it == map.end()) return nullptr;
+  r = {&map, &*it};
+  return &*it;
+}
+
 const PrefValue* PrefStores::Find(const Map& map, std::string_view key) const {
-  auto it = map.find(key);
-  return it == map.end() ? nullptr : &it->second.value;
+  Map::value_type* e = Lookup(map, key);
+  return e == nullptr ? nullptr : &e->second.value;
 }
 
 void PrefStores::Put(Map& map, std::vector<Map::value_type*>& dirty, std::string_view key,
                      PrefValue value) {
-  auto it = map.find(key);
-  if (it == map.end()) {
-    it = map.emplace(std::string(key), Entry{std::move(value)}).first;
+  Map::value_type* e = Lookup(map, key);
+  if (e == nullptr) {
+    e = &*map.emplace(std::string(key), Entry{std::move(value)}).first;
   } else {
     // An unchanged value needs no write; an unreadable stored entry is never in the map.
-    if (it->second.value == value) return;
-    it->second.value = std::move(value);
+    if (e->second.value == value) return;
+    e->second.value = std::move(value);
   }
-  if (!it->second.dirty) {
-    it->second.dirty = true;
-    dirty.push_back(&*it);
+  if (!e->second.dirty) {
+    e->second.dirty = true;
+    dirty.push_back(e);
   }
 }
 
 void PrefStores::PutText(Map& map, std::vector<Map::value_type*>& dirty, std::string_view key,
                          std::string_view value) {
-  auto it = map.find(key);
-  if (it == map.end()) {
-    it = map.emplace(std::string(key), Entry{std::string(value)}).first;
-  } else if (std::string* stored = std::get_if<std::string>(&it->second.value)) {
+  Map::value_type* e = Lookup(map, key);
+  if (e == nullptr) {
+    e = &*map.emplace(std::string(key), Entry{std::string(value)}).first;
+  } else if (std::string* stored = std::get_if<std::string>(&e->second.value)) {
     if (*stored == value) return;
     stored->assign(value);
   } else {
-    it->second.value = std::string(value);
+    e->second.value = std::string(value);
   }
-  if (!it->second.dirty) {
-    it->second.dirty = true;
-    dirty.push_back(&*it);
+  if (!e->second.dirty) {
+    e->second.dirty = true;
+    dirty.push_back(e);
+  }
+}
+
+void PrefStores::AppendText(Map& map, std::vector<Map::value_type*>& dirty, std::string_view key,
+                            std::string_view tail) {
+  if (tail.empty()) return;  // the same text: no write
+  Map::value_type* e = Lookup(map, key);
+  if (e == nullptr) {
+    e = &*map.emplace(std::string(key), Entry{std::string(tail)}).first;
+  } else if (std::string* stored = std::get_if<std::string>(&e->second.value)) {
+    stored->append(tail);
+  } else {
+    // Read as text, another type is the empty default.
+    e->second.value = std::string(tail);
+  }
+  if (!e->second.dirty) {
+    e->second.dirty = true;
+    dirty.push_back(e);
   }
 }
 

@@ -2,6 +2,7 @@
 // The two preference stores: the plain one (ints and strings) and the obscured one (ints, bools,
 // longs and strings, unreadable at rest). Their key spaces are separate. Writes are visible at
 // once; Save commits everything pending in both stores as one step.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -41,6 +42,8 @@ class ObscuredPrefs {
   void SetLong(std::string_view key, int64_t value);
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
   void SetString(std::string_view key, std::string_view value);
+  // SetString(key, GetString(key) + tail), without copying the stored text.
+  void AppendString(std::string_view key, std::string_view tail);
   bool HasKey(std::string_view key) const;
   void Save();
 
@@ -132,10 +135,22 @@ class PrefStores {
   using Map = std::unordered_map<std::string, Entry, StringHash, std::equal_to<>>;
 
   const PrefValue* Find(const Map& map, std::string_view key) const;
+  // The entry of `key`, null when there is none. The entries last found are kept by the address
+  // of their key's text and looked at first: the table writes the same few keys on every card.
+  // A kept entry counts only when its key reads the same, so a reused address merely misses;
+  // entries are never erased, so a kept one stays valid.
+  Map::value_type* Lookup(const Map& map, std::string_view key) const;
+  struct Recent {
+    const Map* map = nullptr;
+    Map::value_type* entry = nullptr;
+  };
+  mutable std::array<Recent, 128> recent_{};
   void Put(Map& map, std::vector<Map::value_type*>& dirty, std::string_view key, PrefValue value);
   // The same for text, copied only when it differs from what is stored.
   void PutText(Map& map, std::vector<Map::value_type*>& dirty, std::string_view key,
                std::string_view value);
+  void AppendText(Map& map, std::vector<Map::value_type*>& dirty, std::string_view key,
+                  std::string_view tail);
   void Commit();
 
   std::unique_ptr<PrefsBackend> backend_;

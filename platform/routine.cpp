@@ -71,11 +71,6 @@ Scheduler::~Scheduler() {
   Clear();
 }
 
-Scheduler& Scheduler::Main() {
-  static Scheduler s;
-  return s;
-}
-
 RoutineRef Scheduler::Start(const Object& owner, Routine routine) {
   if (routine.Done()) return {};
   std::unique_ptr<RoutineTask> task;
@@ -104,7 +99,10 @@ void Scheduler::Resume(RoutineTask& t) {
   ++running_;
   leaf.resume();
   --running_;
-  if (t.root.Done()) t.state->finished = true;
+  if (t.root.Done()) {
+    t.state->finished = true;
+    sweepDue_ = true;
+  }
 }
 
 void Scheduler::StopAll(const Object& owner) {
@@ -112,8 +110,9 @@ void Scheduler::StopAll(const Object& owner) {
     if (t->owner == &owner) {
       t->stopped = true;
       t->state->finished = true;
+      sweepDue_ = true;
     }
-  if (running_ == 0) Sweep();
+  if (running_ == 0 && sweepDue_) Sweep();
 }
 
 void Scheduler::Stop(const RoutineRef& ref) {
@@ -121,8 +120,9 @@ void Scheduler::Stop(const RoutineRef& ref) {
     if (t->state == ref.state()) {
       t->stopped = true;
       t->state->finished = true;
+      sweepDue_ = true;
     }
-  if (running_ == 0) Sweep();
+  if (running_ == 0 && sweepDue_) Sweep();
 }
 
 void Scheduler::Clear() {
@@ -130,6 +130,7 @@ void Scheduler::Clear() {
     t->stopped = true;
     t->state->finished = true;
   }
+  sweepDue_ = true;
   if (running_ == 0) tasks_.clear();
 }
 
@@ -155,13 +156,19 @@ void Scheduler::Tick() {
   const size_t n = tasks_.size();
   for (size_t i = 0; i < n; ++i) {
     RoutineTask& t = *tasks_[i];
-    if (Dead(t) || t.root.Done()) continue;
+    if (Dead(t) || t.root.Done()) {
+      // An owner may have gone without stopping its routines.
+      sweepDue_ = true;
+      continue;
+    }
     if (Due(t)) Resume(t);
   }
-  if (running_ == 0) Sweep();
+  // Most frames end nothing; the list is only compacted when something may have ended.
+  if (running_ == 0 && sweepDue_) Sweep();
 }
 
 void Scheduler::Sweep() {
+  sweepDue_ = false;
   size_t out = 0;
   for (size_t i = 0; i < tasks_.size(); ++i) {
     std::unique_ptr<RoutineTask>& t = tasks_[i];
@@ -198,6 +205,30 @@ void Scheduler::Recycle(std::unique_ptr<RoutineTask> t) {
     t->state = std::make_shared<RoutineRef::State>();
   t->stopped = false;
   spare_.push_back(std::move(t));
+}
+
+Scheduler::Wakes Scheduler::NextWakes() const {
+  Wakes w;
+  for (auto& t : tasks_) {
+    if (Dead(*t)) continue;
+    switch (t->wait) {
+      case WaitKind::Other:
+        if (!t->awaited || t->awaited->finished) w.ready = true;
+        break;
+      case WaitKind::Frame:
+        w.frame = true;
+        break;
+      case WaitKind::GameTime:
+        w.game = std::min(w.game, t->wakeAt);
+        break;
+      case WaitKind::RealTime:
+        w.real = std::min(w.real, t->wakeAt);
+        break;
+      case WaitKind::None:
+        break;
+    }
+  }
+  return w;
 }
 
 bool Scheduler::HasFrameWaiters() const {

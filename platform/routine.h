@@ -108,7 +108,10 @@ class Scheduler {
   ~Scheduler();
 
   // The scheduler the frame loop drives.
-  static Scheduler& Main();
+  static Scheduler& Main() {
+    static Scheduler s;
+    return s;
+  }
 
   // Runs `routine` at once up to its first wait, then once per frame as its waits end.
   RoutineRef Start(const Object& owner, Routine routine);
@@ -128,6 +131,14 @@ class Scheduler {
   bool HasReadyWaiters() const;
   double NextGameWake() const;
   double NextRealWake() const;
+  // The four above in one pass.
+  struct Wakes {
+    bool ready = false;
+    bool frame = false;
+    double game = std::numeric_limits<double>::infinity();
+    double real = std::numeric_limits<double>::infinity();
+  };
+  Wakes NextWakes() const;
   size_t Count() const;
 
   // Used by the awaitables.
@@ -145,6 +156,8 @@ class Scheduler {
   // Ended tasks kept for the next Start.
   std::vector<std::unique_ptr<RoutineTask>> spare_, ended_;
   int running_ = 0;
+  // Something may have ended or been stopped since the last sweep.
+  bool sweepDue_ = false;
 };
 
 // Awaitables. Each ends at the first frame after the one it started in where its condition

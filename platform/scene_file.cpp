@@ -270,6 +270,20 @@ std::map<std::string, ParsedScene>& Parsed() {
   return p;
 }
 
+// What the last load of a file built: its nodes, depth first, each with its description.
+struct BuiltFile {
+  const ParsedScene* scene = nullptr;
+  std::vector<std::pair<Node*, const NodeDesc*>> nodes;
+  std::weak_ptr<void> rootLife;
+  // Each node's place in `nodes`, by address.
+  std::vector<std::pair<const Node*, size_t>> index;
+};
+
+std::map<std::string, BuiltFile>& Built() {
+  static std::map<std::string, BuiltFile> b;
+  return b;
+}
+
 ParsedScene* ParsedFile(const std::string& path, std::string& error) {
   if (auto it = Parsed().find(path); it != Parsed().end()) return &it->second;
   std::ifstream in(path, std::ios::binary);
@@ -303,10 +317,13 @@ bool ReadRoots(const json& doc, const std::string& name, std::vector<NodeDesc>& 
   return true;
 }
 
+using Made = std::vector<std::pair<Node*, const NodeDesc*>>;
+
+SceneFileResult AddComponents(const Made& made, const std::string& name, Engine& engine);
+
 SceneFileResult BuildRoots(const std::vector<NodeDesc>& roots, const std::string& name,
-                           Engine& engine, Node* parent) {
-  SceneFileResult r;
-  std::vector<std::pair<Node*, const NodeDesc*>> made;
+                           Engine& engine, Node* parent, Made* out = nullptr) {
+  Made made;
   for (const auto& d : roots) {
     Node& n = parent ? parent->AddChild(d.name) : engine.CreateRoot(d.name);
     Build(d, n, made);
@@ -315,6 +332,13 @@ SceneFileResult BuildRoots(const std::vector<NodeDesc>& roots, const std::string
   // Switch nodes off before components are added, so only active ones get OnEnable.
   for (auto& [n, d] : made)
     if (!d->active) n->SetActive(false);
+  SceneFileResult r = AddComponents(made, name, engine);
+  if (out) *out = std::move(made);
+  return r;
+}
+
+SceneFileResult AddComponents(const Made& made, const std::string& name, Engine& engine) {
+  SceneFileResult r;
   // A component may destroy its node (a duplicate single instance); nothing is freed until all
   // are added, and destroyed nodes get no more components.
   engine.BeginDefer();
@@ -456,7 +480,95 @@ SceneFileResult LoadSceneFile(const std::string& path, Engine& engine, Node* par
     if (!ReadRoots(scene->doc, path, scene->roots, error)) return {false, error};
     scene->read = true;
   }
-  return BuildRoots(scene->roots, path, engine, parent);
+  Made made;
+  Built().erase(path);
+  SceneFileResult r = BuildRoots(scene->roots, path, engine, parent, &made);
+  // Kept for laying the file again over its nodes when it built whole and nothing else came.
+  const bool whole = std::all_of(made.begin(), made.end(), [](const auto& m) {
+    return !m.first->destroyed() && m.first->childCount() == m.second->children.size() &&
+           m.first->components().size() == m.second->components.size();
+  });
+  if (r.ok && parent == nullptr && whole) {
+    BuiltFile& b = Built()[path];
+    b.scene = scene;
+    b.nodes = std::move(made);
+    if (!b.nodes.empty()) b.rootLife = b.nodes.front().first->Life();
+    b.index.clear();
+    for (size_t i = 0; i < b.nodes.size(); ++i) b.index.emplace_back(b.nodes[i].first, i);
+    std::sort(b.index.begin(), b.index.end());
+  }
+  return r;
+}
+
+bool ReloadSceneInPlace(const std::string& scene, Engine& engine) {
+  if (engine.inFrame() || engine.loadPending() || engine.activeScene() != scene) return false;
+  const auto s = Scenes().find(scene);
+  if (s == Scenes().end() || !s->second.preludes.empty() || s->second.files.size() != 1)
+    return false;
+  const std::string path = SceneFileFor(s->second.files.front(), IsLandscape());
+  const auto b = Built().find(path);
+  const auto p = Parsed().find(path);
+  if (b == Built().end() || p == Parsed().end() || b->second.scene != &p->second ||
+      p->second.roots.size() != 1 || b->second.nodes.empty() || b->second.rootLife.expired())
+    return false;
+  const Made& made = b->second.nodes;
+  // One root, the last of the engine's, every other one persistent: a fresh load would leave
+  // the roots in the same order.
+  Node* root = made.front().first;
+  const auto& roots = engine.roots();
+  if (roots.empty() || roots.back().get() != root || root->persistent() || root->destroyed() ||
+      root->parent() != nullptr)
+    return false;
+  for (size_t i = 0; i + 1 < roots.size(); ++i)
+    if (!roots[i]->persistent() || roots[i]->destroyed()) return false;
+  // The nodes below the root are exactly those built, none destroyed: nothing was added, none
+  // was removed or moved out.
+  const std::vector<std::pair<const Node*, size_t>>& index = b->second.index;
+  auto place = [&index](const Node* n) -> size_t {
+    auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(n, size_t{0}));
+    return it != index.end() && it->first == n ? it->second : index.size();
+  };
+  size_t seen = 0;
+  bool fits = true;
+  auto walk = [&](auto& self, const Node& n) -> void {
+    if (!fits) return;
+    ++seen;
+    if (n.destroyed() || (&n != root && n.persistent()) || place(&n) == index.size()) fits = false;
+    for (const auto& ch : n.children()) self(self, *ch);
+  };
+  walk(walk, *root);
+  if (!fits || seen != made.size()) return false;
+
+  Engine::DeferScope defer;
+  root->DropComponentsTree();
+  std::vector<std::unique_ptr<Node>> owned;
+  owned.reserve(made.size());
+  root->ReleaseSubtree(owned);
+  std::vector<std::unique_ptr<Node>> byPlace(made.size());
+  for (auto& o : owned) byPlace[place(o.get())] = std::move(o);
+  // Built depth first, so each parent gets its children back in the file's order.
+  std::vector<Node*> parents{root};
+  std::vector<size_t> left{made.front().second->children.size()};
+  for (size_t i = 1; i < made.size(); ++i) {
+    const auto& [n, d] = made[i];
+    while (left.back() == 0) {
+      parents.pop_back();
+      left.pop_back();
+    }
+    --left.back();
+    parents.back()->AdoptChild(std::move(byPlace[i]));
+    parents.push_back(n);
+    left.push_back(d->children.size());
+  }
+  for (const auto& [n, d] : made) {
+    Apply(*d, *n);
+    if (n->name() != d->name) n->setName(d->name);
+    n->SetActiveFlag(d->active);
+  }
+  engine.TreeChanged();
+  const SceneFileResult r = AddComponents(made, path, engine);
+  if (!r.ok) std::fprintf(stderr, "hokm: %s\n", r.error.c_str());
+  return true;
 }
 
 }  // namespace hokm

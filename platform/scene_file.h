@@ -72,4 +72,11 @@ void AddScenePrelude(const std::string& scene, const std::string& file,
 // Some scene lays `file`.
 bool IsSceneFileUsed(const std::string& file);
 
+// Loads `scene` again, outside a frame, as LoadScene would, but over the nodes its file built
+// the last time: every component of the old scene ends as a load's destruction ends it, each
+// node goes back under its parent in its place with the file's transform, name and active flag,
+// and the components are made anew. Only for the scene now shown, of one file with one root,
+// whose nodes are still all there and alone; false (nothing done) otherwise.
+bool ReloadSceneInPlace(const std::string& scene, Engine& engine);
+
 }  // namespace hokm

@@ -1,6 +1,9 @@
 #include "rules/card_view.h"
 
+#include <algorithm>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <tuple>
 
 #include "persistence/core.h"
 #include "persistence/data_base_handler.h"
@@ -29,12 +32,24 @@ std::string FacePicture(const std::string& dir, int design, int suit, int number
          std::to_string(number) + ".png";
 }
 
+// A card's faces by design, named once per run: every match builds the deck anew.
+const std::vector<std::string>& FacePictures(const std::string& dir, int designs, int suit,
+                                             int number) {
+  static std::map<std::tuple<std::string, int, int, int>, std::vector<std::string>> known;
+  auto [it, added] = known.try_emplace({dir, designs, suit, number});
+  if (added)
+    for (int k = 0; k < std::max(designs, 1); ++k)
+      it->second.push_back(FacePicture(dir, k, suit, number));
+  return it->second;
+}
+
 }  // namespace
 
 CardView::CardView(int suitIndex, int numberIndex, std::string faceDir, int faceDesigns)
     : Slide(kCardWrapAngle, true), suit(suitIndex), number(numberIndex) {
-  image = FacePicture(faceDir, 0, suit, number);
-  for (int k = 1; k < faceDesigns; ++k) cards.push_back(FacePicture(faceDir, k, suit, number));
+  const std::vector<std::string>& faces = FacePictures(faceDir, faceDesigns, suit, number);
+  image = faces.front();
+  cards.assign(faces.begin() + 1, faces.end());
 }
 
 void CardView::Awake() {
@@ -252,7 +267,11 @@ void RegisterCardViewType() {
           return "suit: expected 0..3";
         if (number == j.end() || !number->is_number_integer() || *number < 0 || *number > 12)
           return "number: expected 0..12";
-        const std::string dir = j.value("faceDir", std::string("art/cards/faces"));
+        static const std::string kDefaultDir = "art/cards/faces";
+        const auto dirAt = j.find("faceDir");
+        if (dirAt != j.end() && !dirAt->is_string()) return "faceDir: expected a string";
+        const std::string& dir =
+            dirAt != j.end() ? dirAt->get_ref<const std::string&>() : kDefaultDir;
         const int designs = j.value("faceDesigns", 1);
         if (designs < 1) return "faceDesigns: expected at least 1";
         n.AddComponent<CardView>(suit->get<int>(), number->get<int>(), dir, designs);

@@ -383,19 +383,6 @@ int GameManager::LevelOf(int seat) const {
 
 // ---------------------------------------------------------------- panels
 
-bool GameManager::IsHokmPanelShown() const {
-  return hokmPanel && hokmPanel->activeSelf();
-}
-bool GameManager::IsHokmPanelWithSaras() const {
-  return IsHokmPanelShown() && hokmPanelWithSaras && hokmPanelWithSaras->activeSelf();
-}
-bool GameManager::IsResultPanelShown() const {
-  return resultPanel && resultPanel->activeSelf();
-}
-bool GameManager::IsGameOverShown() const {
-  return gameOverPanel && gameOverPanel->activeSelf();
-}
-
 void GameManager::EnableHokmPanel() {
   presenter_->HideVideoButton();
   const bool withSaras = UserData::Instance() && UserData::Instance()->isGameWithSaras;

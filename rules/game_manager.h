@@ -134,10 +134,13 @@ class GameManager : public Component, public TableState, public SingleInstance<G
   static float SpeedMultiplier(int speedSetting);
 
   // ---- what the flow waits on, as a user sees it ----
-  bool IsHokmPanelShown() const;
-  bool IsHokmPanelWithSaras() const;
-  bool IsResultPanelShown() const;
-  bool IsGameOverShown() const;
+  // Asked every frame by the simulated user, so kept inline.
+  bool IsHokmPanelShown() const { return hokmPanel && hokmPanel->activeSelf(); }
+  bool IsHokmPanelWithSaras() const {
+    return IsHokmPanelShown() && hokmPanelWithSaras && hokmPanelWithSaras->activeSelf();
+  }
+  bool IsResultPanelShown() const { return resultPanel && resultPanel->activeSelf(); }
+  bool IsGameOverShown() const { return gameOverPanel && gameOverPanel->activeSelf(); }
   // Seat 0 may lay a card now.
   bool HumanMayAct() const { return CanPlay() && currentPlayerNumber == 0; }
   // The tap of a card of seat 0: played when the human may act and the card is legal.

@@ -8,6 +8,7 @@
 #include "persistence/data_base_handler.h"
 #include "platform/clock.h"
 #include "platform/headless.h"
+#include "platform/scene_file.h"
 #include "rules/table_presenter.h"
 
 namespace hokm {
@@ -235,6 +236,46 @@ TEST_F(CardPicturesTest, ADesignChangedInTheShopReachesLiveCards) {
   db_.SetCurrCardFront(2);
   core_->onCardChanged.Raise();
   EXPECT_EQ(core_->onCardChanged.ListenerCount(), 0u);
+}
+
+// Cards read from a scene file: the folder and designs given name the faces (the same names a
+// second deck gets, as every match builds one); a bad field is named and builds no card.
+TEST_F(CardPicturesTest, SceneFileCardsNameTheirFacesAndTheirBadFields) {
+  RegisterCardViewType();
+  struct Case {
+    const char* fields;
+    const char* error;  // empty: the card is built
+    const char* face;
+    size_t designs;
+  };
+  const Case cases[] = {
+      {R"("suit": 1, "number": 12)", "", "art/cards/faces/0/1_12.png", 1},
+      {R"("suit": 3, "number": 10, "faceDir": "x/y", "faceDesigns": 2)", "", "x/y/0/3_10.png", 2},
+      {R"("suit": 4, "number": 1)", "suit: expected 0..3", "", 0},
+      {R"("suit": 0, "number": 13)", "number: expected 0..12", "", 0},
+      {R"("suit": 0, "number": 1, "faceDir": 5)", "faceDir: expected a string", "", 0},
+      {R"("suit": 0, "number": 1, "faceDesigns": 0)", "faceDesigns: expected at least 1", "", 0},
+  };
+  for (int round = 0; round < 2; ++round)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.fields);
+      const std::string text = std::string(R"({"nodes": [{"name": "c", "components": [)") +
+                               R"({"type": "CardView", )" + c.fields + "}]}]}";
+      const SceneFileResult r = LoadSceneText(text, "cards", Engine::Get());
+      Node* n = Engine::Get().FindRoot("c");
+      ASSERT_NE(n, nullptr);
+      CardView* v = n->GetComponent<CardView>();
+      if (*c.error != 0) {
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+        EXPECT_EQ(v, nullptr);
+      } else {
+        EXPECT_TRUE(r.ok) << r.error;
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->initsprite, c.face);
+        EXPECT_EQ(v->cards.size() + 1, c.designs);
+      }
+      n->Destroy();
+    }
 }
 
 }  // namespace

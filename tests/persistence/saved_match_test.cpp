@@ -188,6 +188,17 @@ TEST_F(SavedMatchTest, HandsTrickAndPilesAreWrittenAsCardLists) {
             PrefValue(std::string("de/p1/12*ka/p1/1*")));
   db_.ResetFieldCards();
   EXPECT_EQ(*OnDisk(db_.matchKeys.fieldCardString), PrefValue(std::string()));
+  // A whole hand of the longest texts, and one with a card out of range, each as the card
+  // texts put together one by one.
+  std::vector<StoredCard> full;
+  for (int i = 0; i < 13; ++i) full.push_back({i % 4, 0, 12 - i % 3});
+  std::vector<StoredCard> odd = {aceDel, {5, 0, 14}, threeKhaj};
+  for (const auto* hand : {&full, &odd}) {
+    db_.SetHandCards(*hand, 3);
+    std::string expected;
+    for (const StoredCard& c : *hand) AppendCardText(expected, c.suit, 3, c.number);
+    EXPECT_EQ(*OnDisk(db_.matchKeys.playerHandCardsString[3]), PrefValue(expected));
+  }
 }
 
 TEST_F(SavedMatchTest, GetSampleCardReusesOneObject) {

@@ -161,6 +161,52 @@ TEST_P(PrefStoreTest, WritesAreReadAtOnceButReachStorageOnlyWithSave) {
   EXPECT_EQ(other->Plain().GetInt("lang"), 1);
 }
 
+// Appending is the read, the join and the write in one: a missing entry or one of another type
+// reads as empty, an empty tail writes nothing, and the result is saved like any text.
+TEST_P(PrefStoreTest, AppendedTextIsTheStoredTextAndTheTail) {
+  obs().SetString("pile", "de/p1/12*");
+  obs().SetInt("number", 5);
+  obs().AppendString("pile", "ka/p3/1*");
+  obs().AppendString("fresh", "x");
+  obs().AppendString("number", "y");
+  obs().AppendString("none", "");
+  EXPECT_EQ(obs().GetString("pile"), "de/p1/12*ka/p3/1*");
+  stores_->Save();
+  Reopen();
+  EXPECT_EQ(obs().GetString("pile"), "de/p1/12*ka/p3/1*");
+  EXPECT_EQ(obs().GetString("fresh"), "x");
+  EXPECT_EQ(obs().GetString("number"), "y");
+  EXPECT_FALSE(obs().HasKey("none"));
+  // Appended again after a save: the new whole text is written.
+  obs().AppendString("pile", "pi/p0/0*");
+  stores_->Save();
+  EXPECT_EQ(OpenAnother()->Obscured().GetString("pile"), "de/p1/12*ka/p3/1*pi/p0/0*");
+}
+
+// Keys are found by their text whatever buffer holds it: one buffer reused for other keys, and
+// one key written from several buffers, reach the right entries in both stores.
+TEST_P(PrefStoreTest, AKeyIsItsTextNotItsBuffer) {
+  std::string key = "first";
+  obs().SetInt(key, 1);
+  key = "secnd";  // the same buffer, another key
+  obs().SetInt(key, 2);
+  plain().SetInt(key, 3);
+  key.assign("first");
+  obs().SetInt(key, 4);
+  std::string copy = key;
+  EXPECT_EQ(obs().GetInt(copy), 4);
+  EXPECT_EQ(obs().GetInt("secnd"), 2);
+  EXPECT_EQ(plain().GetInt("secnd"), 3);
+  EXPECT_FALSE(plain().HasKey("first"));
+  key = "third";
+  EXPECT_FALSE(obs().HasKey(key));
+  stores_->Save();
+  Reopen();
+  EXPECT_EQ(obs().GetInt("first"), 4);
+  EXPECT_EQ(obs().GetInt("secnd"), 2);
+  EXPECT_EQ(plain().GetInt("secnd"), 3);
+}
+
 TEST_P(PrefStoreTest, UnsavedWritesAreLostWhenTheStoresClose) {
   obs().SetInt("a", 1);
   stores_->Save();

@@ -6,12 +6,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "platform/canvas_shape.h"
 #include "platform/engine.h"
+#include "platform/routine.h"
 
 namespace hokm {
 namespace {
@@ -192,6 +194,126 @@ TEST_F(SceneFiles, AChangeOfCanvasSetsTheOtherVariantsLayoutAndKeepsWhatTheScene
   EXPECT_EQ(again.localPosition, (Vec3{0, 0, 0}));
   EXPECT_EQ(again.Find("panel")->localPosition, (Vec3{0, 2, 0}));
   EXPECT_EQ(again.Find("panel")->localEulerAngles.z, 0);
+}
+
+// A component that writes down its life, and a routine that would write when resumed.
+std::vector<std::string> lifeLog;
+void Note(const std::string& label, const char* what) {
+  std::string line = label;
+  line += what;
+  lifeLog.push_back(line);
+}
+struct Life : Component {
+  explicit Life(std::string l) : label(std::move(l)) {}
+  std::string label;
+  ~Life() override { Note(label, " freed"); }
+  void Awake() override { Note(label, " awake"); }
+  void OnEnable() override { Note(label, " on"); }
+  void OnDisable() override { Note(label, " off"); }
+  void OnDestroy() override { Note(label, " destroyed"); }
+};
+Routine Waits(std::string label) {
+  co_await WaitForSeconds{1};
+  Note(label, " resumed");
+}
+
+// Everything a node of the scene shows: name, place among its siblings, transform, flag and
+// components, depth first.
+void Dump(const Node& n, std::string& out) {
+  out += n.name();
+  out += n.activeSelf() ? "+" : "-";
+  for (float f : {n.localPosition.x, n.localPosition.y, n.localPosition.z, n.localEulerAngles.z,
+                  n.localScale.x}) {
+    out += ' ';
+    out += std::to_string(f);
+  }
+  for (const auto& c : n.components())
+    if (auto* l = dynamic_cast<Life*>(c.get())) {
+      out += " [";
+      out += l->label;
+      out += ']';
+    }
+  out += " {";
+  for (const auto& ch : n.children()) Dump(*ch, out);
+  out += "} ";
+}
+
+// The table of the last match laid again over its own nodes ends and makes the components with
+// the very calls, and leaves the very tree, of a fresh load; a scene whose nodes were added,
+// taken out or destroyed, or another scene than the one shown, is left to a fresh load.
+TEST_F(SceneFiles, ASceneLaidAgainOverItsNodesIsTheFreshScene) {
+  RegisterComponentType("Life", [](Node& n, const nlohmann::json& j, const std::string&) {
+    Note(n.AddComponent<Life>(j.value("label", "")).label, " made");
+    return std::string();
+  });
+  const std::string path = (dir_ / "table").string();
+  std::ofstream(path) << R"({"nodes": [{"name": "table", "components": [
+      {"type": "Life", "label": "table"}], "children": [
+      {"name": "a", "position": [1, 2, 0], "components": [{"type": "Life", "label": "a"}],
+       "children": [{"name": "a1", "components": [{"type": "Life", "label": "a1"}]}]},
+      {"name": "b", "active": false, "components": [{"type": "Life", "label": "b"},
+                                                     {"type": "Life", "label": "b2"}]},
+      {"name": "c", "rotation": [0, 0, 30], "scale": [2, 2, 1]}]}]})";
+  AddSceneFile("Table", path);
+  Engine& engine = Engine::Get();
+  engine.DontDestroyOnLoad(engine.CreateRoot("keeper"));
+  engine.LoadScene("Table");
+  // What a match does to the table: nodes moved and turned, reordered, switched, routines left
+  // waiting.
+  auto play = [&] {
+    Node& table = *engine.FindRoot("table");
+    Node& a = *table.Find("a");
+    Node& c = *table.Find("c");
+    a.Find("a1")->SetParent(&c, true);
+    a.localPosition = {9, 9, 9};
+    c.localScale = {3, 3, 3};
+    c.localEulerAngles.z = 5;
+    c.SetAsFirstSibling();
+    table.Find("b")->SetActive(true);
+    a.GetComponent<Life>()->StartRoutine(Waits("a"));
+    table.GetComponent<Life>()->StartRoutine(Waits("table"));
+    lifeLog.clear();
+  };
+  auto shown = [&] {
+    std::string out;
+    for (const auto& r : engine.roots()) Dump(*r, out);
+    return out;
+  };
+  play();
+  ASSERT_TRUE(ReloadSceneInPlace("Table", engine));
+  const std::vector<std::string> relaid = lifeLog;
+  const std::string relaidTree = shown();
+  EXPECT_FALSE(relaid.empty());
+  play();
+  engine.LoadScene("Table");
+  EXPECT_EQ(relaid, lifeLog);
+  EXPECT_EQ(relaidTree, shown());
+  // Time passes: no routine of the old table runs again.
+  lifeLog.clear();
+  engine.Step(2);
+  EXPECT_TRUE(lifeLog.empty());
+
+  struct Case {
+    const char* name;
+    std::function<void(Node& table)> change;
+  };
+  const Case cases[] = {
+      {"a node added", [](Node& t) { t.Find("a")->AddChild("extra"); }},
+      {"a node made a root", [](Node& t) { t.Find("a/a1")->SetParent(nullptr, true); }},
+      {"a node destroyed", [](Node& t) { t.Find("b")->Destroy(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.LoadScene("Table");
+    Node& table = *engine.FindRoot("table");
+    table.localPosition = {7, 0, 0};
+    c.change(table);
+    EXPECT_FALSE(ReloadSceneInPlace("Table", engine));
+    EXPECT_EQ(table.localPosition, (Vec3{7, 0, 0}));  // nothing done
+  }
+  engine.LoadScene("Table");
+  EXPECT_FALSE(ReloadSceneInPlace("Other", engine));
+  EXPECT_TRUE(ReloadSceneInPlace("Table", engine));
 }
 
 TEST_F(SceneFile, VariantsMayDifferInLayoutOnly) {

@@ -88,6 +88,35 @@ TEST_F(SceneGraph, WorldTransformsFollowEveryChangeUpTheChain) {
   ExpectNear(leaf.TransformPoint({1, 0, 0}), {-3, 0, 0});
 }
 
+// Each of the nine local numbers alone, written directly after a cached read, must show in the
+// next read: the cache compares them all.
+TEST_F(SceneGraph, EveryLocalNumberChangedAloneShowsInTheNextRead) {
+  for (int field = 0; field < 9; ++field) {
+    SCOPED_TRACE(field);
+    Node& root = Engine::Get().CreateRoot("root");
+    Node& leaf = root.AddChild("leaf");
+    root.localEulerAngles = {0, 0, 10};
+    const Vec3 before = leaf.TransformPoint({1, 1, 1});
+    Vec3* parts[] = {&leaf.localPosition, &leaf.localEulerAngles, &leaf.localScale};
+    float* numbers[] = {&parts[field / 3]->x, &parts[field / 3]->y, &parts[field / 3]->z};
+    float& f = *numbers[field % 3];
+    f = field / 3 == 2 ? 2.0f : f + 30.0f;
+    const Vec3 after = leaf.TransformPoint({1, 1, 1});
+    // A node never read before works the same locals out afresh.
+    Node& fresh = Engine::Get().CreateRoot("fresh");
+    fresh.localEulerAngles = root.localEulerAngles;
+    fresh.localPosition = root.localPosition;
+    Node& twin = fresh.AddChild("twin");
+    twin.localPosition = leaf.localPosition;
+    twin.localEulerAngles = leaf.localEulerAngles;
+    twin.localScale = leaf.localScale;
+    const Vec3 expected = twin.TransformPoint({1, 1, 1});
+    EXPECT_EQ(after, expected);
+    EXPECT_NE(after, before);
+    Engine::Get().Reset();
+  }
+}
+
 // The pose calls that look at the parent once give the very numbers of the reads and writes they
 // stand for, at the root, under a parent that only moves and under one turned and scaled.
 TEST_F(SceneGraph, PoseCallsMatchTheSeparateReadsAndWritesBitForBit) {

@@ -224,6 +224,33 @@ TEST(ExpertInference, DealsFitTheOtherSeatsPlays) {
   EXPECT_FALSE(DealFit(view, off).Active());
 }
 
+TEST(ExpertInference, DealsFitTheTricksCards) {
+  // The twelfth trick, no trump, 5 to 6 for team 2: seat 0 led the five of spades, seat 1 the
+  // three; seat 2 holds the two of spades and the two of hearts. Where seat 1 held the ace too
+  // it gave up the hand's winning trick; where it held only the three it had no choice.
+  PublicInfo info;
+  info.seat = 2;
+  info.hakem = 0;
+  info.choice = kChoiceSaras;
+  info.leader = 0;
+  info.team1Tricks = 5;
+  info.team2Tricks = 6;
+  info.trickCount = 2;
+  info.trick = {CardId(1, 3), CardId(1, 1), 0, 0};
+  info.hand = Ids({CardId(1, 0), CardId(0, 0)});
+  const uint64_t unseen = Ids({CardId(1, 2), CardId(1, 12), CardId(2, 1), CardId(2, 2)});
+  info.gone = ((uint64_t{1} << 52) - 1) & ~info.hand & ~unseen & ~Ids({CardId(1, 3), CardId(1, 1)});
+  ASSERT_TRUE(IsConsistent(info));
+  const std::array<uint64_t, kSeats> aceHeld = {Ids({CardId(1, 2)}), Ids({CardId(1, 12)}),
+                                                info.hand, Ids({CardId(2, 1), CardId(2, 2)})};
+  const std::array<uint64_t, kSeats> forced = {Ids({CardId(1, 2)}), Ids({CardId(2, 1)}), info.hand,
+                                               Ids({CardId(1, 12), CardId(2, 2)})};
+  Config config;
+  config.rationalFactor = 0.3;
+  EXPECT_DOUBLE_EQ(RecentPlaysFit(info, aceHeld, config), 0.3);
+  EXPECT_DOUBLE_EQ(RecentPlaysFit(info, forced, config), 1);
+}
+
 TEST(ExpertTrump, ReadsTheFiveCards) {
   // Five top hearts: hearts as trump.
   const uint64_t hearts =

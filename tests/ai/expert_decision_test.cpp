@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 #include "ai/expert.h"
 #include "ai/expert_hand.h"
@@ -249,6 +252,57 @@ TEST(ExpertInference, DealsFitTheTricksCards) {
   config.rationalFactor = 0.3;
   EXPECT_DOUBLE_EQ(RecentPlaysFit(info, aceHeld, config), 0.3);
   EXPECT_DOUBLE_EQ(RecentPlaysFit(info, forced, config), 1);
+}
+
+TEST(ExpertInference, BestCardsFitTheRealDealWorstCardsDoNot) {
+  // Whole hands where every seat plays a best card by the same judgement (open-handed to the
+  // trick's end), now and then a worst one instead: the real deal fits fully exactly when none
+  // of the last three cards of the other seats was a worst one that cost something, and less
+  // by the factor for each one that was.
+  Rng rng(31);
+  Solver judge(14);
+  Config config;
+  config.rationalMargin = 0;
+  int unfit = 0;
+  int fit = 0;
+  for (int h = 0; h < 8; ++h) {
+    OpenHand hand(RandomDeal(rng), h % kChoiceCount, h % kSeats);
+    std::vector<std::pair<int, bool>> costly;  // per play: seat, whether it cost something
+    while (!hand.Done()) {
+      const int seat = hand.ToPlay();
+      const PublicInfo view = hand.View(seat);
+      int recent = 0;
+      int worse = 0;
+      for (auto it = costly.rbegin(); it != costly.rend() && recent < config.rationalPlays; ++it) {
+        if (it->first == seat) continue;
+        ++recent;
+        worse += it->second ? 1 : 0;
+      }
+      const double f = RecentPlaysFit(view, hand.hands(), config);
+      EXPECT_DOUBLE_EQ(f, std::pow(config.rationalFactor, worse)) << "hand " << h;
+      (worse == 0 ? fit : unfit) += 1;
+
+      const Position p = hand.Open();
+      judge.Clear();
+      judge.ResetNodes();
+      judge.SetHorizon(p.team1Tricks + p.team2Tricks + 1);
+      std::array<int8_t, 64> values{};
+      const Mask moves = judge.SolveMoves(p, values);
+      const int sign = seat % 2 == 0 ? 1 : -1;
+      int bestBit = -1;
+      int worstBit = -1;
+      for (Mask m = moves; m != 0; m &= m - 1) {
+        const int b = std::countr_zero(m);
+        if (bestBit < 0 || sign * values[b] > sign * values[bestBit]) bestBit = b;
+        if (worstBit < 0 || sign * values[b] < sign * values[worstBit]) worstBit = b;
+      }
+      const bool worst = rng.Below(4) == 0 && values[worstBit] != values[bestBit];
+      costly.emplace_back(seat, worst);
+      ASSERT_TRUE(hand.Play(IdOfBit(p.choice, worst ? worstBit : bestBit)));
+    }
+  }
+  EXPECT_GT(fit, 50);
+  EXPECT_GT(unfit, 20);
 }
 
 TEST(ExpertTrump, ReadsTheFiveCards) {

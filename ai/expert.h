@@ -88,8 +88,9 @@ struct Config {
   double inferenceFloor = 0.15;
   PlayModel playModel;
   // A deal in which one of the other seats' last `rationalPlays` cards was worse than its best
-  // (by more than the margin, judged to its trick's end) counts this much less in the average.
-  double rationalFactor = 0.1;
+  // (by more than the margin, judged to its trick's end) counts this much less in the average;
+  // 1 reads nothing. Off: at 0.1 it did no better over fresh deals.
+  double rationalFactor = 1;
   int rationalMargin = 2;
   int rationalPlays = 3;
   // Deals drawn at most per deal kept.

@@ -89,9 +89,13 @@ TEST(ExpertDecision, HiddenCardsDoNotChangeTheDecision) {
       ASSERT_NE(other, hand.hands());
       // The other world seen from the same seat: only the hidden hands differ.
       const PublicInfo otherView = hand.WithHands(other).View(seat);
+      // Also with the recent cards judged in each deal drawn.
+      Config judging = TestConfig();
+      judging.rationalFactor = 0.1;
       for (uint64_t seed : {1ull, 2ull, 3ull}) {
         EXPECT_EQ(ChooseCard(view, seed, TestConfig()).card,
                   ChooseCard(otherView, seed, TestConfig()).card);
+        EXPECT_EQ(ChooseCard(view, seed, judging).card, ChooseCard(otherView, seed, judging).card);
         ++compared;
       }
     }
@@ -262,6 +266,7 @@ TEST(ExpertInference, BestCardsFitTheRealDealWorstCardsDoNot) {
   Rng rng(31);
   Solver judge(14);
   Config config;
+  config.rationalFactor = 0.1;
   config.rationalMargin = 0;
   int unfit = 0;
   int fit = 0;

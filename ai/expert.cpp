@@ -192,6 +192,134 @@ double PlayChance(const TellingPlay& t, uint64_t hand, int choice) {
   return (between & ~held & ~t.gone) != 0 ? t.factor : 1;
 }
 
+// The position the seat decides in, without the hands.
+Position OpenPosition(const PublicInfo& info) {
+  Position p;
+  p.choice = info.choice;
+  p.hakem = info.hakem;
+  p.leader = info.leader;
+  p.trickCount = info.trickCount;
+  for (int i = 0; i < info.trickCount; ++i) p.trick[i] = BitOfId(info.choice, info.trick[i]);
+  p.team1Tricks = info.team1Tricks;
+  p.team2Tricks = info.team2Tricks;
+  return p;
+}
+
+// A recent card of another seat, to be judged in each deal: the position it was played from,
+// less the hands, and the cards each seat has played since (that one included).
+struct PlayCheck {
+  Position at;
+  std::array<Mask, kSeats> since{};
+  int seat = 0;
+  int bit = 0;
+};
+
+// The other seats' last `count` cards, the trick in progress included: from the order of play
+// when it is known and fits, else from the trick in progress alone.
+std::vector<PlayCheck> RecentPlays(const PublicInfo& info, const Position& now, int count) {
+  std::vector<PlayCheck> out;
+  if (count <= 0) return out;
+  const int played = info.team1Tricks + info.team2Tricks;
+  const bool ordered = info.plays == kSeats * played + info.trickCount &&
+                       info.plays <= static_cast<int>(info.order.size());
+  if (!ordered) {
+    for (int i = now.trickCount - 1; i >= 0 && static_cast<int>(out.size()) < count; --i) {
+      const int seat = (now.leader + i) % kSeats;
+      if (seat == info.seat) continue;
+      PlayCheck c;
+      c.at = now;
+      c.at.trickCount = i;
+      for (int j = i; j < now.trickCount; ++j) {
+        c.since[static_cast<size_t>((now.leader + j) % kSeats)] |= Mask{1} << now.trick[j];
+      }
+      c.seat = seat;
+      c.bit = now.trick[i];
+      out.push_back(c);
+    }
+    return out;
+  }
+  // Replays the order to know each card's seat, its trick's leader and the tricks won before.
+  std::array<int, kSuits * kRanks> seatOf{};
+  std::array<int, kSuits * kRanks> leaderOf{};
+  std::array<int, kSuits * kRanks> t1Of{};
+  std::array<int, kSuits * kRanks> t2Of{};
+  const int trump = TrumpOf(info.choice);
+  int leader = info.hakem;
+  int t1 = 0;
+  int t2 = 0;
+  for (int start = 0; start < info.plays; start += kSeats) {
+    const int n = std::min(kSeats, info.plays - start);
+    int bestSeat = leader;
+    int bestBit = BitOfId(info.choice, info.order[static_cast<size_t>(start)]);
+    for (int k = 0; k < n; ++k) {
+      const int id = info.order[static_cast<size_t>(start + k)];
+      if (id < 0 || id >= kSuits * kRanks) return out;
+      const int bit = BitOfId(info.choice, id);
+      seatOf[start + k] = (leader + k) % kSeats;
+      leaderOf[start + k] = leader;
+      t1Of[start + k] = t1;
+      t2Of[start + k] = t2;
+      const int suit = bit / kLaneBits;
+      const int bestSuit = bestBit / kLaneBits;
+      if (k > 0 && (suit == bestSuit ? bit > bestBit : suit == trump)) {
+        bestSeat = seatOf[start + k];
+        bestBit = bit;
+      }
+    }
+    if (n == kSeats) {
+      (bestSeat % 2 == 0 ? t1 : t2) += 1;
+      leader = bestSeat;
+    }
+  }
+  if (t1 != info.team1Tricks || t2 != info.team2Tricks || leader != info.leader) return out;
+  std::array<Mask, kSeats> since{};
+  for (int j = info.plays - 1; j >= 0 && static_cast<int>(out.size()) < count; --j) {
+    const int bit = BitOfId(info.choice, info.order[static_cast<size_t>(j)]);
+    since[static_cast<size_t>(seatOf[j])] |= Mask{1} << bit;
+    if (seatOf[j] == info.seat) continue;
+    PlayCheck c;
+    c.at = now;
+    c.at.leader = leaderOf[j];
+    c.at.team1Tricks = t1Of[j];
+    c.at.team2Tricks = t2Of[j];
+    const int start = j - (j % kSeats);
+    c.at.trickCount = j - start;
+    for (int k = start; k < j; ++k) {
+      c.at.trick[k - start] = BitOfId(info.choice, info.order[static_cast<size_t>(k)]);
+    }
+    c.since = since;
+    c.seat = seatOf[j];
+    c.bit = bit;
+    out.push_back(c);
+  }
+  return out;
+}
+
+// How well the other seats' recent cards fit a deal: each is taken to be one of its seat's best
+// in that deal, judged to its trick's end; one worse than the best by more than the margin makes
+// the deal less likely by the factor. Leaves the solver's horizon changed.
+double PlaysFit(const std::vector<PlayCheck>& checks, const std::array<Mask, kSeats>& hands,
+                Solver& solver, const Config& config) {
+  double f = 1;
+  for (const PlayCheck& c : checks) {
+    Position q = c.at;
+    for (int s = 0; s < kSeats; ++s) q.hands[s] = hands[s] | c.since[s];
+    // A card the seat had to play tells nothing.
+    if (std::popcount(LegalMoves(q)) == 1) continue;
+    solver.SetHorizon(q.team1Tricks + q.team2Tricks + 1);
+    std::array<int8_t, 64> values{};
+    const Mask moves = solver.SolveMoves(q, values);
+    if (solver.aborted()) break;
+    const int sign = c.seat % 2 == 0 ? 1 : -1;
+    int best = -kMaxValue;
+    for (Mask m = moves; m != 0; m &= m - 1) {
+      best = std::max(best, sign * values[std::countr_zero(m)]);
+    }
+    if (sign * values[c.bit] < best - config.rationalMargin) f *= config.rationalFactor;
+  }
+  return f;
+}
+
 }  // namespace
 
 bool IsConsistent(const PublicInfo& info) {
@@ -242,6 +370,20 @@ double DealFit::operator()(const std::array<uint64_t, kSeats>& hands) const {
   return floor_ + (1 - floor_) * f;
 }
 
+double RecentPlaysFit(const PublicInfo& info, const std::array<uint64_t, kSeats>& hands,
+                      const Config& config) {
+  if (!IsConsistent(info)) return 1;
+  const Position now = OpenPosition(info);
+  const std::vector<PlayCheck> checks = RecentPlays(info, now, config.rationalPlays);
+  std::array<Mask, kSeats> masks{};
+  for (int s = 0; s < kSeats; ++s) masks[s] = MaskOfIds(info.choice, hands[s]);
+  Solver& solver = ThreadSolver();
+  solver.Clear();
+  solver.ResetNodes();
+  solver.SetNodeLimit(~uint64_t{0});
+  return PlaysFit(checks, masks, solver, config);
+}
+
 Decision ChooseCard(const PublicInfo& info, uint64_t seed, const Config& config) {
   Decision d;
   if (!IsConsistent(info)) return d;
@@ -275,25 +417,22 @@ Decision ChooseCard(const PublicInfo& info, uint64_t seed, const Config& config)
     sampler = Sampler(deal);
   }
 
-  Position base;
-  base.choice = info.choice;
-  base.hakem = info.hakem;
-  base.leader = info.leader;
-  base.trickCount = info.trickCount;
-  for (int i = 0; i < info.trickCount; ++i) base.trick[i] = BitOfId(info.choice, info.trick[i]);
-  base.team1Tricks = info.team1Tricks;
-  base.team2Tricks = info.team2Tricks;
+  const Position base = OpenPosition(info);
   const Mask own = MaskOfIds(info.choice, info.hand);
   const int sign = info.seat % 2 == 0 ? 1 : -1;
 
-  std::array<int, kSuits * kRanks> total{};
+  std::array<double, kSuits * kRanks> total{};
   Solver& solver = ThreadSolver();
   solver.Clear();
   solver.ResetNodes();
   const int cardsLeft = kTricksPerHand - played;
-  solver.SetHorizon(cardsLeft <= config.exactCards ? kTricksPerHand
-                                                   : played + config.horizonTricks);
+  const int horizon =
+      cardsLeft <= config.exactCards ? kTricksPerHand : played + config.horizonTricks;
+  solver.SetHorizon(horizon);
   const DealFit fit(info, config);
+  const std::vector<PlayCheck> checks = config.rationalFactor < 1
+                                            ? RecentPlays(info, base, config.rationalPlays)
+                                            : std::vector<PlayCheck>{};
   Rng rng(seed);
   for (int w = 0; w < config.worlds && sampler.Feasible(); ++w) {
     if (d.worlds >= config.minWorlds && solver.nodes() >= config.nodeBudget) break;
@@ -306,8 +445,15 @@ Decision ChooseCard(const PublicInfo& info, uint64_t seed, const Config& config)
     Position p = base;
     for (int s = 0; s < kSeats; ++s) p.hands[s] = MaskOfIds(info.choice, hands[s]);
     p.hands[static_cast<size_t>(info.seat)] = own;
-    std::array<int8_t, 64> values{};
     solver.SetNodeLimit(solver.nodes() + config.worldNodeCap);
+    // How well the recent cards fit the deal weighs it in the average (drawing deals by it
+    // instead did worse: the judgement is too often wrong to be trusted whole).
+    double weight = 1;
+    if (!checks.empty()) {
+      weight = PlaysFit(checks, p.hands, solver, config);
+      solver.SetHorizon(horizon);
+    }
+    std::array<int8_t, 64> values{};
     const Mask moves = solver.SolveMoves(p, values);
     if (solver.aborted()) {
       ++d.abandoned;
@@ -316,7 +462,7 @@ Decision ChooseCard(const PublicInfo& info, uint64_t seed, const Config& config)
     }
     for (Mask m = moves; m != 0; m &= m - 1) {
       const int bit = std::countr_zero(m);
-      total[static_cast<size_t>(IdOfBit(info.choice, bit))] += sign * values[bit];
+      total[static_cast<size_t>(IdOfBit(info.choice, bit))] += weight * sign * values[bit];
     }
     ++d.worlds;
   }

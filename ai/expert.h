@@ -87,6 +87,12 @@ struct Config {
   // A deal that fits nothing still keeps this share of the chance of one that fits best.
   double inferenceFloor = 0.15;
   PlayModel playModel;
+  // A deal in which one of the other seats' last `rationalPlays` cards was worse than its best
+  // (by more than the margin, judged to its trick's end) counts this much less in the average;
+  // 1 reads nothing. Off: at 0.1 it did no better over fresh deals.
+  double rationalFactor = 1;
+  int rationalMargin = 2;
+  int rationalPlays = 3;
   // Deals drawn at most per deal kept.
   int inferenceTries = 40;
 };
@@ -140,6 +146,12 @@ class DealFit {
   uint64_t hakemPlayed_ = 0;
   std::vector<TellingPlay> plays_;
 };
+
+// How well the other seats' last `config.rationalPlays` cards fit a deal of the hands held now
+// (natural ids per seat): the factor a deal counts with in the average, 1 when every one of
+// those cards was among its seat's best in that deal.
+double RecentPlaysFit(const PublicInfo& info, const std::array<uint64_t, kSeats>& hands,
+                      const Config& config);
 
 // The card to play; always one the seat may legally play when the information is consistent.
 Decision ChooseCard(const PublicInfo& info, uint64_t seed, const Config& config = {});

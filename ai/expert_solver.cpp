@@ -214,6 +214,11 @@ GuessTerms GuessTermsOf(const std::array<Mask, kSeats>& hands, int trump, int le
   // claims go half to each side.
   std::array<int, 2> winners{};
   std::array<int, 2> trumps{};
+  // Per seat its side suits without a card, and the team holding each suit's top card.
+  std::array<int, kSeats> voidSides{};
+  std::array<int, kSeats> trumpsOf{};
+  int topTrump = 0;
+  int topSide = 0;
   const Mask all = hands[0] | hands[1] | hands[2] | hands[3];
   // Per seat whether it holds a trump, to ruff the suits it is void in.
   std::array<bool, kSeats> hasTrump{};
@@ -222,15 +227,31 @@ GuessTerms GuessTermsOf(const std::array<Mask, kSeats>& hands, int trump, int le
   }
   for (int s = 0; s < kSuits; ++s) {
     Mask present = all & LaneMask(s);
-    if (present == 0) continue;
-    std::array<int, kSeats> length{};
-    for (int seat = 0; seat < kSeats; ++seat) length[seat] = LaneLength(hands[seat], s);
     const bool side = trump >= 0 && s != trump;
+    if (present == 0) {
+      if (side) {
+        for (int& v : voidSides) ++v;
+      }
+      continue;
+    }
+    std::array<int, kSeats> length{};
+    for (int seat = 0; seat < kSeats; ++seat) {
+      length[seat] = LaneLength(hands[seat], s);
+      if (side && length[seat] == 0) ++voidSides[seat];
+    }
     for (int i = 0; i < 3 && present != 0; ++i) {
       const int bit = HighestBit(present);
       present &= ~(Mask{1} << bit);
       const int holder = static_cast<int>(((hands[1] >> bit) & 1) | (((hands[2] >> bit) & 1) << 1) |
                                           (((hands[3] >> bit) & 1) * 3));
+      if (i == 0) {
+        const int team = holder % 2 == 0 ? 1 : -1;
+        if (s == trump) {
+          topTrump = team;
+        } else {
+          topSide += team;
+        }
+      }
       if (length[holder] < i + 1) continue;
       int v = 10;
       if (side) {
@@ -244,8 +265,13 @@ GuessTerms GuessTermsOf(const std::array<Mask, kSeats>& hands, int trump, int le
       for (int seat = 0; seat < kSeats; ++seat) {
         winners[seat % 2] += 5 * std::max(0, length[seat] - 3);
         trumps[seat % 2] += length[seat];
+        trumpsOf[seat] = length[seat];
       }
     }
+  }
+  int ruffs = 0;
+  for (int seat = 0; seat < kSeats; ++seat) {
+    ruffs += (seat % 2 == 0 ? 1 : -1) * std::min(voidSides[seat], trumpsOf[seat]);
   }
   int left = 0;
   for (int s = 0; s < kSuits; ++s) left += LaneLength(hands[leader], s);
@@ -257,12 +283,16 @@ GuessTerms GuessTermsOf(const std::array<Mask, kSeats>& hands, int trump, int le
   t.need2 = static_cast<float>(10 * (kTricksToWin - b) - (left - mine)) / 10;
   t.trumps = static_cast<float>(trumps[0] - trumps[1]);
   t.lead = leader % 2 == 0 ? 1.0f : -1.0f;
+  t.ruffs = static_cast<float>(ruffs);
+  t.topTrump = static_cast<float>(topTrump);
+  t.topSide = static_cast<float>(topSide);
   return t;
 }
 
 float GuessLogit(const GuessTerms& t) {
   return kGuessWeights[0] + kGuessWeights[1] * t.need1 + kGuessWeights[2] * t.need2 +
-         kGuessWeights[3] * t.trumps + kGuessWeights[4] * t.lead;
+         kGuessWeights[3] * t.trumps + kGuessWeights[4] * t.lead + kGuessWeights[5] * t.ruffs +
+         kGuessWeights[6] * t.topTrump + kGuessWeights[7] * t.topSide;
 }
 
 int Solver::Evaluate() const {

@@ -89,18 +89,23 @@ struct Position {
 Mask LegalMoves(const Position& p);
 
 // What the guess at a search horizon reads of a trick's start: the tricks each team still
-// lacks beyond its likely winners, team 1's trumps less team 2's, +1 when team 1 leads else -1.
+// lacks beyond its likely winners, team 1's trumps less team 2's, +1 when team 1 leads else -1;
+// then, team 1's less team 2's: the side suits its seats holding trumps are void in (up to
+// their trumps), the top trump (1 or 0), the top cards of the side suits.
 struct GuessTerms {
   float need1 = 0;
   float need2 = 0;
   float trumps = 0;
   float lead = 0;
+  float ruffs = 0;
+  float topTrump = 0;
+  float topSide = 0;
 };
 GuessTerms GuessTermsOf(const std::array<Mask, kSeats>& hands, int trump, int leader, int a, int b);
 // The guess's log-odds of team 1 winning the hand: a constant and a weight per term, fitted
 // against exact solves by bench/fit_expert_guess.
-inline constexpr std::array<float, 5> kGuessWeights = {0.0313f, -0.6594f, 0.6931f, 0.7307f,
-                                                       0.5636f};
+inline constexpr std::array<float, 8> kGuessWeights = {0.0329f, -0.6741f, 0.7072f, 0.9726f,
+                                                       0.8481f, 0.0744f,  0.7624f, 0.7280f};
 float GuessLogit(const GuessTerms& t);
 
 class Solver {

@@ -24,9 +24,9 @@ using hokm::expert::Config;
 
 bool Set(Config& c, const std::string& name, double value) {
   const std::map<std::string, double*> reals = {
-      {"inferenceFloor", &c.inferenceFloor}, {"followLow", &c.playModel.followLow},
-      {"winCheap", &c.playModel.winCheap},   {"winCheapLast", &c.playModel.winCheapLast},
-      {"ruffLow", &c.playModel.ruffLow},
+      {"inferenceFloor", &c.inferenceFloor},       {"rationalFactor", &c.rationalFactor},
+      {"followLow", &c.playModel.followLow},       {"winCheap", &c.playModel.winCheap},
+      {"winCheapLast", &c.playModel.winCheapLast}, {"ruffLow", &c.playModel.ruffLow},
   };
   if (auto it = reals.find(name); it != reals.end()) {
     *it->second = value;
@@ -45,6 +45,8 @@ bool Set(Config& c, const std::string& name, double value) {
       {"inference", &c.inference},
 
       {"inferenceTries", &c.inferenceTries},
+      {"rationalMargin", &c.rationalMargin},
+      {"rationalPlays", &c.rationalPlays},
   };
   const std::map<std::string, uint64_t*> big = {
       {"nodeBudget", &c.nodeBudget},

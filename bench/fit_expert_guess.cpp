@@ -20,11 +20,11 @@ namespace {
 
 using namespace hokm::expert;
 
-constexpr int kTerms = 5;
+constexpr int kTerms = 8;
 using Row = std::array<double, kTerms>;
 
 Row RowOf(const GuessTerms& t) {
-  return {1.0, t.need1, t.need2, t.trumps, t.lead};
+  return {1.0, t.need1, t.need2, t.trumps, t.lead, t.ruffs, t.topTrump, t.topSide};
 }
 
 double Sigmoid(double z) {
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
   std::printf("%zu positions (%d too costly, skipped)\n", x.size(), skipped);
   std::printf("held-out log-loss: weights in use %.4f, fitted %.4f\n", LogLoss(tx, ty, now),
               LogLoss(tx, ty, w));
-  std::printf("kGuessWeights = {%.4ff, %.4ff, %.4ff, %.4ff, %.4ff}\n", w[0], w[1], w[2], w[3],
-              w[4]);
+  std::printf("kGuessWeights = {");
+  for (int k = 0; k < kTerms; ++k) std::printf("%.4ff%s", w[k], k + 1 < kTerms ? ", " : "};\n");
   return 0;
 }

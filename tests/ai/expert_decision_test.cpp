@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 #include "ai/expert.h"
 #include "ai/expert_hand.h"
@@ -86,9 +89,13 @@ TEST(ExpertDecision, HiddenCardsDoNotChangeTheDecision) {
       ASSERT_NE(other, hand.hands());
       // The other world seen from the same seat: only the hidden hands differ.
       const PublicInfo otherView = hand.WithHands(other).View(seat);
+      // Also with the recent cards judged in each deal drawn.
+      Config judging = TestConfig();
+      judging.rationalFactor = 0.1;
       for (uint64_t seed : {1ull, 2ull, 3ull}) {
         EXPECT_EQ(ChooseCard(view, seed, TestConfig()).card,
                   ChooseCard(otherView, seed, TestConfig()).card);
+        EXPECT_EQ(ChooseCard(view, seed, judging).card, ChooseCard(otherView, seed, judging).card);
         ++compared;
       }
     }
@@ -222,6 +229,85 @@ TEST(ExpertInference, DealsFitTheOtherSeatsPlays) {
   Config off = config;
   off.inference = 0;
   EXPECT_FALSE(DealFit(view, off).Active());
+}
+
+TEST(ExpertInference, DealsFitTheTricksCards) {
+  // The twelfth trick, no trump, 5 to 6 for team 2: seat 0 led the five of spades, seat 1 the
+  // three; seat 2 holds the two of spades and the two of hearts. Where seat 1 held the ace too
+  // it gave up the hand's winning trick; where it held only the three it had no choice.
+  PublicInfo info;
+  info.seat = 2;
+  info.hakem = 0;
+  info.choice = kChoiceSaras;
+  info.leader = 0;
+  info.team1Tricks = 5;
+  info.team2Tricks = 6;
+  info.trickCount = 2;
+  info.trick = {CardId(1, 3), CardId(1, 1), 0, 0};
+  info.hand = Ids({CardId(1, 0), CardId(0, 0)});
+  const uint64_t unseen = Ids({CardId(1, 2), CardId(1, 12), CardId(2, 1), CardId(2, 2)});
+  info.gone = ((uint64_t{1} << 52) - 1) & ~info.hand & ~unseen & ~Ids({CardId(1, 3), CardId(1, 1)});
+  ASSERT_TRUE(IsConsistent(info));
+  const std::array<uint64_t, kSeats> aceHeld = {Ids({CardId(1, 2)}), Ids({CardId(1, 12)}),
+                                                info.hand, Ids({CardId(2, 1), CardId(2, 2)})};
+  const std::array<uint64_t, kSeats> forced = {Ids({CardId(1, 2)}), Ids({CardId(2, 1)}), info.hand,
+                                               Ids({CardId(1, 12), CardId(2, 2)})};
+  Config config;
+  config.rationalFactor = 0.3;
+  EXPECT_DOUBLE_EQ(RecentPlaysFit(info, aceHeld, config), 0.3);
+  EXPECT_DOUBLE_EQ(RecentPlaysFit(info, forced, config), 1);
+}
+
+TEST(ExpertInference, BestCardsFitTheRealDealWorstCardsDoNot) {
+  // Whole hands where every seat plays a best card by the same judgement (open-handed to the
+  // trick's end), now and then a worst one instead: the real deal fits fully exactly when none
+  // of the last three cards of the other seats was a worst one that cost something, and less
+  // by the factor for each one that was.
+  Rng rng(31);
+  Solver judge(14);
+  Config config;
+  config.rationalFactor = 0.1;
+  config.rationalMargin = 0;
+  int unfit = 0;
+  int fit = 0;
+  for (int h = 0; h < 8; ++h) {
+    OpenHand hand(RandomDeal(rng), h % kChoiceCount, h % kSeats);
+    std::vector<std::pair<int, bool>> costly;  // per play: seat, whether it cost something
+    while (!hand.Done()) {
+      const int seat = hand.ToPlay();
+      const PublicInfo view = hand.View(seat);
+      int recent = 0;
+      int worse = 0;
+      for (auto it = costly.rbegin(); it != costly.rend() && recent < config.rationalPlays; ++it) {
+        if (it->first == seat) continue;
+        ++recent;
+        worse += it->second ? 1 : 0;
+      }
+      const double f = RecentPlaysFit(view, hand.hands(), config);
+      EXPECT_DOUBLE_EQ(f, std::pow(config.rationalFactor, worse)) << "hand " << h;
+      (worse == 0 ? fit : unfit) += 1;
+
+      const Position p = hand.Open();
+      judge.Clear();
+      judge.ResetNodes();
+      judge.SetHorizon(p.team1Tricks + p.team2Tricks + 1);
+      std::array<int8_t, 64> values{};
+      const Mask moves = judge.SolveMoves(p, values);
+      const int sign = seat % 2 == 0 ? 1 : -1;
+      int bestBit = -1;
+      int worstBit = -1;
+      for (Mask m = moves; m != 0; m &= m - 1) {
+        const int b = std::countr_zero(m);
+        if (bestBit < 0 || sign * values[b] > sign * values[bestBit]) bestBit = b;
+        if (worstBit < 0 || sign * values[b] < sign * values[worstBit]) worstBit = b;
+      }
+      const bool worst = rng.Below(4) == 0 && values[worstBit] != values[bestBit];
+      costly.emplace_back(seat, worst);
+      ASSERT_TRUE(hand.Play(IdOfBit(p.choice, worst ? worstBit : bestBit)));
+    }
+  }
+  EXPECT_GT(fit, 50);
+  EXPECT_GT(unfit, 20);
 }
 
 TEST(ExpertTrump, ReadsTheFiveCards) {

@@ -187,5 +187,29 @@ TEST(ExpertSolver, AHorizonGuessesBetweenTheDecidedValues) {
   EXPECT_GT(guesses, 5);
 }
 
+TEST(ExpertSolver, TheGuessReadsTopCardsTrumpsAndVoids) {
+  // Three cards a seat. Spades trump: seat 0 holds the top trump and the top heart, seat 3 the
+  // top diamond and club; seats 0 and 2 each ruff clubs with one trump, seat 1 diamonds.
+  // Under naras the twos and threes are on top: seats 0 and 2 hold three of them, seat 1 one.
+  auto id = [](int suit, int number) { return uint64_t{1} << CardId(suit, number); };
+  const std::array<uint64_t, kSeats> ids = {
+      id(1, 12) | id(0, 12) | id(2, 0), id(1, 11) | id(0, 11) | id(3, 0),
+      id(1, 0) | id(0, 1) | id(2, 2), id(0, 2) | id(2, 12) | id(3, 12)};
+  struct Case {
+    int choice;
+    float trumps, ruffs, topTrump, topSide;
+  };
+  for (const Case& c : {Case{1, 1, 1, 1, -1}, Case{kChoiceNaras, 0, 0, 0, 2}}) {
+    std::array<Mask, kSeats> hands{};
+    for (int s = 0; s < kSeats; ++s) hands[s] = MaskOfIds(c.choice, ids[s]);
+    const GuessTerms t = GuessTermsOf(hands, TrumpOf(c.choice), 3, 5, 5);
+    EXPECT_EQ(t.trumps, c.trumps) << c.choice;
+    EXPECT_EQ(t.ruffs, c.ruffs) << c.choice;
+    EXPECT_EQ(t.topTrump, c.topTrump) << c.choice;
+    EXPECT_EQ(t.topSide, c.topSide) << c.choice;
+    EXPECT_EQ(t.lead, -1) << c.choice;
+  }
+}
+
 }  // namespace
 }  // namespace hokm::expert

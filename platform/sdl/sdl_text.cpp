@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/assets.h"
 #include "platform/ui/widgets.h"
 
 namespace hokm {
@@ -13,20 +14,6 @@ namespace {
 constexpr uint64_t kEvictAfterFrames = 240;
 const char* const kFarsiFont = "NotoSansArabic-Regular";
 const char* const kLatinFont = "DejaVuSans";
-
-// The whole file, or nothing when it cannot be read (or is too large to be a font).
-std::string ReadFile(const std::string& path) {
-  std::string bytes;
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  if (!rw) return bytes;
-  const Sint64 size = SDL_RWsize(rw);
-  if (size > 0 && size < (64 << 20)) {
-    bytes.resize(static_cast<size_t>(size));
-    if (SDL_RWread(rw, bytes.data(), 1, bytes.size()) != bytes.size()) bytes.clear();
-  }
-  SDL_RWclose(rw);
-  return bytes;
-}
 
 }  // namespace
 
@@ -44,7 +31,11 @@ TTF_Font* FontLibrary::Get(const std::string& stem, int px) {
   if (safe && !failed_[stem]) {
     const std::string path = dir_ + "/" + stem + ".ttf";
     auto file = files_.find(stem);
-    if (file == files_.end()) file = files_.emplace(stem, ReadFile(path)).first;
+    if (file == files_.end()) {
+      std::string bytes;
+      if (!ReadFileText(path, bytes)) bytes.clear();
+      file = files_.emplace(stem, std::move(bytes)).first;
+    }
     const std::string& bytes = file->second;
     SDL_RWops* rw =
         bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

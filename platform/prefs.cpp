@@ -186,6 +186,18 @@ PrefStores::PrefStores(std::unique_ptr<PrefsBackend> backend) : backend_(std::mo
 
 PrefStores::~PrefStores() = default;
 
+namespace {
+
+// An entry joins the step's pending writes once, however often it changes in the step.
+template <class Entry>
+void MarkDirty(Entry* e, std::vector<Entry*>& dirty) {
+  if (e->second.dirty) return;
+  e->second.dirty = true;
+  dirty.push_back(e);
+}
+
+}  // namespace
+
 PrefStores::Map::value_type* PrefStores::Lookup(const Map& map, std::string_view key) const {
   const uint64_t at = reinterpret_cast<uintptr_t>(key.data()) * 0x9E3779B97F4A7C15ull;
   Recent& r = recent_[(at >> 32) % recent_.size()];
@@ -212,10 +224,7 @@ void PrefStores::Put(Map& map, std::vector<Map::value_type*>& dirty, std::string
     if (e->second.value == value) return;
     e->second.value = std::move(value);
   }
-  if (!e->second.dirty) {
-    e->second.dirty = true;
-    dirty.push_back(e);
-  }
+  MarkDirty(e, dirty);
 }
 
 void PrefStores::PutText(Map& map, std::vector<Map::value_type*>& dirty, std::string_view key,
@@ -229,10 +238,7 @@ void PrefStores::PutText(Map& map, std::vector<Map::value_type*>& dirty, std::st
   } else {
     e->second.value = std::string(value);
   }
-  if (!e->second.dirty) {
-    e->second.dirty = true;
-    dirty.push_back(e);
-  }
+  MarkDirty(e, dirty);
 }
 
 void PrefStores::AppendText(Map& map, std::vector<Map::value_type*>& dirty, std::string_view key,
@@ -247,10 +253,7 @@ void PrefStores::AppendText(Map& map, std::vector<Map::value_type*>& dirty, std:
     // Read as text, another type is the empty default.
     e->second.value = std::string(tail);
   }
-  if (!e->second.dirty) {
-    e->second.dirty = true;
-    dirty.push_back(e);
-  }
+  MarkDirty(e, dirty);
 }
 
 void PrefStores::Save() {

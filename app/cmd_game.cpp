@@ -14,7 +14,7 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/scene_file.h"
-#include "platform/sdl/sdl_window.h"
+#include "platform/window_options.h"
 #include "services/desktop_services.h"
 #include "table/keyboard_play.h"
 #include "table/run_holders.h"

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "persistence/core.h"
 #include "persistence/data_base_handler.h"
 #include "persistence/user_data.h"
+#include "rules/core.h"
 #include "rules/game_manager.h"
 
 namespace hokm {

@@ -2,13 +2,13 @@
 
 #include <unistd.h>
 
-#include "persistence/core.h"
 #include "persistence/data_base_handler.h"
 #include "persistence/user_data.h"
 #include "platform/clock.h"
 #include "platform/engine.h"
 #include "platform/random.h"
 #include "platform/scene_file.h"
+#include "rules/core.h"
 #include "rules/game_manager.h"
 #include "rules/game_scene.h"
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl/sdl_window.h"
+#include "platform/window_options.h"
 
 namespace hokm {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/http.h"
-#include "platform/window_module.h"
+#include "platform/module_api.h"
 
 namespace hokm {
 

@@ -7,13 +7,13 @@
 
 #include "home/adverts.h"
 #include "home/main_menu.h"
-#include "persistence/core.h"
 #include "persistence/data_base_handler.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/ui/widgets.h"
 #include "platform/wall_clock.h"
+#include "rules/core.h"
 #include "table/animated_close.h"
 #include "table/sound_manager.h"
 

@@ -9,9 +9,11 @@
 #include "home/main_menu.h"
 #include "home/shop_types.h"
 #include "home/stats_screen.h"
+#include "platform/assets.h"
 #include "platform/scene_file.h"
 #include "platform/ui/bindings.h"
 #include "platform/ui/ui_types.h"
+#include "table/table_types.h"
 #include "table/ui_dump.h"
 
 namespace hokm {
@@ -114,6 +116,10 @@ void RegisterHomeTypes() {
   RegisterOperations();
   RegisterShopTypes();
   RegisterStatsScreen();
+  AddRunObjectsPrelude("Home");
+  AddSceneFile("Home", AssetDir() + "/scenes/Home.json");
+  // The table's ways out lead back here.
+  SetTableExitScene("Home");
   static const bool described = [] {
     UiDump::AddSection(DescribeHome);
     return true;

@@ -1,10 +1,10 @@
 #include "home/settings_screen.h"
 
 #include "home/shop.h"
-#include "persistence/core.h"
 #include "persistence/data_base_handler.h"
 #include "persistence/pref_keys.h"
 #include "platform/ui/widgets.h"
+#include "rules/core.h"
 #include "table/animated_close.h"
 #include "table/localized_text.h"
 #include "table/sound_manager.h"

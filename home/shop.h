@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "persistence/core.h"
 #include "platform/engine.h"
 #include "platform/routine.h"
 #include "platform/ui/bindings.h"
+#include "rules/core.h"
 
 namespace hokm {
 

@@ -8,13 +8,10 @@
 #include "home/settings_screen.h"
 #include "home/shop.h"
 #include "persistence/data_base_handler.h"
-#include "platform/camera.h"
 #include "platform/scene_file.h"
 #include "platform/ui/fields.h"
 #include "platform/ui/ui_types.h"
 #include "platform/ui/widgets.h"
-#include "rules/card_view.h"
-#include "rules/game_manager.h"
 #include "table/trick_follow.h"
 #include "table/ui_dump.h"
 
@@ -180,20 +177,6 @@ std::string DescribeShop() {
         << " sfx=" << (db && db->GetSFX()) << " click=" << (db && db->GetCLICK())
         << " dim=" << DimIllegalCardsOn() << " sfxAt=" << at(s->sfxToggle)
         << " clickAt=" << at(s->clickToggle) << " dimAt=" << at(s->dimToggle) << '\n';
-  }
-  // At the table: the middle of seat 2's first card (its fan of backs lies to the right of it)
-  // and a point of the table left bare, left of that fan.
-  const GameManager* gm = GameManager::Instance();
-  const Camera* cam = Camera::main();
-  if (gm && cam) {
-    out << "look back=";
-    if (!gm->players[2].cards.empty()) {
-      const Node& n = gm->ViewOf(*gm->players[2].cards.front()).node();
-      out << Point(cam->WorldToScreenPoint(n.position()));
-    } else {
-      out << '-';
-    }
-    out << " table=" << Point(cam->WorldToScreenPoint({-1.5f, 3.1f, 0})) << '\n';
   }
   return out.str();
 }

@@ -13,7 +13,6 @@ void RegisterShopTypes();
 // The shop's and settings screen's lines of the screen description, for scripted checks:
 //   shop list=cards|backs|tables|avatars rows=N selected=I
 //   settings speed=I speedprev=0|1 speednext=0|1 lang=I sfx=0|1 click=0|1 sfxAt=X,Y clickAt=X,Y
-//   look back=X,Y table=X,Y      where a computer seat's card back and the bare table show
 std::string DescribeShop();
 
 }  // namespace hokm

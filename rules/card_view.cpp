@@ -5,12 +5,12 @@
 #include <nlohmann/json.hpp>
 #include <tuple>
 
-#include "persistence/core.h"
 #include "persistence/data_base_handler.h"
 #include "platform/clock.h"
 #include "platform/motion.h"
 #include "platform/random.h"
 #include "platform/scene_file.h"
+#include "rules/core.h"
 #include "rules/game_manager.h"
 #include "rules/table_presenter.h"
 

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "persistence/core.h"
 #include "persistence/data_base_handler.h"
 #include "persistence/pref_keys.h"
 #include "persistence/user_data.h"
@@ -16,6 +15,7 @@
 #include "platform/random.h"
 #include "platform/scene_file.h"
 #include "rules/card_view.h"
+#include "rules/core.h"
 #include "rules/saved_position.h"
 #include "rules/trick_places.h"
 

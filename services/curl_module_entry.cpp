@@ -1,5 +1,5 @@
-#include "platform/sdl/sdl_window.h"
-#include "platform/window_module.h"
+#include "platform/module_api.h"
+#include "platform/window_options.h"
 #include "services/curl_http.h"
 
 namespace hokm {

@@ -1,6 +1,6 @@
 #include "table/lang_switcher.h"
 
-#include "persistence/core.h"
+#include "rules/core.h"
 #include "table/localized_text.h"
 
 namespace hokm {

@@ -1,9 +1,9 @@
 #include "table/localized_text.h"
 
-#include "persistence/core.h"
 #include "persistence/data_base_handler.h"
 #include "persistence/pref_keys.h"
 #include "platform/canvas_shape.h"
+#include "rules/core.h"
 
 namespace hokm {
 

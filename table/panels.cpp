@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "persistence/core.h"
 #include "persistence/data_base_handler.h"
 #include "persistence/user_data.h"
 #include "platform/audio.h"
@@ -12,6 +11,7 @@
 #include "platform/random.h"
 #include "platform/ui/tween.h"
 #include "platform/ui/widgets.h"
+#include "rules/core.h"
 #include "rules/game_manager.h"
 #include "table/advert_gateway.h"
 #include "table/animated_close.h"

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "persistence/core.h"
 #include "platform/canvas_shape.h"
 #include "platform/scene_file.h"
 #include "platform/ui/bindings.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/widgets.h"
 #include "rules/card.h"
 #include "rules/card_view.h"
+#include "rules/core.h"
 #include "table/localized_text.h"
 #include "table/ui_dump.h"
 

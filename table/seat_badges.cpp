@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
-#include "persistence/core.h"
 #include "platform/clock.h"
 #include "platform/engine.h"
 #include "platform/random.h"
 #include "platform/scene_file.h"
 #include "platform/ui/widgets.h"
+#include "rules/core.h"
 #include "rules/game_manager.h"
 #include "table/localized_text.h"
 #include "table/rules_screen.h"

@@ -1,7 +1,6 @@
 #include "table/table_screen.h"
 
 #include "ai/expert_table.h"
-#include "persistence/core.h"
 #include "persistence/data_base_handler.h"
 #include "persistence/pref_keys.h"
 #include "platform/camera.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/pointer.h"
 #include "platform/ui/widgets.h"
 #include "rules/card_view.h"
+#include "rules/core.h"
 #include "rules/game_manager.h"
 #include "table/advert_gateway.h"
 #include "table/animated_close.h"
@@ -22,6 +22,7 @@
 #include "table/seat_badges.h"
 #include "table/sound_manager.h"
 #include "table/table_texts.h"
+#include "table/table_types.h"
 #include "table/toast_manager.h"
 #include "table/trick_follow.h"
 
@@ -332,7 +333,7 @@ void TableScreen::ShowRestoredPosition() {
 
 // ---------------------------------------------------------------- leaving and dialogs
 
-void TableScreen::FadeTo(const char* scene) {
+void TableScreen::FadeTo(const std::string& scene) {
   if (FadeManager* f = FadeManager::Instance())
     f->FadeToScene(scene);
   else
@@ -342,7 +343,7 @@ void TableScreen::FadeTo(const char* scene) {
 void TableScreen::GotoHome() {
   AdvertGateway::Get().ShowBanner();
   AdvertGateway::Get().ShowInterstitial();
-  FadeTo("Home");
+  FadeTo(TableExitScene());
 }
 
 void TableScreen::EnableBackPanel() {
@@ -358,7 +359,7 @@ void TableScreen::BackPanelOK() {
   Click();
   AdvertGateway::Get().showBannerBottom();
   AdvertGateway::Get().ShowInterstitial();
-  Engine::Get().LoadScene("Home");
+  Engine::Get().LoadScene(TableExitScene());
 }
 
 void TableScreen::EnableRatePanel() {
@@ -380,17 +381,17 @@ void TableScreen::RateOk() {
   // The store page of this app, through the same opener as the home screen's rate control.
   const StorePages& store = StorePages::Shipped();
   store.OpenDetails(store.packageId);
-  FadeTo("Home");
+  FadeTo(TableExitScene());
 }
 
 void TableScreen::RateSkip() {
   Click();
-  FadeTo("Home");
+  FadeTo(TableExitScene());
 }
 
 void TableScreen::RateCancel() {
   Click();
-  FadeTo("Home");
+  FadeTo(TableExitScene());
   MarkRated();
 }
 
@@ -412,7 +413,7 @@ void TableScreen::EnableLoseShowVideoPanel() {
 }
 
 void TableScreen::DisableLoseShowVideoPanel() {
-  FadeTo("Home");
+  FadeTo(TableExitScene());
   if (Node* n = videoLosePanel.Get(&node())) Close(*n);
 }
 

@@ -121,7 +121,7 @@ class TableScreen : public Component, public TablePresenter, public SingleInstan
  private:
   ProfileCntrl* Profile(int seat);
   void Show(SceneLink<Node>& link, bool on);
-  void FadeTo(const char* scene);
+  void FadeTo(const std::string& scene);
   void MirrorPanels();
   // L: the last trick shown or put away, as by the header's control.
   void ToggleLastTrickByKey();

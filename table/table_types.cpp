@@ -1,10 +1,10 @@
 #include "table/table_types.h"
 
-#include "persistence/core.h"
 #include "platform/assets.h"
 #include "platform/scene_file.h"
 #include "platform/ui/ui_types.h"
 #include "platform/ui/widgets.h"
+#include "rules/core.h"
 #include "rules/game_manager.h"
 #include "rules/game_scene.h"
 #include "table/camera_fix.h"
@@ -282,16 +282,32 @@ std::string TableScreenSceneFile() {
   return AssetDir() + "/scenes/GameTable.json";
 }
 
+void AddRunObjectsPrelude(const std::string& scene) {
+  // The objects that live for the whole run come with the first scene, whichever it is.
+  AddScenePrelude(scene, AssetDir() + "/scenes/Boot.json",
+                  [] { return DataBaseHolder::Instance() == nullptr; });
+}
+
 void RegisterTableScenes() {
   RegisterTableScreenTypes();
-  // The objects that live for the whole run come with the first scene, whichever it is.
-  const std::string boot = AssetDir() + "/scenes/Boot.json";
-  const auto needBoot = [] { return DataBaseHolder::Instance() == nullptr; };
-  AddScenePrelude("Game", boot, needBoot);
+  AddRunObjectsPrelude("Game");
   RegisterGameScene();
   AddSceneFile("Game", TableScreenSceneFile());
-  AddScenePrelude("Home", boot, needBoot);
-  AddSceneFile("Home", AssetDir() + "/scenes/Home.json");
+}
+
+namespace {
+std::string& ExitScene() {
+  static std::string scene;
+  return scene;
+}
+}  // namespace
+
+void SetTableExitScene(std::string scene) {
+  ExitScene() = std::move(scene);
+}
+
+const std::string& TableExitScene() {
+  return ExitScene();
 }
 
 }  // namespace hokm

@@ -12,10 +12,18 @@ namespace hokm {
 
 void RegisterTableScreenTypes();
 
-// The scenes of the windowed game: "Game" is the table controller's scene file with the table
-// screen's file laid over it; "Home" is its own file. Either brings the objects that live for
-// the whole run (assets/scenes/Boot.json) when they are not there yet.
+// The table's scene, "Game": the table controller's scene file with the table screen's file laid
+// over it. It brings the objects that live for the whole run when they are not there yet.
 void RegisterTableScenes();
 std::string TableScreenSceneFile();
+
+// Makes `scene` bring the objects that live for the whole run (assets/scenes/Boot.json) when it
+// is the first scene loaded and they are not there yet.
+void AddRunObjectsPrelude(const std::string& scene);
+
+// The scene the table's ways out (the leave, rate, video and game-over panels) load. The screen
+// above the table names it as it registers its own scene; until then leaving loads nothing.
+void SetTableExitScene(std::string scene);
+const std::string& TableExitScene();
 
 }  // namespace hokm

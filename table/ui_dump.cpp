@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <sstream>
 
-#include "persistence/core.h"
 #include "platform/camera.h"
 #include "platform/clock.h"
 #include "platform/engine.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/widgets.h"
 #include "rules/card_view.h"
+#include "rules/core.h"
 #include "rules/game_manager.h"
 #include "table/card_sprite.h"
 #include "table/keyboard_play.h"
@@ -31,6 +31,14 @@ std::string PathOf(const Node& n) {
 std::string Num(float v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.1f", std::round(v * 10) / 10);
+  return buf;
+}
+
+// Whole canvas units, "X,Y".
+std::string Point(Vec2 p) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.0f,%.0f", static_cast<double>(std::round(p.x)),
+                static_cast<double>(std::round(p.y)));
   return buf;
 }
 
@@ -121,6 +129,18 @@ std::string UiDump::Describe() const {
       << gm->team2Score << " points=" << gm->team1GameScore << ':' << gm->team2GameScore
       << " trick=" << gm->fieldCards.size() << " hand=" << gm->handNumber
       << " length=" << (core ? core->dastCount : 0) << '\n';
+  // The middle of seat 2's first card (its fan of backs lies to the right of it) and a point of
+  // the table left bare, left of that fan: where the chosen back and background show.
+  if (const Camera* cam = Camera::main()) {
+    out << "look back=";
+    if (!gm->players[2].cards.empty()) {
+      const Node& n = gm->ViewOf(*gm->players[2].cards.front()).node();
+      out << Point(cam->WorldToScreenPoint(n.position()));
+    } else {
+      out << '-';
+    }
+    out << " table=" << Point(cam->WorldToScreenPoint({-1.5f, 3.1f, 0})) << '\n';
+  }
   const TableScreen* screen = TableScreen::Instance();
   if (screen && screen->follow()) out << screen->follow()->Describe();
   int i = 0;

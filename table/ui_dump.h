@@ -6,6 +6,7 @@
 //   toast Incorrect card!
 //   table started=1 mayAct=1 current=0 hakem=1 trumpPanel=0 result=0 gameOver=0 tricks=3:5
 //         points=0:1 trick=2 hand=0 length=7     (one line)
+//   look back=X,Y table=X,Y       where seat 2's card backs and the bare table show
 //   follow winner=-1 last=2 shown=0 counts=1:3 pile1=143,579 pile2=1007,1484 place0=540,904
 //         ... card0=0:12:2 ...    the trick's lifted winner, the last trick's winner and cards
 //         (suit:number:seat), whether it shows, trick counts, the piles and look-back places

@@ -1,6 +1,6 @@
 #include "platform/http.h"
+#include "platform/module_api.h"
 #include "platform/sdl/sdl_window.h"
-#include "platform/window_module.h"
 
 namespace hokm {
 

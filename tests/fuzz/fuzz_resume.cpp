@@ -8,13 +8,13 @@
 
 #include "ai/ai.h"
 #include "fuzz_store.h"
-#include "persistence/core.h"
 #include "persistence/data_base_handler.h"
 #include "persistence/user_data.h"
 #include "platform/clock.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "rules/core.h"
 #include "rules/game_manager.h"
 #include "rules/game_scene.h"
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "persistence/core.h"
 #include "persistence/data_base_handler.h"
 #include "persistence/pref_keys.h"
 #include "platform/audio.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/pointer.h"
 #include "platform/ui/widgets.h"
 #include "platform/wall_clock.h"
+#include "rules/core.h"
 #include "table/advert_gateway.h"
 #include "table/toast_manager.h"
 

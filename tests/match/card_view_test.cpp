@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "persistence/core.h"
 #include "persistence/data_base_handler.h"
 #include "platform/clock.h"
 #include "platform/headless.h"
 #include "platform/scene_file.h"
+#include "rules/core.h"
 #include "rules/table_presenter.h"
 
 namespace hokm {

@@ -3,10 +3,10 @@
 #include <map>
 
 #include "match_fixture.h"
-#include "persistence/core.h"
 #include "persistence/data_base_handler.h"
 #include "persistence/user_data.h"
 #include "rules/card_view.h"
+#include "rules/core.h"
 
 namespace hokm {
 namespace {

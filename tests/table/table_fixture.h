@@ -9,7 +9,6 @@
 #include <string>
 
 #include "home/home_types.h"
-#include "persistence/core.h"
 #include "persistence/data_base_handler.h"
 #include "persistence/pref_keys.h"
 #include "platform/audio.h"
@@ -25,6 +24,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
 #include "rules/card_view.h"
+#include "rules/core.h"
 #include "rules/game_manager.h"
 #include "table/advert_gateway.h"
 #include "table/run_holders.h"

@@ -1,4 +1,4 @@
-#include "persistence/core.h"
+#include "rules/core.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -4,7 +4,6 @@
 
 #include "home/adverts.h"
 #include "home/home_texts.h"
-#include "home/main_menu.h"
 #include "persistence/data_base_handler.h"
 #include "persistence/pref_keys.h"
 #include "platform/wall_clock.h"
@@ -34,7 +33,6 @@ void DailyReward::onReward() {
     t->ShowToast(IsEnglish() ? hometext::kDailyRewardEn : hometext::kDailyRewardFa, 1, kToastTime);
   DataBaseHandler* db = DataBaseHandler::Instance();
   if (db) db->AddCoinCount(kCoins);
-  if (MainMenu* menu = MainMenu::Instance()) menu->updateCoins();
   if (db) {
     db->Prefs().SetInt(prefkeys::kLastReward, WallClock::Get().LocalDayOfYear());
     db->Prefs().Save();

@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "home/adverts.h"
-#include "home/main_menu.h"
 #include "persistence/data_base_handler.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
@@ -262,7 +261,6 @@ void FortuneWheelManager::onResetWheels() {
 void FortuneWheelManager::Collect() {
   if (_isStarted) return;
   if (DataBaseHandler* db = DataBaseHandler::Instance()) db->AddCoinCount(rewarded1);
-  if (MainMenu* menu = MainMenu::Instance()) menu->updateCoins();
   lastSpined = WallClock::Get().NowMs();
   Show(rewardPanel, false);
   Show(swipePanel, false);

@@ -56,9 +56,11 @@ void MainMenu::Awake() {
 }
 
 void MainMenu::Start() {
-  const DataBaseHandler* db = DataBaseHandler::Instance();
+  DataBaseHandler* db = DataBaseHandler::Instance();
   // Decided once per home start: a match saved later during this visit does not enable it.
   if (Button* b = btnresume.Get(&node())) b->interactable = db != nullptr && db->HasResume();
+  // The wheel, the daily gift, the shop and the video all pay or charge through the wallet.
+  if (db) db->onCoinsChanged.Add(*this, [this] { updateCoins(); });
   updateCoins();
   updateAvatar();
   if (!CurrentUpdatePrompt().downloadLink.empty()) forceUpdate();
@@ -181,7 +183,6 @@ void MainMenu::onVideoRewardClick() {
 void MainMenu::onreward() {
   Toast(hometext::kVideoRewardEn, hometext::kVideoRewardFa, 1, kToastTime);
   if (DataBaseHandler* db = DataBaseHandler::Instance()) db->AddCoinCount(kVideoCoins);
-  updateCoins();
 }
 
 void MainMenu::checktime() {

@@ -36,6 +36,7 @@ class MainMenu : public Component, public SingleInstance<MainMenu> {
   // Product name, package identifiers, store page forms (the shipped file unless a test sets it).
   StorePages store;
 
+  // Shows the stored balance; called by the wallet after every change while the screen lives.
   void updateCoins();
   void updateAvatar();
   // The update prompt, when the remote configuration asks for a version above 1; its cancel

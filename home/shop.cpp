@@ -73,7 +73,6 @@ bool PayForEntry(bool owned, int price) {
     return false;
   }
   db->AddCoinCount(-price);
-  if (MainMenu* m = MainMenu::Instance()) m->updateCoins();
   return true;
 }
 

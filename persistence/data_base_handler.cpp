@@ -137,6 +137,7 @@ void DataBaseHandler::AddCoinCount(int count) {
   if (sum < std::numeric_limits<int>::min()) sum = std::numeric_limits<int>::min();
   Obscured().SetInt(pk::kCoinCount, static_cast<int>(sum));
   Save();
+  onCoinsChanged.Raise();
 }
 
 }  // namespace hokm

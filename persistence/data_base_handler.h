@@ -9,6 +9,7 @@
 
 #include "persistence/saved_match.h"
 #include "platform/engine.h"
+#include "platform/event.h"
 #include "platform/prefs.h"
 
 namespace hokm {
@@ -70,8 +71,12 @@ class DataBaseHandler : public SingleInstance<DataBaseHandler> {
 
   // Wallet: the balance lives only in the store.
   int GetCoinCoint() const;
-  // count is negative for a purchase; the sum saturates at the int range.
+  // count is negative for a purchase; the sum saturates at the int range. Raises
+  // onCoinsChanged once the sum is stored.
   void AddCoinCount(int count);
+  // Raised after every change of the balance, whoever made it; a listener reads the balance
+  // again. Screens that show it listen with themselves as owner, so a screen gone is not called.
+  Event<> onCoinsChanged;
 
   // Saved match (defined in saved_match.cpp). Every writer saves at once; the table wraps the
   // writes of one step of play in a PrefsBatch so they reach disk together.

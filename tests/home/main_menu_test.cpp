@@ -92,6 +92,22 @@ TEST_F(Home, TheBalanceHasGroupSeparators) {
   }
 }
 
+TEST_F(Home, TheBalanceFollowsTheWalletWhoeverChangesIt) {
+  stores_->Obscured().SetInt(prefkeys::kCoinCount, 1000);
+  Load();
+  store().AddCoinCount(-1);  // as a payment outside the home screen's own controls
+  EXPECT_EQ(Balance(), "999");
+  EXPECT_EQ(store().onCoinsChanged.ListenerCount(), 1u);
+  // Gone with its scene, the screen is no longer called; back home, it listens once again.
+  Engine::Get().LoadScene("Game");
+  Frames(1);
+  EXPECT_EQ(store().onCoinsChanged.ListenerCount(), 0u);
+  store().AddCoinCount(20);
+  Load();
+  EXPECT_EQ(Balance(), "1,019");
+  EXPECT_EQ(store().onCoinsChanged.ListenerCount(), 1u);
+}
+
 TEST_F(Home, TheAvatarIsTheCurrentCatalogEntry) {
   stores_->Obscured().SetInt(prefkeys::kCurrAvatar, 3);
   Load();

@@ -6,6 +6,7 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "persistence/pref_keys.h"
 #include "tests/platform/stores_copy.h"
@@ -113,6 +114,20 @@ TEST_F(DataBaseHandlerTest, WalletSaturatesInsteadOfWrapping) {
   db_.Obscured().SetInt(prefkeys::kCoinCount, INT_MAX - 5);
   db_.AddCoinCount(20);
   EXPECT_EQ(db_.GetCoinCoint(), INT_MAX);
+}
+
+TEST_F(DataBaseHandlerTest, EveryChangeOfTheBalanceIsAnnouncedOnceAfterItIsStored) {
+  db_.Obscured().SetInt(prefkeys::kCoinCount, INT_MAX - 30);
+  std::vector<int> seen;
+  db_.onCoinsChanged.Add([&] { seen.push_back(db_.GetCoinCoint()); });
+  db_.AddCoinCount(20);
+  db_.AddCoinCount(20);  // saturates, still a change of the balance
+  db_.AddCoinCount(-(INT_MAX - 5));
+  EXPECT_EQ(seen, (std::vector<int>{INT_MAX - 10, INT_MAX, 5}));
+  // Other stored values are not the wallet's.
+  db_.SetCurrCard(2);
+  db_.setLastSpin(12345);
+  EXPECT_EQ(seen.size(), 3u);
 }
 
 TEST_F(DataBaseHandlerTest, OwnershipBeyondACatalogIsFalseUnlessStored) {

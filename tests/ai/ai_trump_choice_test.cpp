@@ -1,8 +1,6 @@
 // The computer hakem's choice of trump or variant from its first five cards.
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "ai/ai.h"
 #include "platform/random.h"
 #include "tests/rules/position.h"
@@ -49,63 +47,80 @@ TEST(ChooseHokm, WithoutVariantsNeverDrawsAndAlwaysNamesASuit) {
   EXPECT_EQ(Random::Next(), before);
 }
 
-// Expected code for each seed, from the same draw the rule makes.
-template <class F>
-void ForSeeds(std::initializer_list<const char*> cards, F expected) {
-  std::set<int> seen;
-  for (uint64_t seed = 0; seed < 200; ++seed) {
-    Random::InitState(seed);
-    const int want = expected();
+// The answers stated for chosen seeds. The seeds are picked for the draws they make: after
+// Random::InitState(0) the first Range(0, 2) is 1 and the first Range(0, 5) is 3; after
+// InitState(2) they are 0 and 0; after InitState(4), 0 and 1. So seed 0 takes a 1-in-2 variant
+// and seed 2 refuses it; seed 4 takes a 1-in-5 variant and seed 0 refuses it.
+struct Case {
+  const char* why;
+  std::initializer_list<const char*> cards;
+  uint64_t seed;
+  int want;
+};
+
+TEST(ChooseHokm, StatedAnswersForChosenDraws) {
+  const Case cases[] = {
+      // Best suit Pik {2, A}: 12 - 0 is not less than 12, and it holds the ace.
+      {"two-card suit with the ace, drawn", {"2S", "AS", "5H", "9D", "KC"}, 0, 6},
+      {"two-card suit with the ace, not drawn", {"2S", "AS", "5H", "9D", "KC"}, 2, 1},
+      // Best suit Del {2, 8}: 12 - 0 is not less than 6 and there is no ace.
+      {"two-card suit low without the ace, drawn", {"2H", "8H", "5S", "9D", "KC"}, 0, 5},
+      {"two-card suit low without the ace, not drawn", {"2H", "8H", "5S", "9D", "KC"}, 2, 0},
+      // Best suit Del {9, K}: 12 - 7 = 5 is less than 11.
+      {"two-card suit high, drawn", {"9H", "KH", "5S", "9D", "KC"}, 0, 4},
+      {"two-card suit high, not drawn", {"9H", "KH", "5S", "9D", "KC"}, 2, 0},
+      // Del 2, 3, 4, Pik 5, Khaj 6: the rank numbers sum to 10.
+      {"low hand, drawn", {"2H", "3H", "4H", "5S", "6C"}, 4, 5},
+      {"low hand, not drawn", {"2H", "3H", "4H", "5S", "6C"}, 0, 0},
+      // Del 2, K, A, Pik 2, Khaj 3: the sum is 24, over 21, but the suit minima add to
+      // 0 + 0 + 13 + 1 = 14, below 15.
+      {"low suit minima, drawn", {"2H", "KH", "AH", "2S", "3C"}, 4, 5},
+      {"low suit minima, not drawn", {"2H", "KH", "AH", "2S", "3C"}, 0, 0},
+      // Del 2, 3, 4, Pik 9, Khaj K: the sum is exactly 21, still low.
+      {"sum of 21, drawn", {"2H", "3H", "4H", "9S", "KC"}, 4, 5},
+      {"sum of 21, not drawn", {"2H", "3H", "4H", "9S", "KC"}, 0, 0},
+      // Del 2, 3, 4, Pik 10, Khaj K: 22 is not low, whatever the draw.
+      {"sum of 22", {"2H", "3H", "4H", "TS", "KC"}, 4, 0},
+      // Del 2, K, A, Pik 2, Khaj 4: the suit minima add to exactly 15, not low.
+      {"suit minima of 15", {"2H", "KH", "AH", "2S", "4C"}, 4, 0},
+      // Del A, K, Q, Pik J, Khaj 10: sum 50, minima 10 + 9 + 13 + 8 = 40.
+      {"strong hand on the 1-in-2 draw", {"AH", "KH", "QH", "JS", "TC"}, 0, 0},
+      {"strong hand on the 1-in-5 draw", {"AH", "KH", "QH", "JS", "TC"}, 4, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Choose(c.cards, true, c.seed), c.want) << c.why;
+}
+
+// Over many seeds a hand gets only its suit and its one variant, the variant about as often as
+// its draw allows.
+void OnlyTheSuitAndTheVariant(std::initializer_list<const char*> cards, int suit, int variant,
+                              int seeds, int fewest, int most) {
+  int variants = 0;
+  for (uint64_t seed = 0; seed < static_cast<uint64_t>(seeds); ++seed) {
     const int got = Choose(cards, true, seed);
-    EXPECT_EQ(got, want) << "seed " << seed;
-    seen.insert(got);
+    EXPECT_TRUE(got == suit || got == variant) << "seed " << seed << " gave " << got;
+    variants += got == variant;
   }
-  EXPECT_GE(seen.size(), 2u) << "both outcomes occur";
+  EXPECT_GE(variants, fewest);
+  EXPECT_LE(variants, most);
 }
 
-TEST(ChooseHokm, TwoCardSuitWithTheAceGivesTaknarasOnOneDraw) {
-  // Best suit Pik {2, A}: 12 - 0 is not less than 12.
-  ForSeeds({"2S", "AS", "5H", "9D", "KC"}, [] { return Random::Range(0, 2) == 1 ? 6 : 1; });
-}
-
-TEST(ChooseHokm, TwoCardSuitLowWithoutTheAceGivesNaras) {
-  // Best suit Del {2, 8}: 12 - 0 is not less than 6 and there is no ace.
-  ForSeeds({"2H", "8H", "5S", "9D", "KC"}, [] { return Random::Range(0, 2) == 1 ? 5 : 0; });
-}
-
-TEST(ChooseHokm, TwoCardSuitHighGivesSaras) {
-  // Best suit Del {9, K}: 12 - 7 = 5 is less than 11.
-  ForSeeds({"9H", "KH", "5S", "9D", "KC"}, [] { return Random::Range(0, 2) == 1 ? 4 : 0; });
+TEST(ChooseHokm, TwoCardSuitsTakeTheirVariantOneTimeInTwo) {
+  OnlyTheSuitAndTheVariant({"2S", "AS", "5H", "9D", "KC"}, 1, 6, 400, 160, 240);
+  OnlyTheSuitAndTheVariant({"2H", "8H", "5S", "9D", "KC"}, 0, 5, 400, 160, 240);
+  OnlyTheSuitAndTheVariant({"9H", "KH", "5S", "9D", "KC"}, 0, 4, 400, 160, 240);
 }
 
 TEST(ChooseHokm, LowHandsGoNarasOneTimeInFive) {
-  // Del 2, 3, 4, Pik 5, Khaj 6: the rank numbers sum to 10.
-  int naras = 0;
-  for (uint64_t seed = 0; seed < 2000; ++seed) {
-    Random::InitState(seed);
-    const int want = Random::Range(0, 5) == 1 ? 5 : 0;
-    const int got = Choose({"2H", "3H", "4H", "5S", "6C"}, true, seed);
-    ASSERT_EQ(got, want) << seed;
-    naras += got == 5;
-  }
-  EXPECT_GT(naras, 300);
-  EXPECT_LT(naras, 500);
+  OnlyTheSuitAndTheVariant({"2H", "3H", "4H", "5S", "6C"}, 0, 5, 2000, 300, 500);
+  OnlyTheSuitAndTheVariant({"2H", "KH", "AH", "2S", "3C"}, 0, 5, 2000, 300, 500);
+  OnlyTheSuitAndTheVariant({"2H", "3H", "4H", "9S", "KC"}, 0, 5, 2000, 300, 500);
 }
 
-TEST(ChooseHokm, LowSumOfSuitMinimaAlsoGoesNaras) {
-  // Del 2, K, A, Pik 2, Khaj 3: the rank numbers sum to 24, over 21, but the suit minima add to
-  // 0 + 0 + 13 + 1 = 14, below 15.
-  ForSeeds({"2H", "KH", "AH", "2S", "3C"}, [] { return Random::Range(0, 5) == 1 ? 5 : 0; });
-}
-
-TEST(ChooseHokm, BoundariesOfTheLowHandTest) {
-  // Del 2, 3, 4, Pik 9, Khaj K: the rank numbers sum to exactly 21.
-  ForSeeds({"2H", "3H", "4H", "9S", "KC"}, [] { return Random::Range(0, 5) == 1 ? 5 : 0; });
+TEST(ChooseHokm, HandsThatAreNotLowNeverLeaveTheSuit) {
   for (uint64_t seed = 0; seed < 200; ++seed) {
-    // Del 2, 3, 4, Pik 10, Khaj K: 22.
-    EXPECT_EQ(Choose({"2H", "3H", "4H", "TS", "KC"}, true, seed), 0);
-    // Del 2, K, A, Pik 2, Khaj 4: the suit minima add to exactly 15.
-    EXPECT_EQ(Choose({"2H", "KH", "AH", "2S", "4C"}, true, seed), 0);
+    EXPECT_EQ(Choose({"2H", "3H", "4H", "TS", "KC"}, true, seed), 0) << "seed " << seed;
+    EXPECT_EQ(Choose({"2H", "KH", "AH", "2S", "4C"}, true, seed), 0) << "seed " << seed;
+    EXPECT_EQ(Choose({"AH", "KH", "QH", "JS", "TC"}, true, seed), 0) << "seed " << seed;
   }
 }
 
@@ -119,13 +134,6 @@ TEST(ChooseHokm, ReadsNaturalNumbersWhateverVariantTheTableLastPlayed) {
       Random::InitState(seed);
       EXPECT_EQ(p.Ai(3).chooseHokm(true), 0) << "seed " << seed;
     }
-  }
-}
-
-TEST(ChooseHokm, StrongHandsKeepTheSuit) {
-  // Del A, K, Q, Pik J, Khaj 10: sumAll 50, sumLow 10 + 9 + 13 + 8 = 40.
-  for (uint64_t seed = 0; seed < 200; ++seed) {
-    EXPECT_EQ(Choose({"AH", "KH", "QH", "JS", "TC"}, true, seed), 0);
   }
 }
 

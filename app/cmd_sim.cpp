@@ -85,10 +85,24 @@ int RunSim(const Options& options) {
   } else {
     stores = PrefStores::InMemory();
   }
+  // A save that failed even once left steps that a crash would have lost: the run is no success,
+  // whether or not the writes went through later.
+  std::string saveError;
+  stores->saveFailingChanged.Add([&](bool failing) {
+    if (failing && saveError.empty()) saveError = stores->SaveError();
+  });
   const auto t0 = std::chrono::steady_clock::now();
   SimResult r = RunSimulation(cfg, *stores, cfg.print ? stdout : nullptr);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  stores->Save();
+  if (!saveError.empty()) {
+    std::fprintf(stderr, "hokm: saving to %s failed during the run (%s); %s\n", dataDir.c_str(),
+                 saveError.c_str(),
+                 stores->HasPendingWrites() ? "the last steps are not saved"
+                                            : "every step was written once it could be");
+    return 1;
+  }
   if (!r.ok) {
     std::fprintf(stderr, "hokm: %s\n", r.error.c_str());
     return 1;

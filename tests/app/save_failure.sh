@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Saves that fail during a run, on a small disk of our own that is full: the simulator says so in
 # one line and exits 1 instead of reporting its store; the game shows that progress is not being
-# saved; the store stays whole, and once there is room a resume goes on from the last saved step.
+# saved; a screen dump that cannot be written ends the game's run with a failure; the store stays
+# whole, and once there is room a resume goes on from the last saved step.
 # The disk is a size-limited tmpfs in a mount namespace of the test's own (as root, or as the
 # root of a user namespace); where neither is allowed the test is skipped.
 #   save_failure.sh HOKM_BINARY
@@ -61,6 +62,15 @@ err=$(cat "$work/err")
 grep -q "^toast Progress is not being saved!$" "$work/screen" ||
   fail "game on a full disk: no notice on screen: $(grep '^toast' "$work/screen")"
 [[ $err == *"progress not saved"* ]] || fail "game on a full disk: nothing on stderr: $err"
+
+# A screen dump on the full disk: the run goes on and ends with a failure, said once.
+timeout 60 env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$hokm" --data-dir "$work/dumpdata" \
+  --seconds 2 --ui-dump "$work/disk/screen" >/dev/null 2>"$work/err"
+rc=$?
+err=$(cat "$work/err")
+((rc == 1)) || fail "screen dump on a full disk: exit $rc, expected 1"
+(($(grep -c "screen dump cannot be written" <<<"$err") == 1)) ||
+  fail "screen dump on a full disk: $err"
 
 # ---- room again ----
 rm "$work/disk/filler"

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/commands.h"
+#include "app/output_files.h"
 #include "app/window_module.h"
 #include "home/adverts.h"
 #include "home/home_types.h"
@@ -95,6 +96,14 @@ int RunGame(const Options& options) {
                  ScenePath(scene).c_str());
     return 2;
   }
+  if (!options.uiDump.empty()) {
+    const OutputCheck check =
+        CheckOutputFile("--ui-dump", options.uiDump, DataDir(options), OutputWrite::Replaced);
+    if (check.exitCode != 0) {
+      std::fprintf(stderr, "hokm: %s\n", check.error.c_str());
+      return check.exitCode;
+    }
+  }
   // Before anything stored is opened: without the module there is no window to run.
   std::string moduleError;
   const ModuleApi* module = LoadWindowModule(moduleError);
@@ -143,7 +152,7 @@ int RunGame(const Options& options) {
   UninstallDesktopServices();
   DataBaseHolder::UseStores(nullptr);
   stores->Save();
-  return code;
+  return code == 0 && UiDump::AnyWriteFailed() ? 1 : code;
 }
 
 }  // namespace hokm

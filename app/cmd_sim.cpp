@@ -16,6 +16,7 @@
 
 #include "ai/expert_duplicate.h"
 #include "app/commands.h"
+#include "app/output_files.h"
 #include "app/record_check.h"
 #include "app/sim_runner.h"
 #include "platform/prefs.h"
@@ -63,10 +64,13 @@ int RunSim(const Options& options) {
 
   const std::string dataDir = DataDir(options);
   // Whatever the store of this run, a record over the folder's store would destroy it.
-  if (!cfg.record.empty() && IsPrefsFile(dataDir, cfg.record)) {
-    std::fprintf(stderr, "hokm: --record %s would overwrite the stores of %s\n%s",
-                 cfg.record.c_str(), dataDir.c_str(), Usage().c_str());
-    return 2;
+  if (!cfg.record.empty()) {
+    const OutputCheck check = CheckOutputFile("--record", cfg.record, dataDir, OutputWrite::Stream);
+    if (check.exitCode != 0) {
+      std::fprintf(stderr, "hokm: %s\n%s", check.error.c_str(),
+                   check.exitCode == 2 ? Usage().c_str() : "");
+      return check.exitCode;
+    }
   }
   std::unique_ptr<PrefStores> stores;
   if (cfg.sqlite) {
@@ -81,10 +85,24 @@ int RunSim(const Options& options) {
   } else {
     stores = PrefStores::InMemory();
   }
+  // A save that failed even once left steps that a crash would have lost: the run is no success,
+  // whether or not the writes went through later.
+  std::string saveError;
+  stores->saveFailingChanged.Add([&](bool failing) {
+    if (failing && saveError.empty()) saveError = stores->SaveError();
+  });
   const auto t0 = std::chrono::steady_clock::now();
   SimResult r = RunSimulation(cfg, *stores, cfg.print ? stdout : nullptr);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  stores->Save();
+  if (!saveError.empty()) {
+    std::fprintf(stderr, "hokm: saving to %s failed during the run (%s); %s\n", dataDir.c_str(),
+                 saveError.c_str(),
+                 stores->HasPendingWrites() ? "the last steps are not saved"
+                                            : "every step was written once it could be");
+    return 1;
+  }
   if (!r.ok) {
     std::fprintf(stderr, "hokm: %s\n", r.error.c_str());
     return 1;

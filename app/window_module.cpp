@@ -1,9 +1,13 @@
 #include "app/window_module.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -78,6 +82,21 @@ const ModuleApi* OpenModule(const std::string& path, Holds holds, std::string& e
   // A bare name would be looked up along the library path; only a full path is opened.
   if (path.empty() || path.front() != '/') {
     error = what + "not a full path";
+    return nullptr;
+  }
+  // dlopen would wait for ever on a pipe under the module's name (the start, or the quit that
+  // waits for a fetch, would hang), so the name must hold a regular file, found out without
+  // blocking.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    error = what + std::strerror(errno);
+    return nullptr;
+  }
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  ::close(fd);
+  if (!regular) {
+    error = what + "not a regular file";
     return nullptr;
   }
   // The module itself is linked to bind every symbol as it loads, so one that does not fit fails

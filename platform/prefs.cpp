@@ -273,18 +273,23 @@ void PrefStores::Commit() {
   const bool committed = backend_->Commit(plainChanges_, obscuredChanges_);
   backend_->StageCounters({});
   if (!committed) {
-    // Kept pending: the next Save tries again. Said once per run of failures.
-    if (!failing_)
-      std::fprintf(stderr, "hokm: settings not saved: %s\n", backend_->LastError().c_str());
-    failing_ = true;
+    // Kept pending: the next Save tries again. Told once per run of failures.
+    saveError_ = backend_->LastError();
+    if (!failing_) {
+      failing_ = true;
+      saveFailingChanged.Raise(true);
+    }
     return;
   }
-  failing_ = false;
   for (auto* e : plainDirty_) e->second.dirty = false;
   for (auto* e : obscuredDirty_) e->second.dirty = false;
   plainDirty_.clear();
   obscuredDirty_.clear();
   countersDirty_.clear();
+  if (failing_) {
+    failing_ = false;
+    saveFailingChanged.Raise(false);
+  }
 }
 
 PrefsSnapshot PrefStores::Snapshot() const {

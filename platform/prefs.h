@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/event.h"
 #include "platform/prefs_backend.h"
 
 namespace hokm {
@@ -115,6 +116,13 @@ class PrefStores {
   bool HasPendingWrites() const {
     return !plainDirty_.empty() || !obscuredDirty_.empty() || !countersDirty_.empty();
   }
+  // Whether the last commit failed (a full disk, a file made read-only); the writes it held are
+  // pending, and SaveError says why.
+  bool SaveFailing() const { return failing_; }
+  const std::string& SaveError() const { return saveError_; }
+  // Raised with true when a commit fails after none did or the last one succeeded, and with
+  // false when one succeeds again. Raised from inside Save: a listener only takes note.
+  Event<bool> saveFailingChanged;
 
   PrefsSnapshot Snapshot() const;
 
@@ -166,6 +174,7 @@ class PrefStores {
   std::vector<CounterChange> counterChanges_;
   int batchDepth_ = 0;
   bool failing_ = false;
+  std::string saveError_;
   PlainPrefs plainView_{*this};
   ObscuredPrefs obscuredView_{*this};
   CounterPrefs countersView_{*this};

@@ -278,14 +278,49 @@ bool CreateInstallKey(const std::string& path, InstallKey& key) {
   return true;
 }
 
-std::string DamagedCopyPath(const std::string& path) {
-  std::string candidate = path + ".damaged";
-  for (int i = 2; i <= 9; ++i) {
-    std::error_code ec;
-    if (!std::filesystem::exists(candidate, ec)) return candidate;
-    candidate = path + ".damaged." + std::to_string(i);
+namespace {
+
+std::string DamagedSlot(const std::string& path, int slot) {
+  std::string name = path;
+  name += ".damaged";
+  if (slot > 1) {
+    name += '.';
+    name += std::to_string(slot);
   }
-  return candidate;
+  return name;
+}
+
+bool Taken(const std::string& name) {
+  std::error_code ec;
+  return std::filesystem::symlink_status(name, ec).type() != std::filesystem::file_type::not_found;
+}
+
+constexpr const char* kCompanions[] = {"", "-wal", "-journal", "-shm"};
+
+}  // namespace
+
+std::string DamagedCopyPath(const std::string& path) {
+  int newest = 0;
+  for (int slot = 1; slot <= kDamagedCopies; ++slot)
+    if (Taken(DamagedSlot(path, slot))) newest = slot;
+  if (newest < kDamagedCopies) return DamagedSlot(path, newest + 1);
+  std::error_code ec;
+  int kept = 0;
+  bool dropped = false;
+  for (int slot = 1; slot <= kDamagedCopies; ++slot) {
+    const std::string from = DamagedSlot(path, slot);
+    if (!Taken(from)) continue;
+    if (!dropped) {
+      dropped = true;
+      for (const char* c : kCompanions) std::filesystem::remove(from + c, ec);
+      continue;
+    }
+    const std::string to = DamagedSlot(path, ++kept);
+    if (to == from) continue;
+    for (const char* c : kCompanions)
+      if (Taken(from + c)) std::filesystem::rename(from + c, to + c, ec);
+  }
+  return DamagedSlot(path, kept + 1);
 }
 
 std::string ToHex(std::string_view bytes) {

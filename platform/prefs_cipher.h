@@ -72,8 +72,11 @@ KeyFileState ParseInstallKey(std::span<const unsigned char> bytes, InstallKey& k
 // beside it is created afresh and never through a link someone left under its name.
 bool CreateInstallKey(const std::string& path, InstallKey& key);
 
-// The first of path.damaged, path.damaged.2 ... path.damaged.9 that does not exist (the last
-// one is reused), so an earlier damaged copy is not overwritten.
+// Where the next damaged copy of `path` goes: path.damaged, path.damaged.2 ... path.damaged.9,
+// oldest first. A new copy takes the place after the newest one kept; when the ninth is taken the
+// oldest copy is dropped and the others move down one place, so the nine newest are kept. A
+// copy's companions (its -wal, -journal and -shm files) move with it.
+inline constexpr int kDamagedCopies = 9;
 std::string DamagedCopyPath(const std::string& path);
 
 std::string ToHex(std::string_view bytes);

@@ -557,6 +557,15 @@ bool SqlitePrefs::OpenOrReplaceDatabase(RawRows& rows) {
   if (int fd = ::open(dbPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
       fd >= 0)
     ::close(fd);
+  // A link is followed, as SQLite follows it (a store kept elsewhere); one that points at nothing
+  // yet gets its file made here, owner-only too. The exclusive create above does not follow it.
+  struct stat st {};
+  if (::lstat(dbPath_.c_str(), &st) == 0 && S_ISLNK(st.st_mode) &&
+      ::stat(dbPath_.c_str(), &st) != 0 && errno == ENOENT) {
+    if (int fd = ::open(dbPath_.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600);
+        fd >= 0)
+      ::close(fd);
+  }
   for (const char* suffix : {"", "-wal", "-shm"}) KeepPrivate(dbPath_ + suffix);
 
   constexpr int kFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;

@@ -4,6 +4,7 @@
 #include "persistence/user_data.h"
 #include "platform/clock.h"
 #include "platform/device.h"
+#include "table/save_notice.h"
 
 namespace hokm {
 
@@ -15,8 +16,10 @@ UserDataHolder::~UserDataHolder() = default;
 void DataBaseHolder::Awake() {
   if (!ClaimInstance(this, node())) return;
   Engine::Get().DontDestroyOnLoad(node());
-  if (stores_ != nullptr && DataBaseHandler::Instance() == nullptr)
+  if (stores_ != nullptr && DataBaseHandler::Instance() == nullptr) {
     db_ = std::make_unique<DataBaseHandler>(*stores_);
+    node().AddComponent<SaveNotice>(*stores_);
+  }
 }
 
 void UserDataHolder::Awake() {

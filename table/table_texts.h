@@ -14,5 +14,10 @@ inline constexpr const char* kTimerTrumpEn[] = {"Trump chosen: Hearts ♥", "Tru
                                                 "Trump chosen: Clubs ♣"};
 inline constexpr const char* kTimerTrumpFa[] = {"♥ ﻝﺩ ﻢﮑﺣ :ﺪﺷ ﻡﺎﻤﺗ ﺖﻗﻭ", "♠ ﮏﯿﭘ ﻢﮑﺣ :ﺪﺷ ﻡﺎﻤﺗ ﺖﻗﻭ",
                                                 "♦ ﺖﺸﺧ ﻢﮑﺣ :ﺪﺷ ﻡﺎﻤﺗ ﺖﻗﻭ", "♣ ﺝﺎﺧ ﻢﮑﺣ :ﺪﺷ ﻡﺎﻤﺗ ﺖﻗﻭ"};
+// Saves are failing (a full disk, files made read-only); the Farsi reads "پیشرفت بازی ذخیره
+// نمی‌شود!" (the game's progress is not being saved), shaped with the non-joiner of
+// نمی‌شود.
+inline constexpr const char* kNotSavedEn = "Progress is not being saved!";
+inline constexpr const char* kNotSavedFa = "!ﺩﻮﺷﯽﻤﻧ ﻩﺮﯿﺧﺫ ﯼﺯﺎﺑ ﺖﻓﺮﺸﯿﭘ";
 
 }  // namespace hokm::tabletext

@@ -44,6 +44,17 @@ void ToastManager::ShowToast(const std::string& inText, int colorState, float ti
   Device::Get().Vibrate();
 }
 
+void ToastManager::Withdraw(const std::string& inText) {
+  for (size_t i = _textQueue.size(); i-- > 0;) {
+    if (_textQueue[i] != inText) continue;
+    _textQueue.erase(_textQueue.begin() + static_cast<std::ptrdiff_t>(i));
+    _colorQueue.erase(_colorQueue.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  if (!_isActive || _lastText != inText) return;
+  StopAllRoutines();  // the wait to hide it
+  Hide();
+}
+
 void ToastManager::Show(const std::string& t, int colorState) {
   if (Node* box = toastObject.Get(&node())) box->SetActive(true);
   _isActive = true;

@@ -33,6 +33,10 @@ class ToastManager : public Component {
   // shown at once; a queued toast stays baseShowTime.
   void ShowToast(const std::string& inText, int colorState, float time);
 
+  // Takes back a toast whose news no longer holds: out of the queue, and off the screen now if it
+  // shows (the next queued one follows).
+  void Withdraw(const std::string& inText);
+
   bool isActive() const { return _isActive; }
   const std::string& lastText() const { return _lastText; }
   size_t queued() const { return _textQueue.size(); }

@@ -1,7 +1,9 @@
 #include "table/ui_dump.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 #include "platform/camera.h"
@@ -169,9 +171,15 @@ void UiDump::Update() {
   last_ = std::move(text);
   const std::string tmp = path + ".tmp";
   FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (f == nullptr) return;
-  const bool ok = std::fwrite(last_.data(), 1, last_.size(), f) == last_.size();
-  if (std::fclose(f) == 0 && ok) std::rename(tmp.c_str(), path.c_str());
+  bool ok = f != nullptr && std::fwrite(last_.data(), 1, last_.size(), f) == last_.size();
+  if (f != nullptr && std::fclose(f) != 0) ok = false;
+  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+  if (ok || failed_) return;
+  // Said once; the run then ends with a failure, as a script reading the file would be misled.
+  failed_ = true;
+  std::fprintf(stderr, "hokm: the screen dump cannot be written to %s: %s\n", path.c_str(),
+               std::strerror(errno));
+  if (f != nullptr) std::remove(tmp.c_str());
 }
 
 }  // namespace hokm

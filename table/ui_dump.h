@@ -36,6 +36,8 @@ class UiDump : public Component {
 
   explicit UiDump(std::string file) : path(std::move(file)) {}
   std::string path;
+  // Whether a write of any dump of this run failed (said once on stderr).
+  static bool AnyWriteFailed() { return failed_; }
 
   // The description of the screen as it is now.
   std::string Describe() const;
@@ -51,6 +53,7 @@ class UiDump : public Component {
     return sections;
   }
   std::string last_;
+  static inline bool failed_ = false;
 };
 
 }  // namespace hokm

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The data folder under hostile conditions, through the command line: special files under the
-# store's names, unusable and read-only folders, a key of another install, a record aimed at the
-# store, two processes on one folder. Each case must end in bounded time with one line and an
-# honest exit code, and leave the rest untouched.
+# store's names, unusable and read-only folders, a key of another install, output files aimed at
+# the store or that cannot be written, two processes on one folder. Each case must end in bounded
+# time with one line and an honest exit code, and leave the rest untouched.
 #   store_damage.sh HOKM_BINARY
 set -uo pipefail
 hokm=$(realpath "$1")
@@ -164,21 +164,62 @@ run "foreign key, again" "$hokm" sim --data-dir "$a" --matches 1
 run "foreign key, dump" "$hokm" prefs dump --data-dir "$a"
 [[ $out == *'"unreadable": []'* ]] || fail "foreign key: rows still unreadable: $out"
 
-# ---- a record aimed at the store ----
+# ---- an output file aimed at the store ----
+# Every output option of the command line, the game's written as FILE.tmp renamed over FILE.
+game=(env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$hokm")
+outputs=("--record:$hokm sim --matches 1 --record" "--ui-dump:${game[*]} --frames 8 --ui-dump")
 d=$(fresh record)
 sum=$(cat "$d/prefs.db" "$d/prefs.key" | sha256sum)
 ln -s "$d/prefs.db" "$work/link.jsonl"
-for target in "$d/prefs.db" "$d/prefs.key" "$d/prefs.db-wal" "$d/../record/./prefs.db" \
-  "$work/link.jsonl"; do
-  run "record $target" "$hokm" sim --data-dir "$d" --matches 1 --record "$target"
-  ((rc == 2)) || fail "record $target: exit $rc"
-  [ "$(head -n1 <<<"$err")" != "" ] && [[ $err == *"--record"* ]] || fail "record $target: $err"
+ln "$d/prefs.key" "$work/hardlink.txt"
+ln -s "$d/prefs.db" "$work/viatmp.tmp"
+for output in "${outputs[@]}"; do
+  option=${output%%:*}
+  read -r -a cmd <<<"${output#*:}"
+  targets=("$d/prefs.db" "$d/prefs.key" "$d/prefs.db-wal" "$d/prefs.db-shm" "$d/prefs.lock"
+    "$d/../record/./prefs.db" "$work/link.jsonl" "$work/hardlink.txt")
+  # Only the dump writes beside its file first.
+  [ "$option" = --ui-dump ] && targets+=("$work/viatmp")
+  for target in "${targets[@]}"; do
+    run "$option $target" "${cmd[@]}" "$target" --data-dir "$d"
+    ((rc == 2)) || fail "$option $target: exit $rc"
+    [[ $(head -n1 <<<"$err") == *"$option"*"would overwrite the stores"* ]] ||
+      fail "$option $target: $err"
+  done
+  pushd "$d" >/dev/null
+  run "$option, relative" "${cmd[@]}" prefs.db --data-dir .
+  popd >/dev/null
+  ((rc == 2)) || fail "$option, relative path: exit $rc"
 done
-pushd "$d" >/dev/null
-run "record, relative" "$hokm" sim --data-dir . --matches 1 --record prefs.db
-popd >/dev/null
-((rc == 2)) || fail "record, relative path: exit $rc"
 [ "$(cat "$d/prefs.db" "$d/prefs.key" | sha256sum)" = "$sum" ] || fail "the store was changed"
+[ -L "$work/link.jsonl" ] && [ -L "$work/viatmp.tmp" ] || fail "a link to the store was replaced"
+
+# ---- an output file that cannot be written: said at once ----
+mkdir -p "$work/outdir" "$work/locked" "$work/outdata"
+mkfifo "$work/outpipe"
+give_away "$work/locked" "$work/outdata"
+chmod 0500 "$work/locked"
+# A device that refuses every write: as root a node of our own, since a dump renamed over
+# /dev/full itself would replace the device.
+full=/dev/full
+if [ "$(id -u)" -eq 0 ]; then
+  full=$work/full
+  mknod "$full" c 1 7 2>/dev/null && [ "$(printf x 2>&1 >"$full")" != "" ] || full=""
+fi
+for output in "${outputs[@]}"; do
+  option=${output%%:*}
+  read -r -a cmd <<<"${output#*:}"
+  targets=("$work/outdir" "$work/locked/out" ${full:+"$full"})
+  # A record is written in place, so a pipe is a fine record; the dump cannot replace one.
+  [ "$option" = --ui-dump ] && targets+=("$work/outpipe")
+  for target in "${targets[@]}"; do
+    run "$option $target" "${as_user[@]}" "${cmd[@]}" "$target" --data-dir "$work/outdata"
+    expect "$option $target" 1
+    [[ $err == *"$target"* ]] || fail "$option $target: the line does not name the file: $err"
+  done
+done
+[ -z "$full" ] || [ -c "$full" ] || fail "the device node $full was replaced"
+[ -d "$work/outdir" ] && [ -p "$work/outpipe" ] || fail "a folder or a pipe was replaced"
 
 # ---- two processes on one folder ----
 d=$(fresh twice)

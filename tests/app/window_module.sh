@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window module is found only beside the real program: a copy of the program without it, or
-# with a file under its name that does not load, refuses to open a window in one line and exit
-# code 1, leaving the data folder as it was; the current folder and the library path are never
+# with a file under its name that does not load (a pipe included), refuses to open a window in
+# one line and exit code 1, leaving the data folder as it was; a pipe under the HTTPS module's
+# name holds neither the start nor the quit; the current folder and the library path are never
 # searched; the runs without a window need no module at all.
 #   window_module.sh HOKM_BINARY
 set -uo pipefail
@@ -65,6 +66,23 @@ expect_refused "broken module" "*"
 cp "$(dirname "$hokm")/libhokm_https.so" "$work/bin/libhokm_window.so"
 run "other module" "$work/bin/hokm" --data-dir "$work/data" --lang en --seconds 1
 expect_refused "other module" "it is not that module"
+
+# A pipe under the window's name would hold the start for ever: it is not even opened to load.
+rm "$work/bin/libhokm_window.so"
+mkfifo "$work/bin/libhokm_window.so"
+run "window module a pipe" "$work/bin/hokm" --data-dir "$work/data" --lang en --seconds 1
+expect_refused "window module a pipe" "not a regular file"
+
+# A pipe under the HTTPS module's name: the configuration fetch fails as offline, and neither
+# the run nor its quit (which waits for the fetch) waits on the pipe.
+rm "$work/bin/libhokm_window.so"
+cp "$module" "$work/bin/"
+mkfifo "$work/bin/libhokm_https.so"
+run "HTTPS module a pipe" env SDL_VIDEODRIVER=dummy HOKM_ADS=consent=granted \
+  HOKM_CONFIG_URL=https://127.0.0.1:9/config.json "$work/bin/hokm" --data-dir "$work/httpsdata" \
+  --seconds 2
+((rc == 0)) || fail "HTTPS module a pipe: exit $rc ($err)"
+rm "$work/bin/libhokm_https.so"
 
 # The paths without a window run as ever without the module.
 rm "$work/bin/libhokm_window.so"

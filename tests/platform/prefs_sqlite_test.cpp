@@ -272,6 +272,48 @@ TEST_F(PrefsSqliteTest, ASecondDamageDoesNotOverwriteTheFirstCopy) {
   EXPECT_NE(ReadBytes(dir_ / "prefs.db.damaged.2").find("database 1"), std::string::npos);
 }
 
+TEST_F(PrefsSqliteTest, PastNineDamagedCopiesTheOldestIsDroppedAndTheNewestKept) {
+  auto slot = [&](int n) {
+    return dir_ / ("prefs.db.damaged" + (n == 1 ? std::string() : "." + std::to_string(n)));
+  };
+  auto damage = [&](int round) {
+    WriteBytes(db_, "not a database " + std::to_string(round) + std::string(5000, '-'));
+    std::string err;
+    EXPECT_TRUE(OpenQuoting(err)) << round;
+    return err;
+  };
+  auto holds = [&](const fs::path& p, const std::string& text) {
+    return ReadBytes(p).rfind(text, 0) == 0;
+  };
+  for (int round = 0; round < 12; ++round) {
+    const std::string err = damage(round);
+    EXPECT_NE(err.find("kept as " + slot(std::min(round + 1, 9)).string()), std::string::npos)
+        << round << ": " << err;
+  }
+  // Rounds 3 to 11, oldest first.
+  for (int n = 1; n <= 9; ++n)
+    EXPECT_TRUE(holds(slot(n), "not a database " + std::to_string(n + 2)));
+  EXPECT_FALSE(fs::exists(dir_ / "prefs.db.damaged.10"));
+
+  // A copy's log moves with it, and the oldest one's goes with it.
+  for (int n = 1; n <= 9; ++n)
+    WriteBytes(slot(n).string() + "-wal", "log " + std::to_string(n + 2));
+  damage(12);
+  for (int n = 1; n <= 8; ++n) {
+    EXPECT_TRUE(holds(slot(n), "not a database " + std::to_string(n + 3))) << n;
+    EXPECT_TRUE(holds(slot(n).string() + "-wal", "log " + std::to_string(n + 3))) << n;
+  }
+  EXPECT_TRUE(holds(slot(9), "not a database 12"));
+  EXPECT_FALSE(fs::exists(slot(9).string() + "-wal"));
+
+  // A gap left by a copy the user removed is not filled: the next copy is still the newest.
+  fs::remove(slot(4));
+  fs::remove(slot(9));
+  damage(13);
+  EXPECT_TRUE(holds(slot(9), "not a database 13"));
+  EXPECT_FALSE(fs::exists(slot(4)));
+}
+
 struct KeyDamage {
   const char* name;
   std::function<void(const fs::path&)> apply;
@@ -561,6 +603,27 @@ TEST_F(PrefsSqliteTest, TheFolderTheFileAndItsWalAreTheOwnersOnly) {
   ASSERT_TRUE(fs::exists(dir_ / "prefs.db-wal"));
   EXPECT_EQ(ModeOf(dir_ / "prefs.db-wal"), 0600u);
   EXPECT_EQ(ModeOf(key_), 0600u);
+}
+
+// A store kept elsewhere through a link is used where the link points, as an existing one is;
+// a link that points at nothing yet gets its file made owner-only, like every file of the store.
+TEST_F(PrefsSqliteTest, ALinkToAStoreNotMadeYetGetsAnOwnerOnlyFile) {
+  const fs::path elsewhere = dir_ / "elsewhere";
+  fs::create_directory(elsewhere);
+  fs::create_symlink(elsewhere / "real.db", db_);
+  const mode_t old = umask(022);
+  {
+    auto s = Open();
+    s->Obscured().SetInt("coincount", 1);
+    s->Save();
+    umask(old);
+    EXPECT_TRUE(fs::is_symlink(db_));
+    EXPECT_EQ(ModeOf(elsewhere / "real.db"), 0600u);
+    ASSERT_TRUE(fs::exists(elsewhere / "real.db-wal"));
+    EXPECT_EQ(ModeOf(elsewhere / "real.db-wal"), 0600u);
+  }
+  umask(old);
+  EXPECT_EQ(Open()->Obscured().GetInt("coincount"), 1);
 }
 
 TEST_F(PrefsSqliteTest, AKeyOthersCanReadIsMadeOwnerOnlyWithOneLine) {

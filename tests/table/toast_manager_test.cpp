@@ -112,6 +112,31 @@ TEST_F(Toasts, RepeatsOfTheToastOnScreenOrTheNextQueuedAreDropped) {
   }
 }
 
+TEST_F(Toasts, AWithdrawnToastLeavesTheScreenAndTheQueueAtOnce) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> requests;  // in one frame, each for 1 s
+    std::string withdrawn;
+    std::string shownThen;  // at once after the withdrawal
+    size_t queuedThen;
+  };
+  const std::vector<Case> cases = {
+      {"on screen, nothing queued", {"A"}, "A", "", 0},
+      {"on screen, the next follows", {"A", "B"}, "A", "B", 0},
+      {"queued, twice", {"A", "B", "C", "B"}, "B", "A", 1},
+      {"neither shown nor queued", {"A", "B"}, "C", "A", 1},
+  };
+  for (const Case& c : cases) {
+    for (auto& t : c.requests) toasts->ShowToast(t, 0, 1);
+    toasts->Withdraw(c.withdrawn);
+    EXPECT_EQ(Shown(), c.shownThen) << c.what;
+    EXPECT_EQ(toasts->queued(), c.queuedThen) << c.what;
+    auto seen = Watch(8);
+    for (auto& [text, at] : seen) EXPECT_NE(text, c.withdrawn) << c.what;
+    EXPECT_EQ(seen.back().first, "") << c.what;
+  }
+}
+
 TEST_F(Toasts, ColourCodesSetTheTextColourAndOthersKeepIt) {
   const std::pair<int, Color> cases[] = {{0, {0, 0, 0, 1}},
                                          {1, {0, 1, 0, 1}},

@@ -26,16 +26,16 @@ int SpinHours() {
   return core ? core->spinhours : 6;
 }
 
-int64_t CoreDt() {
-  const Core* core = Core::Instance();
-  return core ? core->dt : WallClock::Get().NowMs();
-}
-
 int SaturatingProduct(int a, int b) {
   const int64_t p = int64_t{a} * b;
   if (p > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
   if (p < 0) return 0;
   return static_cast<int>(p);
+}
+
+int64_t CoreDt() {
+  const Core* core = Core::Instance();
+  return core ? core->dt : WallClock::Get().NowMs();
 }
 
 }  // namespace
@@ -132,8 +132,18 @@ void FortuneWheelManager::init(const std::vector<std::string>& strs, bool can, i
   }
   node().SetActive(true);
   if (auto* slide = node().GetComponent<AnimatedClose>()) slide->Open();
-  Show(hand, true);
   prizes2 = strs;
+  if (_isStarted) {
+    // A spin that Close interrupted goes on from where it stood: the wheels keep their rotation
+    // and the prizes their order, so the sector that stops under the pointer is the one paid.
+    Show(hand, false);
+    Show(swipePanel, false);
+    return;
+  }
+  Show(hand, true);
+  // Closing with a prize pending forfeits it, and a video watched for it arms nothing now.
+  prizePending_ = false;
+  boostArmed_ = false;
   if (c1) c1->localEulerAngles = initcirclerot1;
   if (c2) c2->localEulerAngles = initcirclerot2;
   lastSpined = lastspin;
@@ -157,6 +167,10 @@ void FortuneWheelManager::init(const std::vector<std::string>& strs, bool can, i
 void FortuneWheelManager::startspin() {
   Show(hand, false);
   axis = 1;
+  // A second start would reorder the prizes of the turn under way.
+  if (_isStarted) return;
+  // The multiplier turns only after a watched video, whatever armed the spin.
+  if (nobat == 1 && !boostArmed_) return;
   if ((nobat == 0 || nobat == 1) && canTurn) {
     Turn();
     canTurn = false;
@@ -176,6 +190,10 @@ void FortuneWheelManager::Turn() {
   const float sector = _sectorsAngles[static_cast<size_t>(Random::Range(0, 8))];
   _isStarted = true;
   _finalAngle = -(sector + static_cast<float>(turns) * 360);
+  if (nobat == 1) boostArmed_ = false;
+  // Nothing acts on the prize while a wheel turns: the award shows the panel again.
+  Show(swipePanel, false);
+  Show(rewardPanel, false);
 }
 
 void FortuneWheelManager::Update() {
@@ -219,9 +237,11 @@ void FortuneWheelManager::PayLabel(const std::string& label) {
                  label.c_str());
     return;
   }
+  prizePending_ = true;
   if (nobat == 0) {
     rewarded1 = value;
     nobat = 1;
+    boostArmed_ = false;
   } else {
     rewarded1 = SaturatingProduct(rewarded1, value);
   }
@@ -241,6 +261,10 @@ void FortuneWheelManager::boostbyAd() {
 }
 
 void FortuneWheelManager::CanTurn2() {
+  // A video earned after its prize was collected or forfeited, or while a wheel turns, arms no
+  // spin: that spin would not be due.
+  if (_isStarted || !prizePending_) return;
+  if (nobat == 1) boostArmed_ = true;
   Show(eff, false);
   canTurn = true;
   Show(swipePanel, true);
@@ -251,6 +275,8 @@ void FortuneWheelManager::resetWheelbyAd() {
 }
 
 void FortuneWheelManager::onResetWheels() {
+  // The turn under way keeps its prize order; no control offers a reset then.
+  if (_isStarted) return;
   StopAllRoutines();
   Show(waitPanel, false);
   Show(swipePanel, true);
@@ -260,12 +286,18 @@ void FortuneWheelManager::onResetWheels() {
 }
 
 void FortuneWheelManager::Collect() {
-  if (_isStarted) return;
+  if (_isStarted || !prizePending_) return;
+  prizePending_ = false;
+  boostArmed_ = false;
   if (DataBaseHandler* db = DataBaseHandler::Instance()) db->AddCoinCount(rewarded1);
   if (MainMenu* menu = MainMenu::Instance()) menu->updateCoins();
-  lastSpined = WallClock::Get().NowMs();
   Show(rewardPanel, false);
   Show(swipePanel, false);
+  // The next spin starts a new round on the first wheel, so a collected prize is never
+  // multiplied and paid again when the countdown ends with the dialog still open.
+  nobat = 0;
+  prizes.assign(prizes2.begin(), prizes2.begin() + std::min<size_t>(prizes2.size(), 8));
+  lastSpined = WallClock::Get().NowMs();
   currdat = lastSpined + SpinHours() * kMsPerHour - CoreDt();
   StartCountdown();
 }

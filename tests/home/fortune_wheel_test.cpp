@@ -314,7 +314,8 @@ TEST_F(Wheel, AResetLeavesThePendingPrizeAndTheNextFirstSpinReplacesIt) {
   UntilStopped();
   w().Collect();
   ASSERT_TRUE(w().countdownRunning());
-  SpinTo(1);  // not armed: nothing
+  w().startspin();  // not armed: nothing
+  EXPECT_FALSE(w()._isStarted);
   w().resetWheelbyAd();
   EXPECT_FALSE(w().countdownRunning());
   EXPECT_FALSE(Shown(w().waitPanel));

@@ -19,36 +19,7 @@
 namespace hokm::testing {
 namespace {
 
-class Home : public HomeFixture {
- protected:
-  void SetUp() override {
-    HomeFixture::SetUp();
-    // The scene brings its own holders and services.
-    Engine::Get().Reset();
-    db_.reset();
-    DataBaseHolder::UseStores(stores_.get());
-    RegisterTableScenes();
-    RegisterHomeTypes();
-  }
-  void TearDown() override {
-    HomeFixture::TearDown();
-    DataBaseHolder::UseStores(nullptr);
-  }
-  void Load() {
-    Engine::Get().LoadScene("Home");
-    Frames(1);
-    ASSERT_NE(MainMenu::Instance(), nullptr);
-  }
-  MainMenu& menu() { return *MainMenu::Instance(); }
-  DataBaseHandler& store() { return *DataBaseHandler::Instance(); }
-  Node& Find(const std::string& path) {
-    Node* n = Engine::Get().FindRoot("HomeCanvas")->Find(path);
-    EXPECT_NE(n, nullptr) << path;
-    return *n;
-  }
-  FortuneWheelManager& wheel() { return *Find("WheelDialog").GetComponent<FortuneWheelManager>(); }
-  std::string Balance() { return Find("Balance/Coins").GetComponent<Text>()->text(); }
-};
+using Home = HomeScene;
 
 TEST_F(Home, TheWheelControlOpensTheWheel) {
   Load();

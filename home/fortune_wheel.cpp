@@ -33,11 +33,6 @@ int SaturatingProduct(int a, int b) {
   return static_cast<int>(p);
 }
 
-int64_t CoreDt() {
-  const Core* core = Core::Instance();
-  return core ? core->dt : WallClock::Get().NowMs();
-}
-
 }  // namespace
 
 WheelAvailability ComputeWheelAvailability(int64_t lastspin, int64_t nowMs, int spinhours) {
@@ -297,8 +292,8 @@ void FortuneWheelManager::Collect() {
   // multiplied and paid again when the countdown ends with the dialog still open.
   nobat = 0;
   prizes.assign(prizes2.begin(), prizes2.begin() + std::min<size_t>(prizes2.size(), 8));
-  lastSpined = WallClock::Get().NowMs();
-  currdat = lastSpined + SpinHours() * kMsPerHour - CoreDt();
+  // Counted from the award (lastSpined), as the next opening counts it.
+  currdat = lastSpined + SpinHours() * kMsPerHour - WallClock::Get().NowMs();
   StartCountdown();
 }
 

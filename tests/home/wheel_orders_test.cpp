@@ -71,8 +71,7 @@ class WheelOrders : public HomeScene {
       }
       pendingKnown_ = true;
       EXPECT_EQ(w.rewarded1, pending_) << log_.str() << "an award not under the pointer";
-      EXPECT_EQ(Find(kFill + "Reward/Delta").GetComponent<Text>()->text(),
-                std::to_string(pending_))
+      EXPECT_EQ(Find(kFill + "Reward/Delta").GetComponent<Text>()->text(), std::to_string(pending_))
           << log_.str();
     }
     const int coins = Coins();

@@ -246,12 +246,14 @@ void FortuneWheelManager::PayLabel(const std::string& label) {
 }
 
 void FortuneWheelManager::startSpin() {
-  RequestRewardedVideo(*this, [this] { startspin(); });
+  RequestRewardedVideo(
+      *this, [this] { startspin(); }, RewardOffer::WheelSpin);
   StopSound();
 }
 
 void FortuneWheelManager::boostbyAd() {
-  RequestRewardedVideo(*this, [this] { CanTurn2(); });
+  RequestRewardedVideo(
+      *this, [this] { CanTurn2(); }, RewardOffer::WheelMultiplier);
   StopSound();
 }
 
@@ -266,7 +268,8 @@ void FortuneWheelManager::CanTurn2() {
 }
 
 void FortuneWheelManager::resetWheelbyAd() {
-  RequestRewardedVideo(*this, [this] { onResetWheels(); });
+  RequestRewardedVideo(
+      *this, [this] { onResetWheels(); }, RewardOffer::WheelSpin);
 }
 
 void FortuneWheelManager::onResetWheels() {

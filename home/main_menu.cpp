@@ -175,7 +175,8 @@ void MainMenu::OnClickRateUs() {
 
 void MainMenu::onVideoRewardClick() {
   Click();
-  RequestRewardedVideo(*this, [this] { onreward(); });
+  RequestRewardedVideo(
+      *this, [this] { onreward(); }, RewardOffer::Coins);
 }
 
 void MainMenu::onreward() {

@@ -425,6 +425,7 @@ void TableScreen::onVideoRewardClick() {
   AdvertGateway& ads = AdvertGateway::Get();
   ads.onReward.RemoveAll();
   ads.onReward.Add(*this, [this] { onreward(); });
+  ads.rewardOffer = RewardOffer::Coins;
   ads.ShowRewarded();
 }
 

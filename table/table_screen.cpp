@@ -304,6 +304,12 @@ void TableScreen::PlayHokmSound() {
 
 void TableScreen::ShowCardPlayed(int) {
   if (follow_) follow_->CardPlayed();
+  StopPulses();
+}
+
+void TableScreen::StopPulses() {
+  for (int i = 0; i < static_cast<int>(profiles.size()); ++i)
+    if (ProfileCntrl* p = Profile(i)) p->Pulse(false);
 }
 
 void TableScreen::ShowTrickWinner(int winner, const std::vector<Card*>& trick) {
@@ -312,13 +318,13 @@ void TableScreen::ShowTrickWinner(int winner, const std::vector<Card*>& trick) {
 }
 
 void TableScreen::ClearTrickWinner() {
+  // The seat's badge beats on until the next card is led.
   if (follow_) follow_->TrickSwept();
-  for (int i = 0; i < static_cast<int>(profiles.size()); ++i)
-    if (ProfileCntrl* p = Profile(i)) p->Pulse(false);
 }
 
 void TableScreen::ShowTrickCounts(int team1, int team2) {
   if (follow_) follow_->TrickCounts(team1, team2);
+  if (team1 == 0 && team2 == 0) StopPulses();
 }
 
 void TableScreen::ShowHandResult(const HandResult& result) {

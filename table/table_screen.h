@@ -119,6 +119,8 @@ class TableScreen : public Component, public TablePresenter, public SingleInstan
   void OnDestroy() override;
 
  private:
+  // The seat badges' winner beat off.
+  void StopPulses();
   ProfileCntrl* Profile(int seat);
   void Show(SceneLink<Node>& link, bool on);
   void FadeTo(const char* scene);

@@ -154,8 +154,8 @@ TEST(TurnedDraw, TextsAndPicturesTurnedMatchTheirUprightDrawingTurned) {
       const std::vector<int> upright = w.Shot();
       const float cx = static_cast<float>(kW) / 2 + e.centre.x * scale;
       const float cy = static_cast<float>(kH) / 2 - e.centre.y * scale;
-      for (const float degrees : {0.0f, 90.0f, 180.0f, 270.0f, -90.0f, 30.0f, 135.0f, 225.0f,
-                                  315.0f, 89.0f}) {
+      for (const float degrees :
+           {0.0f, 90.0f, 180.0f, 270.0f, -90.0f, 30.0f, 135.0f, 225.0f, 315.0f, 89.0f}) {
         e.node->localEulerAngles = {0, 0, degrees};
         LayoutCanvases();
         const std::vector<int> drawn = w.Shot();

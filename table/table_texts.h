@@ -15,4 +15,9 @@ inline constexpr const char* kTimerTrumpEn[] = {"Trump chosen: Hearts ♥", "Tru
 inline constexpr const char* kTimerTrumpFa[] = {"♥ ﻝﺩ ﻢﮑﺣ :ﺪﺷ ﻡﺎﻤﺗ ﺖﻗﻭ", "♠ ﮏﯿﭘ ﻢﮑﺣ :ﺪﺷ ﻡﺎﻤﺗ ﺖﻗﻭ",
                                                 "♦ ﺖﺸﺧ ﻢﮑﺣ :ﺪﺷ ﻡﺎﻤﺗ ﺖﻗﻭ", "♣ ﺝﺎﺧ ﻢﮑﺣ :ﺪﺷ ﻡﺎﻤﺗ ﺖﻗﻭ"};
 
+// The no-trump variants' names under their icon at the table, by choice code 4, 5, 6 (Saras,
+// Naras, Taknaras), as the trump panel names them.
+inline constexpr const char* kVariantNameEn[] = {"Saras", "Naras", "Taknaras"};
+inline constexpr const char* kVariantNameFa[] = {"سرس", "نرس", "تک‌نرس"};
+
 }  // namespace hokm::tabletext

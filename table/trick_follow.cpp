@@ -20,8 +20,8 @@ namespace hokm {
 namespace {
 
 constexpr Color kGold{0.95f, 0.76f, 0.19f, 1};
-// Dark enough that the trick in progress, under it, does not mix with the one looked at.
-constexpr Color kShade{0.02f, 0.08f, 0.05f, 0.9f};
+// Opaque: the trick in progress, under it, must not mix with the one looked at.
+constexpr Color kShade{0.02f, 0.08f, 0.05f, 1};
 constexpr Color kClear{1, 1, 1, 0};
 // The gold edge around a lifted or looked-back winner, world units beyond the card.
 constexpr float kEdge = 0.09f;

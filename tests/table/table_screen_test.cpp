@@ -6,9 +6,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "persistence/pref_keys.h"
 #include "persistence/user_data.h"
+#include "platform/camera.h"
 #include "platform/store_pages.h"
 #include "platform/ui/tween.h"
+#include "rules/game_manager.h"
 #include "table/animated_close.h"
 #include "table/camera_fix.h"
 #include "table/card_sprite.h"
@@ -198,6 +201,43 @@ TEST_F(Screen, TheTrumpPanelShowsTheGroupTheTableShows) {
     Frames(1);
     EXPECT_FALSE(Canvas("HokmPanel").activeSelf());
   }
+}
+
+TEST_F(Screen, ANoTrumpVariantsIconCarriesItsNameUnderItInTheUsersLanguage) {
+  struct Case {
+    int code;
+    const char* name;  // none for a suit
+    bool english;
+  } cases[] = {
+      {4, "Saras", true}, {5, "Naras", true},          {6, "Taknaras", true},
+      {4, "سرس", false},  {6, "تک‌نرس", false}, {0, nullptr, true},
+  };
+  OpenTableAtHumanTurn();
+  GameManager& t = table();
+  Node& icon = *t.node().Find("hokmImage");
+  const Camera& cam = *Camera::main();
+  for (const Case& c : cases) {
+    db().Prefs().SetInt(prefkeys::kLang, c.english ? prefkeys::kLangEnglish : 0);
+    t.StartRoutine(t.SelectHokmAnimation(c.code, 0.5f));
+    Frames(40);
+    Node& name = Canvas("HokmName");
+    ASSERT_TRUE(icon.activeSelf());
+    EXPECT_EQ(name.activeSelf(), c.name != nullptr) << c.code;
+    if (c.name == nullptr) continue;
+    const Text& text = *name.GetChild(0)->GetComponent<Text>();
+    EXPECT_EQ(text.text(), c.name);
+    EXPECT_EQ(text.rightToLeft, !c.english);
+    // Just under the icon where it rests, and not over it.
+    const Vec2 centre = cam.WorldToScreenPoint(icon.position());
+    const Vec2 at = CanvasCentre(name);
+    EXPECT_NEAR(at.x, centre.x, 1);
+    EXPECT_LT(at.y, centre.y - 40);
+    EXPECT_GT(at.y, centre.y - 200);
+  }
+  // A new hand's deal puts the icon away, and its name with it.
+  icon.SetActive(false);
+  Frames(1);
+  EXPECT_FALSE(Canvas("HokmName").activeSelf());
 }
 
 TEST_F(Screen, TheCameraShowsItsWidthAndComesBackFromAShake) {

@@ -188,6 +188,18 @@ TEST_F(Follow, TheLastTrickIsTheRecordsLastTrickAndShowsFaceUpAtTheFourPlacesUnt
     ASSERT_TRUE(follow().PileTapPoint(team, pile));
     Tap(pile);
     ASSERT_TRUE(follow().lastTrickShown()) << "tap mode " << tapMode;
+    // Opaque, and over every card of the trick in progress, so none shows through.
+    const Node& shade = *follow().node().Find("LastTrickShade");
+    const SpriteRenderer& sr = *shade.GetComponent<SpriteRenderer>();
+    EXPECT_EQ(sr.color.a, 1);
+    for (const Card* c : table().fieldCards) {
+      const Vec3 p = table().ViewOf(*c).node().position(), o = shade.position();
+      EXPECT_LT(std::abs(p.x - o.x), sr.size.x / 2 - kCardSize.x / 2);
+      EXPECT_LT(std::abs(p.y - o.y), sr.size.y / 2 - kCardSize.y / 2);
+      const auto* card = table().ViewOf(*c).node().GetComponent<SpriteRenderer>();
+      ASSERT_NE(card, nullptr);
+      EXPECT_LT(card->sortingOrder, sr.sortingOrder);
+    }
     for (const Card* c : last.cards) {
       Node* n = follow().LookBackCard(c->player->id);
       EXPECT_TRUE(n->activeInHierarchy());

@@ -12,6 +12,7 @@
 #include "home/home_types.h"
 #include "platform/ui/rect_transform.h"
 #include "table/animated_close.h"
+#include "table/panels.h"
 #include "table/run_holders.h"
 #include "table/table_types.h"
 #include "tests/home/home_fixture.h"
@@ -98,6 +99,21 @@ TEST_F(Home, TheUpdatePromptFollowsTheRemoteVersion) {
     EXPECT_EQ(prompt.activeSelf(), c.opens) << c.what;
     if (c.opens) {
       EXPECT_EQ(Find("UpdateDialog/Box/Fill/Cancel").activeSelf(), c.cancel) << c.what;
+      // Alone the update control stands in the middle of the box; beside Later the two stand
+      // apart evenly about it, in both languages.
+      const float middle = CanvasCentre(Find("UpdateDialog/Box")).x;
+      for (const int lang : {prefkeys::kLangEnglish, 0}) {
+        SetLang(lang);
+        Core::Instance()->onChangeLang.Raise();
+        const float update = CanvasCentre(Find("UpdateDialog/Box/Fill/Update")).x;
+        if (c.cancel) {
+          const float later = CanvasCentre(Find("UpdateDialog/Box/Fill/Cancel")).x;
+          EXPECT_NEAR(update + later, 2 * middle, 1) << c.what;
+          EXPECT_GT(std::abs(update - later), 200) << c.what;
+        } else {
+          EXPECT_NEAR(update, middle, 1) << c.what << " lang " << lang;
+        }
+      }
       Find("UpdateDialog/Box/Fill/Update").GetComponent<Button>()->Press();
       ASSERT_FALSE(device_->opened.empty());
       EXPECT_EQ(device_->opened.back(), c.link);

@@ -169,6 +169,34 @@ TEST_F(Screen, TheResultPanelShowsThePointsAndItsButtonStartsTheNextHand) {
   EXPECT_EQ(ads_->interstitials, 1);
 }
 
+TEST_F(Screen, TheGameOverPanelsBoxHasEvenMarginsWonOrLost) {
+  Load("Game");
+  Node& panel = Canvas("GameOverPanel");
+  GameoverCntrl& g = *panel.GetComponent<GameoverCntrl>();
+  // Shown in turn: a won match has no video offer under its buttons, a lost one has.
+  for (const bool win : {true, false, true}) {
+    for (const int lang : {prefkeys::kLangEnglish, 0}) {
+      db().Prefs().SetInt(prefkeys::kLang, lang);
+      g.Show("3  -  1", win, false);
+      Frames(60);
+      Vec3 b[4];
+      panel.Find("Box")->GetComponent<RectTransform>()->CanvasCorners(b);
+      float top = -1e9f, bottom = 1e9f;
+      for (const auto& child : panel.Find("Box/Fill")->children()) {
+        if (!child->activeSelf()) continue;
+        Vec3 c[4];
+        child->GetComponent<RectTransform>()->CanvasCorners(c);
+        top = std::max(top, c[2].y);
+        bottom = std::min(bottom, c[0].y);
+      }
+      const float above = b[2].y - top, below = bottom - b[0].y;
+      EXPECT_GT(above, 20) << "win " << win;
+      EXPECT_GT(below, 20) << "win " << win;
+      EXPECT_NEAR(above, below, 40) << "win " << win << " lang " << lang;
+    }
+  }
+}
+
 TEST_F(Screen, TheGameOverPanelSoundsAndNamesTheOutcome) {
   Load("Game");
   GameoverCntrl& g = *Canvas("GameOverPanel").GetComponent<GameoverCntrl>();

@@ -171,7 +171,7 @@ def exit_dialog():
         node("Title", label("Title", "از بازی خارج می‌شوید؟", "Leave the game?", 46, PANEL_INK,
                             bold=True, **at_top(-90), size=(800, 110))["components"]),
         # Covered by the advert once one has loaded.
-        label("Body", "سکه‌ها و بازی ذخیره‌شده می‌مانند.", "Your coins and saved match stay.",
+        label("Body", "سکه‌ها و بازی ذخیره‌شده می‌مانند.", "Your coins and saved match are kept.",
               34, "#5A4A2A", pos=(0, 10), size=(780, 100)),
         advert,
         node("Buttons", [{"type": "RectTransform", **rect(**at_bottom(100), size=(800, 120))}],
@@ -194,7 +194,7 @@ def update_dialog():
                         pos=(-170, -150), size=(300, 110), color=BUTTON)),
         mirrored(button("Cancel", [call("AnimatedClose.Close", d)], "بعداً", "Later",
                         pos=(170, -150), size=(300, 110), color=BUTTON_DIM)),
-    ], body=[label("Body", "برای ادامهٔ بازی، آن را به‌روز کنید.", "Update to keep playing.", 34,
+    ], body=[label("Body", "برای ادامهٔ بازی، آن را به‌روز کنید.", "Please update to keep playing.", 34,
                    "#5A4A2A", pos=(0, 40), size=(780, 100))])
 
 

@@ -552,7 +552,7 @@ def table_dialogs():
         ("Skip", "بعداً", "Later", [call("GameManager.RateSkip")], BUTTON),
         ("Cancel", "هرگز", "Never", [call("GameManager.RateCancel")], BUTTON_DIM),
     ], -150, width=240, gap=30), body=[
-        label("Body", "با امتیاز دادن به ما کمک کنید.", "Help us with a rating.", 34,
+        label("Body", "با امتیاز دادن به ما کمک کنید.", "Please take a moment to rate it.", 34,
               "#5A4A2A", pos=(0, 40), size=(780, 100))])
     video = dialog("VideoPanel", "سکه رایگان", "Free coins", row_buttons([
         ("Watch", "تماشا", "Watch", [call("GameManager.ShowVideo"),

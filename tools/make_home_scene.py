@@ -67,11 +67,12 @@ def top_bar():
                              {"type": "Button", "onClick": [call("avatarCtrl.show")]}], [
         node("Picture", [image("#FFFFFF", "art/avatars/0.png", size=(136, 136))]),
     ])
+    # Each language by its own name in its own script.
     lang = button("Language", [call("MainMenu.ToggleLanguage")], pos=(200 * wide, y),
-                  size=(210, 84),
+                  size=(260, 84),
                   color="#00000080", children=[
-                      node("Label", [text_comp("فا | EN", 36, INK, "NotoSansArabic-Regular",
-                                               rtl=True, **FULL)])])
+                      node("Label", [text_comp("فارسی | English", 32, INK,
+                                               "NotoSansArabic-Regular", rtl=True, **FULL)])])
     settings = round_button("Settings", "settings", [call("settingCtrl.show")], "تنظیمات",
                             "Settings", (440 * wide, y), size=120, color="#00000080",
                             caption=False)

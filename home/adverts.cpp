@@ -6,8 +6,9 @@
 
 namespace hokm {
 
-void RequestRewardedVideo(const Object& owner, std::function<void()> onReward) {
+void RequestRewardedVideo(const Object& owner, std::function<void()> onReward, RewardOffer offer) {
   AdvertGateway& ads = AdvertGateway::Get();
+  ads.rewardOffer = offer;
   ads.onReward.RemoveAll();
   ads.onReward.Add(owner, std::move(onReward));
   ads.ShowRewarded();

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "table/advert_gateway.h"
 
 namespace hokm {
 
-// `onReward` runs once the user has earned the reward, unless `owner` is gone by then.
-void RequestRewardedVideo(const Object& owner, std::function<void()> onReward);
+// `onReward` runs once the user has earned the reward, unless `owner` is gone by then; `offer`
+// is what the video says the watch gives.
+void RequestRewardedVideo(const Object& owner, std::function<void()> onReward, RewardOffer offer);
 // Shows an interstitial advert if one is ready; nothing otherwise.
 void ShowInterstitialIfReady();
 

@@ -25,7 +25,8 @@ void DailyReward::check() {
 }
 
 void DailyReward::collect() {
-  RequestRewardedVideo(*this, [this] { onReward(); });
+  RequestRewardedVideo(
+      *this, [this] { onReward(); }, RewardOffer::DailyGift);
 }
 
 void DailyReward::onReward() {

@@ -25,11 +25,6 @@ int SpinHours() {
   return core ? core->spinhours : 6;
 }
 
-int64_t CoreDt() {
-  const Core* core = Core::Instance();
-  return core ? core->dt : WallClock::Get().NowMs();
-}
-
 int SaturatingProduct(int a, int b) {
   const int64_t p = int64_t{a} * b;
   if (p > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
@@ -131,8 +126,18 @@ void FortuneWheelManager::init(const std::vector<std::string>& strs, bool can, i
   }
   node().SetActive(true);
   if (auto* slide = node().GetComponent<AnimatedClose>()) slide->Open();
-  Show(hand, true);
   prizes2 = strs;
+  if (_isStarted) {
+    // A spin that Close interrupted goes on from where it stood: the wheels keep their rotation
+    // and the prizes their order, so the sector that stops under the pointer is the one paid.
+    Show(hand, false);
+    Show(swipePanel, false);
+    return;
+  }
+  Show(hand, true);
+  // Closing with a prize pending forfeits it, and a video watched for it arms nothing now.
+  prizePending_ = false;
+  boostArmed_ = false;
   if (c1) c1->localEulerAngles = initcirclerot1;
   if (c2) c2->localEulerAngles = initcirclerot2;
   lastSpined = lastspin;
@@ -156,6 +161,10 @@ void FortuneWheelManager::init(const std::vector<std::string>& strs, bool can, i
 void FortuneWheelManager::startspin() {
   Show(hand, false);
   axis = 1;
+  // A second start would reorder the prizes of the turn under way.
+  if (_isStarted) return;
+  // The multiplier turns only after a watched video, whatever armed the spin.
+  if (nobat == 1 && !boostArmed_) return;
   if ((nobat == 0 || nobat == 1) && canTurn) {
     Turn();
     canTurn = false;
@@ -175,6 +184,10 @@ void FortuneWheelManager::Turn() {
   const float sector = _sectorsAngles[static_cast<size_t>(Random::Range(0, 8))];
   _isStarted = true;
   _finalAngle = -(sector + static_cast<float>(turns) * 360);
+  if (nobat == 1) boostArmed_ = false;
+  // Nothing acts on the prize while a wheel turns: the award shows the panel again.
+  Show(swipePanel, false);
+  Show(rewardPanel, false);
 }
 
 void FortuneWheelManager::Update() {
@@ -218,9 +231,11 @@ void FortuneWheelManager::PayLabel(const std::string& label) {
                  label.c_str());
     return;
   }
+  prizePending_ = true;
   if (nobat == 0) {
     rewarded1 = value;
     nobat = 1;
+    boostArmed_ = false;
   } else {
     rewarded1 = SaturatingProduct(rewarded1, value);
   }
@@ -230,26 +245,35 @@ void FortuneWheelManager::PayLabel(const std::string& label) {
 }
 
 void FortuneWheelManager::startSpin() {
-  RequestRewardedVideo(*this, [this] { startspin(); });
+  RequestRewardedVideo(
+      *this, [this] { startspin(); }, RewardOffer::WheelSpin);
   StopSound();
 }
 
 void FortuneWheelManager::boostbyAd() {
-  RequestRewardedVideo(*this, [this] { CanTurn2(); });
+  RequestRewardedVideo(
+      *this, [this] { CanTurn2(); }, RewardOffer::WheelMultiplier);
   StopSound();
 }
 
 void FortuneWheelManager::CanTurn2() {
+  // A video earned after its prize was collected or forfeited, or while a wheel turns, arms no
+  // spin: that spin would not be due.
+  if (_isStarted || !prizePending_) return;
+  if (nobat == 1) boostArmed_ = true;
   Show(eff, false);
   canTurn = true;
   Show(swipePanel, true);
 }
 
 void FortuneWheelManager::resetWheelbyAd() {
-  RequestRewardedVideo(*this, [this] { onResetWheels(); });
+  RequestRewardedVideo(
+      *this, [this] { onResetWheels(); }, RewardOffer::WheelSpin);
 }
 
 void FortuneWheelManager::onResetWheels() {
+  // The turn under way keeps its prize order; no control offers a reset then.
+  if (_isStarted) return;
   StopAllRoutines();
   Show(waitPanel, false);
   Show(swipePanel, true);
@@ -259,12 +283,18 @@ void FortuneWheelManager::onResetWheels() {
 }
 
 void FortuneWheelManager::Collect() {
-  if (_isStarted) return;
+  if (_isStarted || !prizePending_) return;
+  prizePending_ = false;
+  boostArmed_ = false;
   if (DataBaseHandler* db = DataBaseHandler::Instance()) db->AddCoinCount(rewarded1);
-  lastSpined = WallClock::Get().NowMs();
   Show(rewardPanel, false);
   Show(swipePanel, false);
-  currdat = lastSpined + SpinHours() * kMsPerHour - CoreDt();
+  // The next spin starts a new round on the first wheel, so a collected prize is never
+  // multiplied and paid again when the countdown ends with the dialog still open.
+  nobat = 0;
+  prizes.assign(prizes2.begin(), prizes2.begin() + std::min<size_t>(prizes2.size(), 8));
+  // Counted from the award (lastSpined), as the next opening counts it.
+  currdat = lastSpined + SpinHours() * kMsPerHour - WallClock::Get().NowMs();
   StartCountdown();
 }
 

@@ -89,13 +89,17 @@ class FortuneWheelManager : public Component {
   // A spin may start at once, behind a rewarded video.
   void resetWheelbyAd();
   void onResetWheels();
-  // Pays the pending prize and starts the countdown. Does nothing while a wheel turns, so the
-  // prize the turn is about to change cannot be paid twice.
+  // Pays the pending prize once and starts the countdown from the award. Does nothing while a
+  // wheel turns or when no prize waits, so no spin is paid twice.
   void Collect();
   // Closes with the dialog's animation and switches it off 0.5 s later.
   void Close();
 
   bool countdownRunning() const { return countdown_.IsRunning(); }
+  // A prize waits to be collected or multiplied.
+  bool prizePending() const { return prizePending_; }
+  // A watched video has armed the second wheel for one turn.
+  bool boostArmed() const { return boostArmed_; }
   // The wheel turning now, or the one that turned last.
   Node* CurrentWheel();
 
@@ -113,6 +117,8 @@ class FortuneWheelManager : public Component {
   Routine DeactivateLater();
 
   bool rotationsCaptured_ = false;
+  bool prizePending_ = false;
+  bool boostArmed_ = false;
   RoutineRef countdown_, deactivate_;
 };
 

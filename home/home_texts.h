@@ -14,7 +14,7 @@ inline constexpr const char* kShareBeforeName = "بازی ";
 inline constexpr const char* kShareAfterName = " رو نصب کن و از بازی لذت ببر \n ";
 
 // The share toast of a desktop, where the text goes to the clipboard.
-inline constexpr const char* kSharedEn = "The invitation is on the clipboard";
+inline constexpr const char* kSharedEn = "Invitation copied";
 inline constexpr const char* kSharedFa = "ﺪﺷ ﯽﭙﮐ ﺕﻮﻋﺩ ﻦﺘﻣ";
 
 // The controls whose screens come later.

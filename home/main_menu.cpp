@@ -67,6 +67,7 @@ void MainMenu::Start() {
 }
 
 void MainMenu::Update() {
+  PlaceUpdateControl();
   if (!PointerInput::Get().GetKeyUp(Key::Back)) return;
   // The back key answers the new-match question first, by closing it.
   if (Node* setup = setupPanel.Get(&node()); setup && setup->parent())
@@ -100,6 +101,22 @@ void MainMenu::forceUpdate() {
   if (p.minVer <= 1) return;
   if (Node* cancel = btncancelupdate.Get(&node())) cancel->SetActive(!p.isForceUpdate);
   OpenAnimated(forceupdateMsgbox.Get(&node()));
+  PlaceUpdateControl();
+}
+
+void MainMenu::PlaceUpdateControl() {
+  Node* cancel = btncancelupdate.Get(&node());
+  Node* update = cancel && cancel->parent() ? cancel->parent()->Find("Update") : nullptr;
+  auto* mirror = update ? update->GetComponent<MirrorInFarsi>() : nullptr;
+  if (mirror == nullptr || !update->activeInHierarchy()) return;
+  if (!updatePlaceKnown_) {
+    updateX_ = mirror->englishX();
+    updatePlaceKnown_ = true;
+  }
+  // Alone, the update control stands in the middle; beside Later, in its own place. Looked at
+  // each frame, since a new layout of the canvas gives it the scene's place again.
+  const float want = cancel->activeSelf() ? updateX_ : 0;
+  if (mirror->englishX() != want) mirror->SetEnglishX(want);
 }
 
 void MainMenu::downloadGame() {
@@ -177,7 +194,8 @@ void MainMenu::OnClickRateUs() {
 
 void MainMenu::onVideoRewardClick() {
   Click();
-  RequestRewardedVideo(*this, [this] { onreward(); });
+  RequestRewardedVideo(
+      *this, [this] { onreward(); }, RewardOffer::Coins);
 }
 
 void MainMenu::onreward() {

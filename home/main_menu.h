@@ -75,6 +75,10 @@ class MainMenu : public Component, public SingleInstance<MainMenu> {
 
  private:
   void MarkRated();
+  void PlaceUpdateControl();
+  // The update control's place beside Later, as the scene has it.
+  float updateX_ = 0;
+  bool updatePlaceKnown_ = false;
 };
 
 // The exit dialog: its frame (the dialog's first child) keeps the width it started with and is

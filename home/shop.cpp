@@ -78,12 +78,27 @@ bool PayForEntry(bool owned, int price) {
 
 // ---------------------------------------------------------------- rows
 
-void ShopRow::DrawCommon(const std::string& picture, int price, bool owned) {
-  if (Text* t = txtprice.Get(&node())) t->SetText(std::to_string(price));
+void ShopRow::DrawCommon(const std::string& picture, int price, bool owned, bool select) {
+  Text* t = txtprice.Get(&node());
+  if (t) t->SetText(std::to_string(price));
   if (Image* im = imgcard.Get(&node())) im->sprite = picture;
   // The template shows its lock until the row finds its entry owned.
   if (owned)
     if (Node* lock = imglock.Get(&node())) lock->SetActive(false);
+  // An owned entry costs nothing more: its tag says so instead of showing the price.
+  Node* tag = t ? t->node().parent() : nullptr;
+  Node* state = tag ? tag->Find("State") : nullptr;
+  if (state == nullptr) return;
+  t->node().SetActive(!owned);
+  if (Node* coin = tag->Find("Coin")) coin->SetActive(!owned);
+  state->SetActive(owned);
+  if (Text* s = state->GetComponent<Text>(); s && owned) {
+    const bool english = IsEnglish();
+    ShowInLanguage(*s,
+                   select ? (english ? shoptext::kChosenEn : shoptext::kChosenFa)
+                          : (english ? shoptext::kOwnedEn : shoptext::kOwnedFa),
+                   english, true);
+  }
 }
 
 void cardRow::init(const cardShop& record, bool select, bool isfront) {
@@ -91,7 +106,7 @@ void cardRow::init(const cardShop& record, bool select, bool isfront) {
   isFront = isfront;
   const DataBaseHandler* db = Store();
   const bool owned = db && (isFront ? db->GetIsCardFrontOpen(index) : db->GetIsCardOpen(index));
-  DrawCommon(record.img, record.price, owned);
+  DrawCommon(record.img, record.price, owned, select);
   if (Image* o = outline.Get(&node())) o->color = select ? kOutlineSelected : kOutlinePlain;
 }
 
@@ -123,7 +138,7 @@ void cardRow::onClick() {
 void backRow::init(const cardShop& record, bool select) {
   myCard = record;
   const DataBaseHandler* db = Store();
-  DrawCommon(record.img, record.price, db && db->GetIsBackOpen(index));
+  DrawCommon(record.img, record.price, db && db->GetIsBackOpen(index), select);
   if (Image* o = outline.Get(&node())) o->color = select ? kOutlineSelected : kOutlinePlain;
 }
 
@@ -146,7 +161,7 @@ void backRow::onClick() {
 void avatarRow::init(const AVATAR& record, bool select) {
   myAvatar = record;
   const DataBaseHandler* db = Store();
-  DrawCommon(record.avatar, record.price, db && db->GetIsAvatarOpen(index));
+  DrawCommon(record.avatar, record.price, db && db->GetIsAvatarOpen(index), select);
   if (Image* bg = node().GetComponent<Image>()) bg->sprite = select ? selected : unselected;
 }
 

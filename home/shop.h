@@ -26,6 +26,11 @@ inline constexpr const char* kShortageEn = "you have not enough coins!";
 inline constexpr const char* kShortageFa = "!ﺪﯾﺭﺍﺪﻧ ﯽﻓﺎﮐ ﻪﮑﺳ ﺎﻤﺷ";
 inline constexpr int kShortageColour = 1;
 inline constexpr float kShortageTime = 2;
+// Where an owned entry's row had its price.
+inline constexpr const char* kOwnedEn = "Owned";
+inline constexpr const char* kOwnedFa = "خریده‌اید";
+inline constexpr const char* kChosenEn = "Chosen";
+inline constexpr const char* kChosenFa = "انتخاب شما";
 }  // namespace shoptext
 
 // The entry a stored current index stands for: itself inside the catalog, else entry 0 (a
@@ -47,7 +52,8 @@ class ShopRow : public Component {
   int index = 0;
 
  protected:
-  void DrawCommon(const std::string& picture, int price, bool owned);
+  // The price; or, for an owned entry, "Owned" or "Chosen" in its place.
+  void DrawCommon(const std::string& picture, int price, bool owned, bool select);
 };
 
 // A card face or card back (isFront) with its outline.

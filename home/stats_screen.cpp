@@ -133,8 +133,10 @@ Node& StatsScreen::MakeButton(Node& parent, const std::string& name, Rect r, con
 
 void StatsScreen::Block(Node& parent, int d, const DifficultyStats& s, Rect place) {
   const float width = place.width, height = place.height;
-  // A narrow block (the landscape canvas's columns) puts each row's words over its bar.
+  // A narrow block (the landscape canvas's columns) puts each row's words over its bar; a low
+  // one (four over one another in portrait) puts the trump columns beside the rows.
   const bool narrow = width < 800;
+  const bool beside = !narrow && height < 440;
   Node& block = Box(parent, "level" + std::to_string(d), place, DesignWidth());
   auto& panel = block.AddComponent<Image>();
   panel.color = kPanel;
@@ -149,7 +151,8 @@ void StatsScreen::Block(Node& parent, int d, const DifficultyStats& s, Rect plac
   // Narrow, the streak has a line of its own under the title.
   if (narrow) y -= 50;
   Label(block, "streak", {pad, y, inner, 56}, "بیشترین برد پیاپی: " + streak,
-        "Longest winning streak: " + streak, kTextSize, false, narrow, width);
+        "Longest winning streak: " + streak, narrow ? kTextSize - 6 : kTextSize, false, narrow,
+        width);
 
   struct Row {
     Words label;
@@ -164,21 +167,24 @@ void StatsScreen::Block(Node& parent, int d, const DifficultyStats& s, Rect plac
       {{"کت کرده", "Shut-outs given"}, s.shutoutsGiven, shutouts, kWon},
       {{"کت شده", "Shut-outs taken"}, s.shutoutsTaken, shutouts, kLost},
   }};
-  const float countWidth = 190;
-  const float labelWidth = narrow ? inner - countWidth : kLabelWidth;
-  const float barX = narrow ? pad : pad + kLabelWidth;
-  const float barWidth = narrow ? inner : inner - kLabelWidth - countWidth - 20;
+  const float rowsWidth = beside ? inner * 0.6f : inner;
+  const float textSize = beside || narrow ? kTextSize - 4 : kTextSize;
+  const float countWidth = beside ? 130 : 190;
+  const float firstWidth = beside ? 280 : kLabelWidth;
+  const float labelWidth = narrow ? rowsWidth - countWidth : firstWidth;
+  const float barX = narrow ? pad : pad + firstWidth;
+  const float barWidth = narrow ? rowsWidth : rowsWidth - firstWidth - countWidth - 20;
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& r = rows[i];
-    y -= kRowHeight + 4;
+    y -= narrow ? kRowHeight - 6 : kRowHeight + 4;
     const std::string tag = "row" + std::to_string(i);
     Label(block, tag + "label", {pad, y, labelWidth - 20, kRowHeight}, r.label.fa, r.label.en,
-          kTextSize, false, true, width);
+          textSize, false, true, width);
     const std::string count = Of(r.part, r.whole);
-    const float countX = narrow ? pad + inner - countWidth : barX + barWidth + 20;
-    Label(block, tag + "count", {countX, y, countWidth, kRowHeight}, count, count, kTextSize, false,
+    const float countX = narrow ? pad + rowsWidth - countWidth : barX + barWidth + 20;
+    Label(block, tag + "count", {countX, y, countWidth, kRowHeight}, count, count, textSize, false,
           !narrow, width);
-    if (narrow) y -= kRowHeight - 16;
+    if (narrow) y -= kRowHeight - 20;
     Bar(block, tag + "bar", {barX, y + 8, barWidth, kRowHeight - 16}, Share(r.part, r.whole),
         r.fill, width);
   }
@@ -186,22 +192,30 @@ void StatsScreen::Block(Node& parent, int d, const DifficultyStats& s, Rect plac
   // A column per trump choice: its height the share of the player's choices, its lower part
   // the hands that choice won.
   y -= 8;
+  // Beside the rows, the columns take the block's height under its title.
+  float trumpsX = pad, trumpsWidth = inner;
+  if (beside) {
+    y = height - pad - 56 - 8;
+    trumpsX = pad + rowsWidth + 24;
+    trumpsWidth = inner - rowsWidth - 24;
+  }
   const float columnsTop = y;
   const float columnsBottom = pad + 50;
-  // Narrow, the caption stands over the columns.
-  const float trumpLabelWidth = narrow ? 0 : 260;
-  if (narrow) y -= kRowHeight;
+  // Narrow or beside, the caption stands over the columns.
+  const bool over = narrow || beside;
+  const float trumpLabelWidth = over ? 0 : 260;
+  if (over) y -= kRowHeight;
   Label(block, "trumps",
-        narrow ? Rect{pad, y, inner, kRowHeight}
-               : Rect{pad, columnsBottom, trumpLabelWidth, columnsTop - columnsBottom},
-        "حکم‌های انتخابی", "Trumps chosen", kTextSize, false, true, width);
+        over ? Rect{trumpsX, y, trumpsWidth, kRowHeight}
+             : Rect{pad, columnsBottom, trumpLabelWidth, columnsTop - columnsBottom},
+        "حکم‌های انتخابی", "Trumps chosen", textSize, false, true, width);
   int64_t most = 0;
   for (int64_t c : s.trumpChosen) most = std::max(most, c);
-  const float slot = (inner - trumpLabelWidth) / kStatsTrumpChoices;
+  const float slot = (trumpsWidth - trumpLabelWidth) / kStatsTrumpChoices;
   const float countHeight = 30;
-  const float columnHeight = (narrow ? y : columnsTop) - columnsBottom - countHeight - 4;
+  const float columnHeight = (over ? y : columnsTop) - columnsBottom - countHeight - 4;
   for (int t = 0; t < kStatsTrumpChoices; ++t) {
-    const float along = pad + trumpLabelWidth + slot * static_cast<float>(t);
+    const float along = trumpsX + trumpLabelWidth + slot * static_cast<float>(t);
     // Centred texts are placed here already mirrored; the boxes mirror themselves.
     const float x = english_ ? along : width - along - slot;
     const std::string tag = "trump" + std::to_string(t);
@@ -227,8 +241,18 @@ void StatsScreen::Block(Node& parent, int d, const DifficultyStats& s, Rect plac
           count, 22, false, true, 0)
         .node()
         .SetActive(s.trumpChosen[t] > 0);
-    Label(block, tag + "name", {x, pad, slot, 44}, kChoices[t].fa, kChoices[t].en,
-          t < 4 ? 30 : (narrow ? 17 : 21), false, true, 0);
+    if (t < 4) {
+      Label(block, tag + "name", {x, pad, slot, 44}, kChoices[t].fa, kChoices[t].en, 30, false,
+            true, 0);
+      continue;
+    }
+    // The variants by their table icons: their words do not fit a column's width apart.
+    const float side = std::min(slot - 8, 44.0f);
+    auto& icon =
+        Box(block, tag + "name", {x + (slot - side) / 2, pad + (44 - side) / 2, side, side})
+            .AddComponent<Image>();
+    icon.sprite = "art/icons/hokm_" + std::to_string(t) + ".png";
+    icon.raycastTarget = false;
   }
   (void)columnsTop;
 }
@@ -253,9 +277,8 @@ void StatsScreen::Build() {
     PlayerStats stats(db->Stores());
     for (int d = 0; d < kStatsDifficulties; ++d) all[d] = stats.Read(d);
   }
-  // The fourth level shows once it has been played.
-  const bool fourth = all[3] != DifficultyStats{};
-  const int levels = fourth ? 4 : 3;
+  // Every level, played or not.
+  const int levels = kStatsDifficulties;
   // One block over another (portrait), or side by side (landscape), from the reading side.
   const float gap = 24;
   const bool across = DesignWidth() > DesignHeight();

@@ -3,6 +3,8 @@
 #include "persistence/data_base_handler.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
+#include "table/lang_switcher.h"
+#include "table/localized_text.h"
 
 namespace hokm {
 
@@ -18,6 +20,19 @@ int StoredConsent() {
 
 Node* Child(Node* panel, const char* path) {
   return panel ? panel->Find(path) : nullptr;
+}
+
+// Puts both forms of a text into a label that follows the language.
+void SetLabel(Node* label, const std::string& fa, const std::string& en) {
+  if (label == nullptr) return;
+  if (auto* sw = label->GetComponent<LangSwitcher>()) {
+    sw->inittext = fa;
+    sw->engText = en;
+    sw->onchangelang();
+  } else if (Text* t = label->GetComponent<Text>()) {
+    const bool english = IsEnglish();
+    ShowInLanguage(*t, english ? en : fa, english);
+  }
 }
 
 // Runs `then` after `seconds` of real time, on the screen; false when there is no screen.
@@ -144,6 +159,36 @@ class HouseNative : public NativeAd {
 
 // ------------------------------------------------------------------ the screen
 
+RewardOfferTexts TextsOfOffer(RewardOffer offer) {
+  switch (offer) {
+    case RewardOffer::DailyGift:
+      return {"تا پایان ببینید و هدیهٔ امروز، ۵۰ سکه، را بگیرید.",
+              "Watch to the end for today's 50 coins.", "تمام شد! ۵۰ سکه گرفتید.",
+              "Done! 50 coins are yours."};
+    case RewardOffer::WheelMultiplier:
+      return {"تا پایان ببینید تا چرخ ضریب را بچرخانید.",
+              "Watch to the end to spin the multiplier.", "تمام شد! چرخ ضریب آماده است.",
+              "Done! The multiplier wheel is ready."};
+    case RewardOffer::WheelSpin:
+      return {"تا پایان ببینید و همین حالا گردونه را بچرخانید.",
+              "Watch to the end for a spin of the wheel.", "تمام شد! گردونه آمادهٔ چرخش است.",
+              "Done! Your spin is ready."};
+    case RewardOffer::Coins:
+      break;
+  }
+  return {"تا پایان ببینید و ۲۰ سکه بگیرید.", "Watch to the end to earn 20 coins.",
+          "تمام شد! ۲۰ سکه گرفتید.", "Done! 20 coins are yours."};
+}
+
+std::string SecondsLeftText(int seconds, bool english) {
+  const std::string n = std::to_string(seconds);
+  if (english) return n + (seconds == 1 ? " second left" : " seconds left");
+  static const char* const kDigits[] = {"۰", "۱", "۲", "۳", "۴", "۵", "۶", "۷", "۸", "۹"};
+  std::string fa;
+  for (char c : n) fa += kDigits[c - '0'];
+  return fa + " ثانیه مانده";
+}
+
 void HouseAdvertScreen::Awake() {
   if (!ClaimInstance(this, node())) return;
   Engine::Get().DontDestroyOnLoad(node());
@@ -161,6 +206,11 @@ void HouseAdvertScreen::ShowPanel(bool video, double seconds, bool autoClose,
   onDone_[i] = std::move(onDone);
   onClosed_[i] = std::move(onClosed);
   panel->SetActive(true);
+  if (video) {
+    const RewardOfferTexts texts = TextsOfOffer(AdvertGateway::Get().rewardOffer);
+    SetLabel(Child(panel, "Body"), texts.bodyFa, texts.bodyEn);
+    SetLabel(Child(panel, "Earned"), texts.earnedFa, texts.earnedEn);
+  }
   if (Node* earned = Child(panel, "Earned")) earned->SetActive(false);
   if (Node* close = Child(panel, "Close")) close->SetActive(video);
   if (Node* count = Child(panel, "Countdown")) count->SetActive(true);
@@ -173,9 +223,19 @@ Routine HouseAdvertScreen::Countdown(bool video, double seconds, bool autoClose)
   Node* panel = Panel(video);
   Text* text = nullptr;
   if (Node* t = Child(panel, "Countdown/Text")) text = t->GetComponent<Text>();
+  // The video's close control stands where the countdown does, so its seconds are also said in
+  // words under the offer.
+  Node* words = video ? Child(panel, "Left") : nullptr;
+  if (words) words->SetActive(true);
   double left = seconds;
   while (left > 0 && counting_[i]) {
-    if (text) text->SetText(std::to_string(static_cast<int>(left + 0.999)));
+    const int whole = static_cast<int>(left + 0.999);
+    if (text) text->SetText(std::to_string(whole));
+    if (words)
+      if (Text* t = words->GetComponent<Text>()) {
+        const bool english = IsEnglish();
+        ShowInLanguage(*t, SecondsLeftText(whole, english), english);
+      }
     const double step = left < 1 ? left : 1;
     co_await WaitForSecondsRealtime{step};
     left -= step;
@@ -183,6 +243,7 @@ Routine HouseAdvertScreen::Countdown(bool video, double seconds, bool autoClose)
   // Closed early: nothing is paid.
   if (!counting_[i]) co_return;
   counting_[i] = false;
+  if (words) words->SetActive(false);
   if (Node* count = Child(panel, "Countdown")) count->SetActive(false);
   if (Node* close = Child(panel, "Close")) close->SetActive(true);
   if (video)

@@ -13,6 +13,7 @@
 #include "platform/advert_service.h"
 #include "platform/engine.h"
 #include "platform/ui/bindings.h"
+#include "table/advert_gateway.h"
 
 namespace hokm {
 
@@ -35,6 +36,18 @@ struct DesktopAdvertSettings {
   // A panel closes itself when its countdown completes (scripted runs).
   bool autoClose = false;
 };
+
+// What the rewarded panel says before and after a watch of `offer`: Farsi (logical order) and
+// English.
+struct RewardOfferTexts {
+  const char* bodyFa;
+  const char* bodyEn;
+  const char* earnedFa;
+  const char* earnedEn;
+};
+RewardOfferTexts TextsOfOffer(RewardOffer offer);
+// The seconds a video has left, in words of the language ("4 seconds left", "۴ ثانیه مانده").
+std::string SecondsLeftText(int seconds, bool english);
 
 // The service's screen, from the home scene's advert part: the banner, the two full-screen
 // panels and the consent dialog. It lives for the run; a later copy removes itself.

@@ -16,6 +16,9 @@ namespace hokm {
 class Node;
 
 // What a loaded native advert shows: its icon and AdChoices pictures, and its texts.
+// What watching a rewarded video to its end gives, so the video can say so.
+enum class RewardOffer { Coins, DailyGift, WheelMultiplier, WheelSpin };
+
 struct NativeAdvert {
   std::string iconTexture, adChoicesTexture;
   std::string headline, advertiser, callToAction;
@@ -47,6 +50,8 @@ class AdvertGateway {
   int minVer = 0;
   bool isForceUpdate = false;
   Event<> onReward;
+  // What the video asked for last gives; set by the requester with its reward operation.
+  RewardOffer rewardOffer = RewardOffer::Coins;
 
   // The gateway in use: the installed one, else one that shows nothing.
   static AdvertGateway& Get();

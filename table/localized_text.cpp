@@ -37,6 +37,17 @@ void MirrorInFarsi::Apply() {
   rt->setAnchoredAlong(Axis::X, IsEnglish() ? englishX_ : 2 * axis - englishX_);
 }
 
+float MirrorInFarsi::englishX() {
+  if (!known_) Apply();
+  return englishX_;
+}
+
+void MirrorInFarsi::SetEnglishX(float x) {
+  englishX_ = x;
+  known_ = true;
+  Apply();
+}
+
 void MirrorInFarsi::Awake() {
   Apply();
   if (Core* core = Core::Instance()) core->onChangeLang.Add(*this, [this] { Apply(); });

@@ -21,6 +21,10 @@ class MirrorInFarsi : public Component {
  public:
   float axis = 0;
   void Apply();
+  // Its English place across, as the scene gave it until set; it stands there again in English
+  // and mirrored in Farsi.
+  float englishX();
+  void SetEnglishX(float x);
   void Awake() override;
 
  private:

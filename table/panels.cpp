@@ -213,7 +213,41 @@ void GameoverCntrl::Show(const std::string& res, bool win, bool disconnected) {
     if (english) ShowInLanguage(*t, win ? "You won!" : "You lost", true);
   }
   if (Node* v = loseVideoButton.Get(&node())) v->SetActive(!win);
+  FitBox(!win);
   OpenPanel(node());
+}
+
+void GameoverCntrl::FitBox(bool withVideo) {
+  Node* video = loseVideoButton.Get(&node());
+  Node* fill = video ? video->parent() : nullptr;
+  Node* box = fill ? fill->parent() : nullptr;
+  Node* above = fill ? fill->Find("Home") : nullptr;
+  auto* boxRt = box ? box->GetComponent<RectTransform>() : nullptr;
+  auto* fillRt = fill ? fill->GetComponent<RectTransform>() : nullptr;
+  auto* videoRt = video ? video->GetComponent<RectTransform>() : nullptr;
+  auto* aboveRt = above ? above->GetComponent<RectTransform>() : nullptr;
+  if (!boxRt || !fillRt || !videoRt || !aboveRt) return;
+  if (!layoutKnown_) {
+    boxHeight_ = boxRt->sizeDelta.y;
+    fillHeight_ = fillRt->sizeDelta.y;
+    // The offer's row: from the bottom of the buttons above it to its own bottom.
+    cut_ = (aboveRt->anchoredPosition().y - aboveRt->sizeDelta.y / 2) -
+           (videoRt->anchoredPosition().y - videoRt->sizeDelta.y / 2);
+    rows_.clear();
+    for (const auto& child : fill->children())
+      if (auto* rt = child->GetComponent<RectTransform>())
+        rows_.push_back(rt->anchoredPosition().y);
+    layoutKnown_ = true;
+  }
+  const float cut = withVideo ? 0 : std::max(cut_, 0.0f);
+  boxRt->sizeDelta.y = boxHeight_ - cut;
+  boxRt->Apply();
+  fillRt->sizeDelta.y = fillHeight_ - cut;
+  fillRt->Apply();
+  size_t i = 0;
+  for (const auto& child : fill->children())
+    if (auto* rt = child->GetComponent<RectTransform>(); rt && i < rows_.size())
+      rt->setAnchoredAlong(Axis::Y, rows_[i++] - cut / 2);
 }
 
 void GameoverCntrl::Hide() {

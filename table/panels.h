@@ -84,6 +84,14 @@ class GameoverCntrl : public Component {
 
   void Show(const std::string& res, bool win, bool disconnected);
   void Hide();
+
+ private:
+  // Without the video offer (a won match) the box closes up under its buttons, the contents
+  // kept in its middle, instead of leaving the offer's row empty.
+  void FitBox(bool withVideo);
+  bool layoutKnown_ = false;
+  float boxHeight_ = 0, fillHeight_ = 0, cut_ = 0;
+  std::vector<float> rows_;
 };
 
 // Moves the bottom bar and the hand area up once the banner has loaded.

@@ -7,6 +7,7 @@
 #include "platform/motion.h"
 #include "platform/store_pages.h"
 #include "platform/ui/pointer.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
 #include "rules/card_view.h"
 #include "rules/core.h"
@@ -72,6 +73,7 @@ void TableScreen::Awake() {
   if (Core* core = Core::Instance())
     core->onChangeLang.Add(*this, [this] {
       if (const Core* c = Core::Instance()) ShowSeatName(0, c->uname.For(IsEnglish()));
+      ShowHokmName();
     });
   table_ = GameManager::Instance();
   if (table_ == nullptr) return;
@@ -92,7 +94,101 @@ void TableScreen::Awake() {
     if (!hokmIconSprite_) hokmIconSprite_ = &hokmIcon_->AddComponent<SpriteRenderer>();
     hokmIconSprite_->size = {hokmIconSize, hokmIconSize};
     hokmIconSprite_->sortingOrder = kHokmIconOrder;
+    MakeHokmName();
   }
+}
+
+void TableScreen::MakeHokmName() {
+  Node* canvas = Engine::Get().FindRoot("TableCanvas");
+  if (canvas == nullptr) return;
+  // Over the header and under every panel: a world picture under the landscape header's shade
+  // would show through it dimmed.
+  Node* header = canvas->Find("Header");
+  const int at = header ? header->GetSiblingIndex() + 1 : 0;
+  Node& copy = canvas->AddChild("HokmIcon");
+  auto& crt = copy.AddComponent<RectTransform>();
+  crt.anchorMin = crt.anchorMax = {0, 0};
+  copy.AddComponent<Image>().color = {1, 1, 1, 1};
+  copy.SetSiblingIndex(at);
+  copy.SetActive(false);
+  hokmCopy_ = &copy;
+  Node& n = canvas->AddChild("HokmName");
+  auto& rt = n.AddComponent<RectTransform>();
+  rt.anchorMin = rt.anchorMax = {0, 0};
+  rt.sizeDelta = {230, 58};
+  n.AddComponent<Image>().color = {0, 0, 0, 0.6f};
+  Node& label = n.AddChild("Text");
+  auto& lrt = label.AddComponent<RectTransform>();
+  lrt.anchorMin = {0, 0};
+  lrt.anchorMax = {1, 1};
+  lrt.sizeDelta = {0, 0};
+  Text& t = label.AddComponent<Text>();
+  t.fontSize = 36;
+  t.color = {1, 0.86f, 0.45f, 1};
+  n.SetSiblingIndex(at + 1);
+  n.SetActive(false);
+  hokmName_ = &n;
+}
+
+void TableScreen::ShowHokmName() {
+  if (hokmName_ == nullptr) return;
+  const int v = hokmCode_ - kSuitCount;
+  if (v < 0 || v > 2) return;
+  if (Text* t = hokmName_->GetChild(0)->GetComponent<Text>()) {
+    const bool english = IsEnglish();
+    ShowInLanguage(*t, english ? tabletext::kVariantNameEn[v] : tabletext::kVariantNameFa[v],
+                   english, true);
+  }
+}
+
+void TableScreen::PlaceHokmName() {
+  if (hokmName_ == nullptr || hokmCopy_ == nullptr) return;
+  const bool shown = hokmIcon_ && hokmIcon_->activeInHierarchy() && hokmIconSprite_;
+  const Camera* cam = Camera::main();
+  if (!shown || cam == nullptr) {
+    SetActiveIfChanged(hokmName_, false);
+    SetActiveIfChanged(hokmCopy_, false);
+    return;
+  }
+  const Vec3 at = MotionPosition(*hokmIcon_);
+  const float half = hokmIconSize * hokmIcon_->localScale.y / 2;
+  const Vec2 centre = cam->WorldToScreenPoint(at);
+  const Vec2 below = cam->WorldToScreenPoint({at.x, at.y - half, at.z});
+  // Where the header's shade lies over the icon (the landscape column), its copy on the canvas
+  // shows it at full strength instead.
+  bool underHeader = false;
+  if (Node* canvas = hokmName_->parent())
+    if (Node* header = canvas->Find("Header"))
+      if (auto* hrt = header->GetComponent<RectTransform>()) {
+        Vec3 c[4];
+        hrt->CanvasCorners(c);
+        underHeader =
+            centre.x >= c[0].x && centre.x <= c[2].x && centre.y >= c[0].y && centre.y <= c[2].y;
+      }
+  // Set only when they change: a still table draws no frames.
+  auto place = [](RectTransform& rt, Vec2 p) {
+    if (!(rt.anchoredPosition() == p)) rt.setAnchoredPosition(p);
+  };
+  if (underHeader) {
+    auto* crt = hokmCopy_->GetComponent<RectTransform>();
+    const float side = 2 * (centre.y - below.y);
+    if (!(crt->sizeDelta == Vec2{side, side})) {
+      crt->sizeDelta = {side, side};
+      crt->Apply();
+    }
+    place(*crt, centre);
+    Image* im = hokmCopy_->GetComponent<Image>();
+    if (im->sprite != hokmIconSprite_->sprite) im->sprite = hokmIconSprite_->sprite;
+  }
+  SetActiveIfChanged(hokmCopy_, underHeader);
+  if (hokmCode_ < kSuitCount) {
+    SetActiveIfChanged(hokmName_, false);
+    return;
+  }
+  // Just under the icon's lower edge, whatever its size as it flies to its place.
+  auto* rt = hokmName_->GetComponent<RectTransform>();
+  place(*rt, {below.x, below.y - rt->sizeDelta.y / 2 - 4});
+  SetActiveIfChanged(hokmName_, true);
 }
 
 void TableScreen::OnDestroy() {
@@ -101,6 +197,7 @@ void TableScreen::OnDestroy() {
 
 void TableScreen::Update() {
   MirrorPanels();
+  PlaceHokmName();
   PointerInput& in = PointerInput::Get();
   if (in.GetKeyUp(Key::L)) ToggleLastTrickByKey();
   if (!in.GetKeyUp(Key::Back)) return;
@@ -250,6 +347,9 @@ void TableScreen::ShakeCamera() {
 void TableScreen::ShowHokmIcon(int code) {
   if (hokmIconSprite_ && code >= 0 && static_cast<size_t>(code) < hokmImagesSource.size())
     hokmIconSprite_->sprite = hokmImagesSource[static_cast<size_t>(code)];
+  hokmCode_ = code;
+  ShowHokmName();
+  PlaceHokmName();
 }
 
 void TableScreen::ShowResult(const std::string& text) {
@@ -305,6 +405,12 @@ void TableScreen::PlayHokmSound() {
 
 void TableScreen::ShowCardPlayed(int) {
   if (follow_) follow_->CardPlayed();
+  StopPulses();
+}
+
+void TableScreen::StopPulses() {
+  for (int i = 0; i < static_cast<int>(profiles.size()); ++i)
+    if (ProfileCntrl* p = Profile(i)) p->Pulse(false);
 }
 
 void TableScreen::ShowTrickWinner(int winner, const std::vector<Card*>& trick) {
@@ -313,13 +419,13 @@ void TableScreen::ShowTrickWinner(int winner, const std::vector<Card*>& trick) {
 }
 
 void TableScreen::ClearTrickWinner() {
+  // The seat's badge beats on until the next card is led.
   if (follow_) follow_->TrickSwept();
-  for (int i = 0; i < static_cast<int>(profiles.size()); ++i)
-    if (ProfileCntrl* p = Profile(i)) p->Pulse(false);
 }
 
 void TableScreen::ShowTrickCounts(int team1, int team2) {
   if (follow_) follow_->TrickCounts(team1, team2);
+  if (team1 == 0 && team2 == 0) StopPulses();
 }
 
 void TableScreen::ShowHandResult(const HandResult& result) {
@@ -426,6 +532,7 @@ void TableScreen::onVideoRewardClick() {
   AdvertGateway& ads = AdvertGateway::Get();
   ads.onReward.RemoveAll();
   ads.onReward.Add(*this, [this] { onreward(); });
+  ads.rewardOffer = RewardOffer::Coins;
   ads.ShowRewarded();
 }
 

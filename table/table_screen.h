@@ -119,6 +119,8 @@ class TableScreen : public Component, public TablePresenter, public SingleInstan
   void OnDestroy() override;
 
  private:
+  // The seat badges' winner beat off.
+  void StopPulses();
   ProfileCntrl* Profile(int seat);
   void Show(SceneLink<Node>& link, bool on);
   void FadeTo(const std::string& scene);
@@ -129,6 +131,15 @@ class TableScreen : public Component, public TablePresenter, public SingleInstan
   GameManager* table_ = nullptr;
   Node* hokmIcon_ = nullptr;
   SpriteRenderer* hokmIconSprite_ = nullptr;
+  // The no-trump variant's name under its icon: a label of the table's canvas that follows the
+  // icon, shown while a variant's icon shows; and a copy of the icon on the canvas while it
+  // stands under the header's shade.
+  Node* hokmName_ = nullptr;
+  Node* hokmCopy_ = nullptr;
+  int hokmCode_ = -1;
+  void MakeHokmName();
+  void ShowHokmName();
+  void PlaceHokmName();
   TrickFollow* follow_ = nullptr;
   HandResult handResult_;
   bool hasHandResult_ = false;

@@ -20,4 +20,9 @@ inline constexpr const char* kTimerTrumpFa[] = {"♥ ﻝﺩ ﻢﮑﺣ :ﺪﺷ �
 inline constexpr const char* kNotSavedEn = "Progress is not being saved!";
 inline constexpr const char* kNotSavedFa = "!ﺩﻮﺷﯽﻤﻧ ﻩﺮﯿﺧﺫ ﯼﺯﺎﺑ ﺖﻓﺮﺸﯿﭘ";
 
+// The no-trump variants' names under their icon at the table, by choice code 4, 5, 6 (Saras,
+// Naras, Taknaras), as the trump panel names them.
+inline constexpr const char* kVariantNameEn[] = {"Saras", "Naras", "Taknaras"};
+inline constexpr const char* kVariantNameFa[] = {"سرس", "نرس", "تک‌نرس"};
+
 }  // namespace hokm::tabletext

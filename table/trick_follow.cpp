@@ -6,6 +6,8 @@
 #include "persistence/pref_keys.h"
 #include "platform/camera.h"
 #include "platform/canvas_shape.h"
+#include "platform/clock.h"
+#include "platform/engine.h"
 #include "platform/motion.h"
 #include "platform/ui/widgets.h"
 #include "rules/card_view.h"
@@ -18,8 +20,8 @@ namespace hokm {
 namespace {
 
 constexpr Color kGold{0.95f, 0.76f, 0.19f, 1};
-// Dark enough that the trick in progress, under it, does not mix with the one looked at.
-constexpr Color kShade{0.02f, 0.08f, 0.05f, 0.9f};
+// Opaque: the trick in progress, under it, must not mix with the one looked at.
+constexpr Color kShade{0.02f, 0.08f, 0.05f, 1};
 constexpr Color kClear{1, 1, 1, 0};
 // The gold edge around a lifted or looked-back winner, world units beyond the card.
 constexpr float kEdge = 0.09f;
@@ -149,6 +151,11 @@ void TrickFollow::PlaceTapAreas() {
 
 void TrickFollow::CardPlayed() {
   HideLastTrick();
+  if (seat_ < 0 && lit_ < 0) return;
+  seat_ = -1;
+  lit_ = -1;
+  popping_ = false;
+  LightCounts(1);
 }
 
 void TrickFollow::TrickWon(int winner, const std::vector<Card*>& trick) {
@@ -159,6 +166,7 @@ void TrickFollow::TrickWon(int winner, const std::vector<Card*>& trick) {
   t.winner = winner;
   last_ = t;
   marked_ = winner;
+  seat_ = winner;
   markedCard_ = nullptr;
   for (const Card* c : trick)
     if (c->player && c->player->id == winner) markedCard_ = c;
@@ -181,13 +189,52 @@ void TrickFollow::TrickSwept() {
 }
 
 void TrickFollow::TrickCounts(int team1, int team2) {
+  const int grew = team1 > counts_[0] ? 0 : team2 > counts_[1] ? 1 : -1;
   counts_ = {team1, team2};
   // A new hand: its cards were dealt again, so there is nothing to look back at.
   if (team1 == 0 && team2 == 0) {
     last_.reset();
     HideLastTrick();
+    seat_ = -1;
+    lit_ = -1;
+    popping_ = false;
+  } else if (grew >= 0) {
+    lit_ = grew;
+    litSince_ = Time::realtimeSinceStartup();
+    popping_ = true;
   }
   ShowCounts();
+  LightCounts(popping_ ? kPopScale : 1);
+}
+
+void TrickFollow::Update() {
+  if (!popping_) return;
+  Engine::Get().HintNextFrame();
+  const double t = (Time::realtimeSinceStartup() - litSince_) / kPopSeconds;
+  if (t >= 1) popping_ = false;
+  const float k = static_cast<float>(std::min(t, 1.0));
+  LightCounts(kPopScale + (1 - kPopScale) * k * (2 - k));
+}
+
+void TrickFollow::LightCounts(float popScale) {
+  std::array<SceneLink<Text>*, 4> links{&pileCount1, &pileCount2, &headerCount1, &headerCount2};
+  std::array<Text*, 4> texts{};
+  for (size_t i = 0; i < 4; ++i) texts[i] = links[i]->Get(&node());
+  if (!inkKnown_) {
+    for (size_t i = 0; i < 4; ++i)
+      if (texts[i]) countInk_[i] = texts[i]->color;
+    inkKnown_ = true;
+  }
+  for (size_t i = 0; i < 4; ++i) {
+    Text* t = texts[i];
+    if (t == nullptr) continue;
+    const bool lit = static_cast<int>(i % 2) == lit_;
+    t->color = lit ? kGold : countInk_[i];
+    const float s = lit ? kLitScale * popScale : 1;
+    // Beside a pile the whole badge grows; in the header the number.
+    Node& n = i < 2 && t->node().parent() ? *t->node().parent() : t->node();
+    n.localScale = {s, s, 1};
+  }
 }
 
 void TrickFollow::Restored() {
@@ -264,7 +311,8 @@ std::string TrickFollow::Describe() const {
     std::snprintf(buf, sizeof buf, "%.0f,%.0f", p.x, p.y);
     return std::string(buf);
   };
-  std::string s = "follow winner=" + std::to_string(marked_) +
+  std::string s = "follow winner=" + std::to_string(marked_) + " seat=" + std::to_string(seat_) +
+                  " lit=" + std::to_string(lit_) +
                   " last=" + std::to_string(last_ ? last_->winner : -1) +
                   " shown=" + std::to_string(shown_) + " counts=" + std::to_string(counts_[0]) +
                   ":" + std::to_string(counts_[1]);

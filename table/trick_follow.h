@@ -1,6 +1,7 @@
 #pragma once
 // Helps a player follow the play around the table: the card that took the trick is lifted over
-// the others with a gold edge until the trick turns face down onto its pile; the last completed
+// the others with a gold edge until the trick turns face down onto its pile, and the seat that
+// took it stays marked, its team's trick count lit, until the next card is led; the last completed
 // trick can be looked at again face up at the four seats' places (tap a won pile or the header's
 // control; the next tap or the next card laid puts it away); each team's tricks of the hand show
 // as a number beside its pile and in the header. It only shows: nothing here changes what is
@@ -52,6 +53,11 @@ class TrickFollow : public Component {
   // The lifted card's growth and the look-back cards' size.
   static constexpr float kLiftScale = 1.08f;
   static constexpr float kLookBackScale = 0.8f;
+  // The lit trick count of the team that took the last trick: its size, and the size and
+  // seconds of the pop with which it changes.
+  static constexpr float kLitScale = 1.25f;
+  static constexpr float kPopScale = 1.7f;
+  static constexpr double kPopSeconds = 0.4;
 
   SceneLink<Text> pileCount1{"TableCanvas/PileCounts/Team1/Value"};
   SceneLink<Text> pileCount2{"TableCanvas/PileCounts/Team2/Value"};
@@ -76,6 +82,10 @@ class TrickFollow : public Component {
   // ---- what shows, for checks ----
   // The seat whose card is lifted as the trick's winner, -1 none.
   int markedWinner() const { return marked_; }
+  // The seat that took the last trick, marked until the next card is led; -1 none.
+  int markedSeat() const { return seat_; }
+  // The team (0 or 1) whose trick count is lit, until the next card is led; -1 none.
+  int litTeam() const { return lit_; }
   const Card* markedCard() const { return markedCard_; }
   const std::optional<CompletedTrick>& lastTrick() const { return last_; }
   bool lastTrickShown() const { return shown_; }
@@ -91,15 +101,25 @@ class TrickFollow : public Component {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
 
  private:
   Node& MakeSprite(Node& parent, const std::string& name, Vec2 size, int order, Color color);
   void ShowCounts();
+  // The counts' size and colour: the lit team's larger and gold, popping at first.
+  void LightCounts(float popScale);
   void PlaceTapAreas();
   void ShowLookBack();
 
   GameManager* table_ = nullptr;
   int marked_ = -1;
+  int seat_ = -1;
+  int lit_ = -1;
+  double litSince_ = 0;
+  bool popping_ = false;
+  // The counts' own colours, taken before the first lighting.
+  std::array<Color, 4> countInk_{};
+  bool inkKnown_ = false;
   const Card* markedCard_ = nullptr;
   std::optional<CompletedTrick> last_;
   bool shown_ = false;

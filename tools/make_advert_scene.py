@@ -110,9 +110,13 @@ def reminder():
 
 
 def house_adverts():
-    earned = label("Earned", "۲۰ سکه گرفتید! می‌توانید ببندید.", "20 coins earned! You may close.",
-                   48, GOLD, bold=True, pos=pick((0, -700), (470, -220)),
+    earned = label("Earned", "تمام شد! ۲۰ سکه گرفتید.", "Done! 20 coins are yours.",
+                   48, GOLD, bold=True, pos=pick((0, -740), (470, -220)),
                    size=pick((960, 120), (880, 120)), active=False)
+    # The seconds the video has left, in words, where the earned line comes after.
+    left = node("Left", [text_comp("", 44, "#FFFFFFD0", "DejaVuSans",
+                                   pos=pick((0, -740), (470, -220)),
+                                   size=pick((960, 120), (880, 120)))], active=False)
     screen = {"type": "HouseAdvertScreen", "banner": "./Banner",
               "interstitial": "./Interstitial", "rewarded": "./Rewarded", "consent": "./Consent"}
     banner_of_reminder = {"type": "ReminderBanner", "box": "./Reminder",
@@ -126,7 +130,7 @@ def house_adverts():
                     "HouseAdvertScreen.CloseInterstitial"),
         house_panel("Rewarded", "art/adverts/wheel.png", "گردونهٔ شانس", "The fortune wheel",
                     "تا پایان ببینید و ۲۰ سکه بگیرید.", "Watch to the end to earn 20 coins.",
-                    "HouseAdvertScreen.CloseRewarded", [earned]),
+                    "HouseAdvertScreen.CloseRewarded", [earned, left]),
         consent_dialog(),
     ], persistent=True)
 

@@ -67,11 +67,12 @@ def top_bar():
                              {"type": "Button", "onClick": [call("avatarCtrl.show")]}], [
         node("Picture", [image("#FFFFFF", "art/avatars/0.png", size=(136, 136))]),
     ])
+    # Each language by its own name in its own script.
     lang = button("Language", [call("MainMenu.ToggleLanguage")], pos=(200 * wide, y),
-                  size=(210, 84),
+                  size=(260, 84),
                   color="#00000080", children=[
-                      node("Label", [text_comp("فا | EN", 36, INK, "NotoSansArabic-Regular",
-                                               rtl=True, **FULL)])])
+                      node("Label", [text_comp("فارسی | English", 32, INK,
+                                               "NotoSansArabic-Regular", rtl=True, **FULL)])])
     settings = round_button("Settings", "settings", [call("settingCtrl.show")], "تنظیمات",
                             "Settings", (440 * wide, y), size=120, color="#00000080",
                             caption=False)
@@ -171,7 +172,7 @@ def exit_dialog():
         node("Title", label("Title", "از بازی خارج می‌شوید؟", "Leave the game?", 46, PANEL_INK,
                             bold=True, **at_top(-90), size=(800, 110))["components"]),
         # Covered by the advert once one has loaded.
-        label("Body", "سکه‌ها و بازی ذخیره‌شده می‌مانند.", "Your coins and saved match stay.",
+        label("Body", "سکه‌ها و بازی ذخیره‌شده می‌مانند.", "Your coins and saved match are kept.",
               34, "#5A4A2A", pos=(0, 10), size=(780, 100)),
         advert,
         node("Buttons", [{"type": "RectTransform", **rect(**at_bottom(100), size=(800, 120))}],
@@ -194,7 +195,7 @@ def update_dialog():
                         pos=(-170, -150), size=(300, 110), color=BUTTON)),
         mirrored(button("Cancel", [call("AnimatedClose.Close", d)], "بعداً", "Later",
                         pos=(170, -150), size=(300, 110), color=BUTTON_DIM)),
-    ], body=[label("Body", "برای ادامهٔ بازی، آن را به‌روز کنید.", "Update to keep playing.", 34,
+    ], body=[label("Body", "برای ادامهٔ بازی، آن را به‌روز کنید.", "Please update to keep playing.", 34,
                    "#5A4A2A", pos=(0, 40), size=(780, 100))])
 
 

@@ -41,6 +41,9 @@ def price_tag(y):
         node("Coin", [image("#FFFFFF", "art/icons/coin.png", pos=(-52, 0), size=(48, 48))]),
         node("Text", [text_comp("0", 36, PANEL_INK, "DejaVuSans-Bold", "MiddleLeft",
                                 pos=(28, 0), size=(110, 56))]),
+        # An owned entry's "Owned" or "Chosen", in the price's place.
+        node("State", [text_comp("", 30, "#1E7A3C", "DejaVuSans-Bold", pos=(0, 0),
+                                 size=(200, 56))], active=False),
     ])
 
 
@@ -49,6 +52,9 @@ def row_template(kind):
     top = dict(amin=(0.5, 1), amax=(0.5, 1))
     lock = node("Lock", [image("#FFFFFF", "art/shop/lock.png", pos=(0, 30), size=(110, 110))])
     if row == "avatarRow":
+        # On the picture's upper corner, clear of the face.
+        lock = node("Lock", [image("#FFFFFF", "art/shop/lock.png",
+                                   pos=(pw / 2 - 26, 22 + ph / 2 - 26), size=(64, 64))])
         comps = [image("#FFFFFF", "art/shop/row_plain.png", raycast=True, **top,
                        size=(cw - 16, ch - 16)),
                  {"type": "Button", "onClick": [call("avatarRow.onClick", ".")]},

@@ -552,7 +552,7 @@ def table_dialogs():
         ("Skip", "بعداً", "Later", [call("GameManager.RateSkip")], BUTTON),
         ("Cancel", "هرگز", "Never", [call("GameManager.RateCancel")], BUTTON_DIM),
     ], -150, width=240, gap=30), body=[
-        label("Body", "با امتیاز دادن به ما کمک کنید.", "Help us with a rating.", 34,
+        label("Body", "با امتیاز دادن به ما کمک کنید.", "Please take a moment to rate it.", 34,
               "#5A4A2A", pos=(0, 40), size=(780, 100))])
     video = dialog("VideoPanel", "سکه رایگان", "Free coins", row_buttons([
         ("Watch", "تماشا", "Watch", [call("GameManager.ShowVideo"),
@@ -620,12 +620,13 @@ def table_scene():
         # Landscape: in seat 0's place of the trick, empty while it is seat 0's turn.
         label("YourTurn", "نوبت شماست", "Your turn", 44, GOLD, bold=True, active=False,
               pos=world_to_canvas(*pick((0, -2.5), (TABLE_X, -1.45))), size=(460, 80)),
-        # Left of the table, over team 1's won pile and its count, and not mirrored, so it never
-        # covers seat 0's badge or the pile; in landscape in the header's column.
-        button("Hint", [call("GameManager.ShowHint")], "راهنما", "Hint",
-               pos=pick((-340.0, -185.0), (SIDE_W / 2 - CANVAS_W / 2, -180)), size=(170, 80), color="#2F7D4F",
-               ink="#FFFFFF", font_size=38, active=False),
         header(),
+        # Left of the table, over team 1's won pile and its count, and not mirrored, so it never
+        # covers seat 0's badge or the pile; in landscape in the header's column, over its
+        # shade and under the trump's name.
+        button("Hint", [call("GameManager.ShowHint")], "راهنما", "Hint",
+               pos=pick((-340.0, -185.0), (SIDE_W / 2 - CANVAS_W / 2, -270)), size=(170, 80),
+               color="#2F7D4F", ink="#FFFFFF", font_size=38, active=False),
         trump_panel(),
         result_panel(),
         node("Sparks", [{"type": "RectTransform", **rect(**FULL)},

@@ -502,6 +502,45 @@ void SdlDraw::Warp(const Cmd& c, const SDL_Rect& clip) {
   }
 }
 
+bool SdlDraw::TurnedCopy(const Cmd& c) {
+  // The software renderer takes two triangles whose corners line up with the axes for a plain
+  // copy, whatever way the texture runs across them, so a block turned a quarter comes out flat
+  // and mirrored. Such a rectangle goes through SDL's turned copy instead; at other angles its
+  // triangles are right.
+  if (c.count != 6 || c.first + 6 > verts_.size()) return false;
+  const SDL_Vertex* t = verts_.data() + c.first;
+  const SDL_Vertex &v0 = t[0], &v1 = t[1], &v3 = t[4];
+  const SDL_FPoint e{v1.position.x - v0.position.x, v1.position.y - v0.position.y};
+  const SDL_FPoint f{v3.position.x - v0.position.x, v3.position.y - v0.position.y};
+  const float w = std::hypot(e.x, e.y), h = std::hypot(f.x, f.y);
+  if (w < 1e-3f || h < 1e-3f || std::fabs(e.x * f.x + e.y * f.y) > 1e-3f * w * h) return false;
+  const bool alongAxes = std::fabs(e.x) < 1e-3f * w || std::fabs(e.y) < 1e-3f * w;
+  if (!alongAxes) return false;
+  // The texture runs from corner 0 to 1 across and from 3 down to 0, as Quad lays it.
+  const float u0 = v0.tex_coord.x, u1 = v1.tex_coord.x, top = v3.tex_coord.y,
+              bottom = v0.tex_coord.y;
+  if (!(u1 > u0) || !(bottom > top) || v1.tex_coord.y != bottom || v3.tex_coord.x != u0)
+    return false;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(c.tex, nullptr, nullptr, &tw, &th);
+  const SDL_Rect src{static_cast<int>(std::lround(u0 * static_cast<float>(tw))),
+                     static_cast<int>(std::lround(top * static_cast<float>(th))),
+                     static_cast<int>(std::lround((u1 - u0) * static_cast<float>(tw))),
+                     static_cast<int>(std::lround((bottom - top) * static_cast<float>(th)))};
+  if (src.w <= 0 || src.h <= 0) return false;
+  // Upright, edge 0-3 points up the screen; the other way round the block is mirrored across.
+  const bool mirrored = e.x * f.y - e.y * f.x > 0;
+  const double angle =
+      std::atan2(mirrored ? -e.y : e.y, mirrored ? -e.x : e.x) * 180.0 / 3.14159265358979;
+  const float cx = (v1.position.x + v3.position.x) / 2, cy = (v1.position.y + v3.position.y) / 2;
+  const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+  SDL_SetTextureColorMod(c.tex, v0.color.r, v0.color.g, v0.color.b);
+  SDL_SetTextureAlphaMod(c.tex, v0.color.a);
+  SDL_RenderCopyExF(r_, c.tex, &src, &dst, angle, nullptr,
+                    mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  return true;
+}
+
 void SdlDraw::Execute(const SDL_Rect* only) {
   const SDL_Rect whole = only ? *only : SDL_Rect{0, 0, 1 << 20, 1 << 20};
   SDL_Rect clip = whole;
@@ -564,6 +603,7 @@ void SdlDraw::Execute(const SDL_Rect* only) {
           SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_BLEND);
         else
           SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+        if (software_ && c.tex && TurnedCopy(c)) break;
         SDL_RenderGeometry(r_, c.tex, verts_.data() + c.first, static_cast<int>(c.count), nullptr,
                            0);
         break;

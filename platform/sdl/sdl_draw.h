@@ -96,6 +96,9 @@ class SdlDraw {
   // A picture turned or tilted, drawn by our own loop into the software renderer's window
   // surface: SDL's triangles there cost several times as much per pixel.
   void Warp(const Cmd& c, const SDL_Rect& clip);
+  // A texture on two triangles that make a turned rectangle, copied turned by the software
+  // renderer; false when the triangles are no such rectangle.
+  bool TurnedCopy(const Cmd& c);
   // Drops fills and clears that an opaque picture drawn later covers.
   void DropCovered(int windowW, int windowH);
   std::vector<Cmd> cmds_, lastCmds_;

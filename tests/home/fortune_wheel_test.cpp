@@ -275,21 +275,34 @@ TEST_F(Wheel, TheSecondWheelMultipliesThePendingPrizeAgainAndAgain) {
   EXPECT_EQ(w().rewarded1, 2500);
 }
 
-TEST_F(Wheel, CollectingPaysOnceAndCountsSixHoursFromTheCollect) {
+TEST_F(Wheel, CollectingPaysOnceAndCountsSixHoursFromTheAward) {
   SetCoins(1000);
   Open();
-  SpinTo(180);  // entry 4: "200"
+  SpinTo(180);            // entry 4: "200"
+  clock_->nowMs += 4000;  // the award, 4 s after opening
   UntilStopped();
-  clock_->nowMs += 30000;  // the time spent in the dialog
+  EXPECT_EQ(db().getLastSpin(), kNoon + 4000);
+  clock_->nowMs += 26000;  // the time the prize waited
   w().Collect();
   EXPECT_EQ(Coins(), 1200);
   EXPECT_FALSE(Shown(w().rewardPanel));
   EXPECT_FALSE(Shown(w().swipePanel));
   EXPECT_TRUE(w().countdownRunning());
-  EXPECT_EQ(Countdown(), "06H :00M :30S");
+  // Six hours from the award, as the next opening counts them, whatever the time the wheel
+  // had been open.
+  EXPECT_EQ(Countdown(), "05H :59M :34S");
   // The stored time is the award's; the collect's is not stored.
-  EXPECT_EQ(db().getLastSpin(), kNoon);
+  EXPECT_EQ(db().getLastSpin(), kNoon + 4000);
   RunFor(2);
+  EXPECT_EQ(Coins(), 1200);
+  EXPECT_EQ(Countdown(), "05H :59M :32S");
+  w().Close();
+  RunFor(1);
+  clock_->nowMs += 3000;
+  Open();
+  EXPECT_EQ(Countdown(), "05H :59M :31S");
+  // A second Collect finds nothing pending.
+  w().Collect();
   EXPECT_EQ(Coins(), 1200);
 }
 
@@ -314,7 +327,8 @@ TEST_F(Wheel, AResetLeavesThePendingPrizeAndTheNextFirstSpinReplacesIt) {
   UntilStopped();
   w().Collect();
   ASSERT_TRUE(w().countdownRunning());
-  SpinTo(1);  // not armed: nothing
+  w().startspin();  // not armed: nothing
+  EXPECT_FALSE(w()._isStarted);
   w().resetWheelbyAd();
   EXPECT_FALSE(w().countdownRunning());
   EXPECT_FALSE(Shown(w().waitPanel));

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "home/fortune_wheel.h"
+#include "home/home_types.h"
+#include "home/main_menu.h"
 #include "persistence/data_base_handler.h"
 #include "persistence/pref_keys.h"
 #include "platform/audio.h"
@@ -21,6 +24,8 @@
 #include "platform/wall_clock.h"
 #include "rules/core.h"
 #include "table/advert_gateway.h"
+#include "table/run_holders.h"
+#include "table/table_types.h"
 #include "table/toast_manager.h"
 
 namespace hokm::testing {
@@ -113,6 +118,38 @@ class HomeFixture : public ::testing::Test {
   std::unique_ptr<DataBaseHandler> db_;
   Core* core_ = nullptr;
   ToastManager* toasts_ = nullptr;
+};
+
+// The home scene as its file builds it, over the fixture's stores, clock and adverts.
+class HomeScene : public HomeFixture {
+ protected:
+  void SetUp() override {
+    HomeFixture::SetUp();
+    // The scene brings its own holders and services.
+    Engine::Get().Reset();
+    db_.reset();
+    DataBaseHolder::UseStores(stores_.get());
+    RegisterTableScenes();
+    RegisterHomeTypes();
+  }
+  void TearDown() override {
+    HomeFixture::TearDown();
+    DataBaseHolder::UseStores(nullptr);
+  }
+  void Load() {
+    Engine::Get().LoadScene("Home");
+    Frames(1);
+    ASSERT_NE(MainMenu::Instance(), nullptr);
+  }
+  MainMenu& menu() { return *MainMenu::Instance(); }
+  DataBaseHandler& store() { return *DataBaseHandler::Instance(); }
+  Node& Find(const std::string& path) {
+    Node* n = Engine::Get().FindRoot("HomeCanvas")->Find(path);
+    EXPECT_NE(n, nullptr) << path;
+    return *n;
+  }
+  FortuneWheelManager& wheel() { return *Find("WheelDialog").GetComponent<FortuneWheelManager>(); }
+  std::string Balance() { return Find("Balance/Coins").GetComponent<Text>()->text(); }
 };
 
 }  // namespace hokm::testing

@@ -12,6 +12,7 @@
 #include "home/home_types.h"
 #include "platform/ui/rect_transform.h"
 #include "table/animated_close.h"
+#include "table/panels.h"
 #include "table/run_holders.h"
 #include "table/table_types.h"
 #include "tests/home/home_fixture.h"
@@ -19,36 +20,7 @@
 namespace hokm::testing {
 namespace {
 
-class Home : public HomeFixture {
- protected:
-  void SetUp() override {
-    HomeFixture::SetUp();
-    // The scene brings its own holders and services.
-    Engine::Get().Reset();
-    db_.reset();
-    DataBaseHolder::UseStores(stores_.get());
-    RegisterTableScenes();
-    RegisterHomeTypes();
-  }
-  void TearDown() override {
-    HomeFixture::TearDown();
-    DataBaseHolder::UseStores(nullptr);
-  }
-  void Load() {
-    Engine::Get().LoadScene("Home");
-    Frames(1);
-    ASSERT_NE(MainMenu::Instance(), nullptr);
-  }
-  MainMenu& menu() { return *MainMenu::Instance(); }
-  DataBaseHandler& store() { return *DataBaseHandler::Instance(); }
-  Node& Find(const std::string& path) {
-    Node* n = Engine::Get().FindRoot("HomeCanvas")->Find(path);
-    EXPECT_NE(n, nullptr) << path;
-    return *n;
-  }
-  FortuneWheelManager& wheel() { return *Find("WheelDialog").GetComponent<FortuneWheelManager>(); }
-  std::string Balance() { return Find("Balance/Coins").GetComponent<Text>()->text(); }
-};
+using Home = HomeScene;
 
 TEST_F(Home, TheWheelControlOpensTheWheel) {
   Load();
@@ -143,6 +115,21 @@ TEST_F(Home, TheUpdatePromptFollowsTheRemoteVersion) {
     EXPECT_EQ(prompt.activeSelf(), c.opens) << c.what;
     if (c.opens) {
       EXPECT_EQ(Find("UpdateDialog/Box/Fill/Cancel").activeSelf(), c.cancel) << c.what;
+      // Alone the update control stands in the middle of the box; beside Later the two stand
+      // apart evenly about it, in both languages.
+      const float middle = CanvasCentre(Find("UpdateDialog/Box")).x;
+      for (const int lang : {prefkeys::kLangEnglish, 0}) {
+        SetLang(lang);
+        Core::Instance()->onChangeLang.Raise();
+        const float update = CanvasCentre(Find("UpdateDialog/Box/Fill/Update")).x;
+        if (c.cancel) {
+          const float later = CanvasCentre(Find("UpdateDialog/Box/Fill/Cancel")).x;
+          EXPECT_NEAR(update + later, 2 * middle, 1) << c.what;
+          EXPECT_GT(std::abs(update - later), 200) << c.what;
+        } else {
+          EXPECT_NEAR(update, middle, 1) << c.what << " lang " << lang;
+        }
+      }
       Find("UpdateDialog/Box/Fill/Update").GetComponent<Button>()->Press();
       ASSERT_FALSE(device_->opened.empty());
       EXPECT_EQ(device_->opened.back(), c.link);

@@ -40,8 +40,8 @@ for lang in en fa; do
   open_stats $lang 540 960
   shot stats-$lang-540
   # Normal's "Hands won" bar: its track starts green on the reading side.
-  if [ $lang = en ]; then bx=$(px 480); else bx=$(px 590); fi
-  by=$(py 1072)
+  if [ $lang = en ]; then bx=$(px 375); else bx=$(px 705); fi
+  by=$(py 1197)
   filled() { near "$(pixel stats-$lang-540 "$bx" "$by")" 59C76B 40; }
   check "$lang: the normal level's hands bar is filled on the reading side" filled
   close_stats

@@ -4,8 +4,11 @@
 // countdown, loads that fail or answer late, the banner; and the version label.
 #include "services/desktop_adverts.h"
 
+#include "home/daily_reward.h"
+#include "home/fortune_wheel.h"
 #include "platform/notifications.h"
 #include "platform/package_info.h"
+#include "rules/core.h"
 #include "services/version_ctrl.h"
 #include "tests/services/services_fixture.h"
 
@@ -59,6 +62,59 @@ TEST_F(HouseAdverts, ARewardedVideoPaysTwentyCoinsOnlyWhenItsCountdownCompletes)
   RunFor(0.5);
   EXPECT_FALSE(screen().panelShown(true));
   EXPECT_EQ(Coins(), before + MainMenu::kVideoCoins);
+}
+
+TEST_F(HouseAdverts, TheVideoSaysWhatThisWatchGivesAndTheSecondsLeft) {
+  struct Case {
+    const char* what;
+    void (*request)(Node& home);
+    const char* en;  // words the English offer and its earned line both hold
+    const char* fa;  // and the Farsi ones
+  } cases[] = {
+      {"daily gift", [](Node& h) { h.Find("Daily")->GetComponent<DailyReward>()->collect(); },
+       "50 coins", "۵۰ سکه"},
+      {"home video", [](Node&) { MainMenu::Instance()->onVideoRewardClick(); }, "20 coins",
+       "۲۰ سکه"},
+      {"wheel boost",
+       [](Node& h) { h.Find("WheelDialog")->GetComponent<FortuneWheelManager>()->boostbyAd(); },
+       "multipl", "ضریب"},
+      {"wheel reset",
+       [](Node& h) {
+         h.Find("WheelDialog")->GetComponent<FortuneWheelManager>()->resetWheelbyAd();
+       },
+       "spin", "چرخ"},
+  };
+  Use(Quick());
+  LoadHomeWithAdverts();
+  Node& home = *Engine::Get().FindRoot("HomeCanvas");
+  auto words = [&](const std::string& path) {
+    const Text* t = Part(path).GetComponent<Text>();
+    return t->rightToLeft ? t->baseText() : t->text();
+  };
+  for (const bool english : {true, false}) {
+    stores_->Plain().SetInt(prefkeys::kLang, english ? prefkeys::kLangEnglish : 0);
+    Core::Instance()->onChangeLang.Raise();
+    for (const Case& c : cases) {
+      const std::string what = std::string(c.what) + (english ? " en" : " fa");
+      c.request(home);
+      RunFor(0.5);
+      ASSERT_TRUE(screen().panelShown(true)) << what;
+      const std::string gives = english ? c.en : c.fa;
+      EXPECT_NE(words("Rewarded/Body").find(gives), std::string::npos)
+          << what << ": " << words("Rewarded/Body");
+      EXPECT_NE(words("Rewarded/Earned").find(gives), std::string::npos)
+          << what << ": " << words("Rewarded/Earned");
+      EXPECT_TRUE(Part("Rewarded/Left").activeSelf()) << what;
+      EXPECT_EQ(words("Rewarded/Left"), english ? "5 seconds left" : "۵ ثانیه مانده") << what;
+      RunFor(2);
+      EXPECT_EQ(words("Rewarded/Left"), english ? "3 seconds left" : "۳ ثانیه مانده") << what;
+      RunFor(3.2);
+      EXPECT_FALSE(Part("Rewarded/Left").activeSelf()) << what;
+      EXPECT_TRUE(Part("Rewarded/Earned").activeSelf()) << what;
+      Press("Rewarded/Close");
+      RunFor(0.5);
+    }
+  }
 }
 
 TEST_F(HouseAdverts, ARewardedVideoClosedEarlyPaysNothing) {

@@ -9,6 +9,7 @@
 #include "home/settings_screen.h"
 #include "table/card_sprite.h"
 #include "table/lang_switcher.h"
+#include "table/panels.h"
 #include "table/seat_badges.h"
 #include "table/trick_follow.h"
 #include "tests/table/table_fixture.h"
@@ -125,6 +126,56 @@ TEST_F(Shop, AnOwnedEntryIsSelectedForNothingAndTheSelectionMoves) {
   EXPECT_EQ(background(list.cardrowes[0]), list.cardrowes[0]->unselected);
   EXPECT_EQ(Find("Avatar/Picture").GetComponent<Image>()->sprite,
             Core::Instance()->lstavatars[3].avatar);
+}
+
+TEST_F(Shop, AnOwnedRowSaysOwnedOrChosenInsteadOfItsPriceAndLocksLeaveFacesClear) {
+  for (const bool english : {true, false}) {
+    SetEnglish(english);
+    Load("Home");
+    db().SetAvatarOpen(3, true);
+    db().SetCurrAvatar(0);
+    avatarCtrl& list = *avatarCtrl::Instance();
+    ShowList([&] { list.show(); });
+    ASSERT_GT(list.cardrowes.size(), 4u);
+    struct Case {
+      size_t row;
+      const char* state;  // none: the price shows
+    } cases[] = {
+        {0, english ? "Chosen" : "انتخاب شما"},
+        {3, english ? "Owned" : "خریده‌اید"},
+        {4, nullptr},
+    };
+    for (const Case& c : cases) {
+      avatarRow& r = *list.cardrowes[c.row];
+      Node& tag = *r.txtprice.Get(&r.node())->node().parent();
+      Node& state = *tag.Find("State");
+      EXPECT_EQ(state.activeSelf(), c.state != nullptr) << c.row;
+      EXPECT_EQ(tag.Find("Text")->activeSelf(), c.state == nullptr) << c.row;
+      EXPECT_EQ(tag.Find("Coin")->activeSelf(), c.state == nullptr) << c.row;
+      if (c.state) {
+        EXPECT_EQ(state.GetComponent<Text>()->text(), c.state);
+      } else {
+        EXPECT_EQ(r.txtprice.Get(&r.node())->text(),
+                  std::to_string(Core::Instance()->lstavatars[c.row].price));
+      }
+      // A lock stays off the picture's middle, where the face is: within its outer fifth.
+      Node& lock = *r.imglock.Get(&r.node());
+      if (!lock.activeSelf()) continue;
+      const Vec2 l = CanvasCentre(lock), p = CanvasCentre(r.imgcard.Get(&r.node())->node());
+      const Vec2 size = r.imgcard.Get(&r.node())->rectTransform().size();
+      EXPECT_GT(std::max(std::abs(l.x - p.x) / size.x, std::abs(l.y - p.y) / size.y), 0.3f);
+    }
+    // Choosing the owned one moves "Chosen" to it.
+    list.cardrowes[3]->onClick();
+    avatarRow& three = *list.cardrowes[3];
+    EXPECT_EQ(three.txtprice.Get(&three.node())
+                  ->node()
+                  .parent()
+                  ->Find("State")
+                  ->GetComponent<Text>()
+                  ->text(),
+              english ? "Chosen" : "انتخاب شما");
+  }
 }
 
 TEST_F(Shop, EveryShowRebuildsTheRowsAfterItsDelay) {

@@ -4,10 +4,12 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/assets.h"
+#include "platform/camera.h"
 #include "platform/canvas_shape.h"
 #include "platform/scene_file.h"
 #include "rules/trick_places.h"
 #include "table/card_sprite.h"
+#include "table/panels.h"
 #include "table_fixture.h"
 
 namespace hokm::testing {
@@ -65,6 +67,56 @@ class Landscape : public TableFixture {
     }
   }
 };
+
+// The pictures of the table's canvas drawn after `element` (null: all of them) that cover the
+// canvas point `p` and are not clear, in drawing order.
+std::vector<std::string> DrawnOver(const Node* element, Vec2 p) {
+  std::vector<std::string> over;
+  bool after = element == nullptr;
+  std::function<void(const Node&, bool)> walk = [&](const Node& n, bool inside) {
+    if (!n.activeSelf()) return;
+    const bool self = &n == element;
+    if (after && !inside && !self)
+      if (const Image* im = n.GetComponent<Image>(); im && im->color.a > 0.01f) {
+        Vec3 c[4];
+        n.GetComponent<RectTransform>()->CanvasCorners(c);
+        if (p.x >= c[0].x && p.x <= c[2].x && p.y >= c[0].y && p.y <= c[2].y)
+          over.push_back(n.name());
+      }
+    for (const auto& child : n.children()) walk(*child, inside || self);
+    if (self) after = true;
+  };
+  walk(*Engine::Get().FindRoot("TableCanvas"), false);
+  return over;
+}
+
+TEST_F(Landscape, TheTrumpIconAndHintShowAtFullStrengthInEitherLayout) {
+  for (const CanvasShape shape : {CanvasShape::Landscape, CanvasShape::Portrait}) {
+    SCOPED_TRACE(CanvasShapeName(shape));
+    SetCanvasShape(shape);
+    OpenTableAtHumanTurn();
+    ASSERT_TRUE(Until([this] { return !AnyMoving(); }));
+    Frames(2);
+    Node& canvas = *Engine::Get().FindRoot("TableCanvas");
+    // Hint: nothing after it covers its middle.
+    Node& hint = *canvas.Find("Hint");
+    ASSERT_TRUE(hint.activeInHierarchy());
+    EXPECT_EQ(DrawnOver(&hint, CanvasCentre(hint)), std::vector<std::string>{});
+    // The trump icon: the world's picture, under every canvas, or its copy on the canvas.
+    Node& icon = *table().node().Find("hokmImage");
+    ASSERT_TRUE(icon.activeInHierarchy());
+    const Vec2 at = Camera::main()->WorldToScreenPoint(icon.position());
+    Node& copy = *canvas.Find("HokmIcon");
+    if (copy.activeSelf()) {
+      EXPECT_EQ(copy.GetComponent<Image>()->sprite, icon.GetComponent<SpriteRenderer>()->sprite);
+      EXPECT_EQ(copy.GetComponent<Image>()->color.a, 1);
+      EXPECT_EQ(DrawnOver(&copy, at), std::vector<std::string>{});
+    } else {
+      EXPECT_EQ(DrawnOver(nullptr, at), std::vector<std::string>{});
+    }
+    Engine::Get().Reset();
+  }
+}
 
 TEST_F(Landscape, EachVariantHasThePortraitNodesAndDiffersOnlyInLayout) {
   for (const char* name : {"Game.json", "GameTable.json", "Home.json", "parts/HomeAdverts.json"}) {

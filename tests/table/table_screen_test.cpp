@@ -6,9 +6,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "persistence/pref_keys.h"
 #include "persistence/user_data.h"
+#include "platform/camera.h"
 #include "platform/store_pages.h"
 #include "platform/ui/tween.h"
+#include "rules/game_manager.h"
 #include "table/animated_close.h"
 #include "table/camera_fix.h"
 #include "table/card_sprite.h"
@@ -166,6 +169,34 @@ TEST_F(Screen, TheResultPanelShowsThePointsAndItsButtonStartsTheNextHand) {
   EXPECT_EQ(ads_->interstitials, 1);
 }
 
+TEST_F(Screen, TheGameOverPanelsBoxHasEvenMarginsWonOrLost) {
+  Load("Game");
+  Node& panel = Canvas("GameOverPanel");
+  GameoverCntrl& g = *panel.GetComponent<GameoverCntrl>();
+  // Shown in turn: a won match has no video offer under its buttons, a lost one has.
+  for (const bool win : {true, false, true}) {
+    for (const int lang : {prefkeys::kLangEnglish, 0}) {
+      db().Prefs().SetInt(prefkeys::kLang, lang);
+      g.Show("3  -  1", win, false);
+      Frames(60);
+      Vec3 b[4];
+      panel.Find("Box")->GetComponent<RectTransform>()->CanvasCorners(b);
+      float top = -1e9f, bottom = 1e9f;
+      for (const auto& child : panel.Find("Box/Fill")->children()) {
+        if (!child->activeSelf()) continue;
+        Vec3 c[4];
+        child->GetComponent<RectTransform>()->CanvasCorners(c);
+        top = std::max(top, c[2].y);
+        bottom = std::min(bottom, c[0].y);
+      }
+      const float above = b[2].y - top, below = bottom - b[0].y;
+      EXPECT_GT(above, 20) << "win " << win;
+      EXPECT_GT(below, 20) << "win " << win;
+      EXPECT_NEAR(above, below, 40) << "win " << win << " lang " << lang;
+    }
+  }
+}
+
 TEST_F(Screen, TheGameOverPanelSoundsAndNamesTheOutcome) {
   Load("Game");
   GameoverCntrl& g = *Canvas("GameOverPanel").GetComponent<GameoverCntrl>();
@@ -198,6 +229,43 @@ TEST_F(Screen, TheTrumpPanelShowsTheGroupTheTableShows) {
     Frames(1);
     EXPECT_FALSE(Canvas("HokmPanel").activeSelf());
   }
+}
+
+TEST_F(Screen, ANoTrumpVariantsIconCarriesItsNameUnderItInTheUsersLanguage) {
+  struct Case {
+    int code;
+    const char* name;  // none for a suit
+    bool english;
+  } cases[] = {
+      {4, "Saras", true}, {5, "Naras", true},          {6, "Taknaras", true},
+      {4, "سرس", false},  {6, "تک‌نرس", false}, {0, nullptr, true},
+  };
+  OpenTableAtHumanTurn();
+  GameManager& t = table();
+  Node& icon = *t.node().Find("hokmImage");
+  const Camera& cam = *Camera::main();
+  for (const Case& c : cases) {
+    db().Prefs().SetInt(prefkeys::kLang, c.english ? prefkeys::kLangEnglish : 0);
+    t.StartRoutine(t.SelectHokmAnimation(c.code, 0.5f));
+    Frames(40);
+    Node& name = Canvas("HokmName");
+    ASSERT_TRUE(icon.activeSelf());
+    EXPECT_EQ(name.activeSelf(), c.name != nullptr) << c.code;
+    if (c.name == nullptr) continue;
+    const Text& text = *name.GetChild(0)->GetComponent<Text>();
+    EXPECT_EQ(text.text(), c.name);
+    EXPECT_EQ(text.rightToLeft, !c.english);
+    // Just under the icon where it rests, and not over it.
+    const Vec2 centre = cam.WorldToScreenPoint(icon.position());
+    const Vec2 at = CanvasCentre(name);
+    EXPECT_NEAR(at.x, centre.x, 1);
+    EXPECT_LT(at.y, centre.y - 40);
+    EXPECT_GT(at.y, centre.y - 200);
+  }
+  // A new hand's deal puts the icon away, and its name with it.
+  icon.SetActive(false);
+  Frames(1);
+  EXPECT_FALSE(Canvas("HokmName").activeSelf());
 }
 
 TEST_F(Screen, TheCameraShowsItsWidthAndComesBackFromAShake) {

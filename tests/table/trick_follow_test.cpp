@@ -67,41 +67,84 @@ class Follow : public TableFixture {
   }
 };
 
-TEST_F(Follow, TheWinnersCardIsLiftedAndItsBadgeBeatsFromTheTricksEndUntilTheSweep) {
+TEST_F(Follow, TheWinnersCardIsLiftedUntilTheSweepAndItsSeatMarkedUntilTheNextLead) {
   OpenTableAtHumanTurn();
-  int marks = 0;
+  int marks = 0, litFrames = 0;
   const Card* lastMarked = nullptr;
-  ASSERT_TRUE(PlayOn([this] { return table().IsResultPanelShown() || table().IsGameOverShown(); },
-                     [&] {
-                       GameManager& t = table();
-                       const int w = follow().markedWinner();
-                       const bool onTable =
-                           t.fieldCards.size() == 4 &&
-                           t.ViewOf(*t.fieldCards[0]).node().parent() == t.fieldParent;
-                       if (w < 0) {
-                         // Never marked while no complete trick lies face up on the table.
-                         for (int s = 0; s < 4; ++s) EXPECT_FALSE(Badge(s).pulsing());
-                         return;
-                       }
-                       ASSERT_TRUE(onTable);
-                       EXPECT_EQ(w, t.TrickWinner());
-                       const Card* c = follow().markedCard();
-                       ASSERT_NE(c, nullptr);
-                       EXPECT_EQ(c->player->id, w);
-                       EXPECT_TRUE(t.ViewOf(*c).IsFaceUp());
-                       // The lifted copy rides on the winning card and shows its face.
-                       Node* lift = t.ViewOf(*c).node().Find("LiftedWinner");
-                       ASSERT_NE(lift, nullptr);
-                       EXPECT_TRUE(lift->activeSelf());
-                       EXPECT_EQ(lift->GetComponent<SpriteRenderer>()->sprite, t.ViewOf(*c).image);
-                       for (int s = 0; s < 4; ++s) EXPECT_EQ(Badge(s).pulsing(), s == w);
-                       if (c != lastMarked) ++marks;
-                       lastMarked = c;
-                     }));
-  // Every trick of the hand was marked, and nothing is marked now.
+  int lastWinner = -1;
+  size_t fieldBefore = 0;
+  ASSERT_TRUE(PlayOn(
+      [this] { return table().IsResultPanelShown() || table().IsGameOverShown(); },
+      [&] {
+        GameManager& t = table();
+        const size_t field = t.fieldCards.size();
+        // A card led after a trick ends every mark of it.
+        if (field == 1 && fieldBefore != 1) {
+          EXPECT_EQ(follow().markedSeat(), -1);
+          EXPECT_EQ(follow().litTeam(), -1);
+          for (int s = 0; s < 4; ++s) EXPECT_FALSE(Badge(s).pulsing());
+        }
+        fieldBefore = field;
+        const int seat = follow().markedSeat();
+        if (seat >= 0) {
+          // From the trick's end until the next lead the winner's badge beats, and its team's
+          // counts are lit, gold and larger, beside the pile and in the header.
+          ASSERT_TRUE(follow().lastTrick());
+          EXPECT_EQ(seat, follow().lastTrick()->winner);
+          for (int s = 0; s < 4; ++s) EXPECT_EQ(Badge(s).pulsing(), s == seat);
+          const int team = seat % 2;
+          // The counts change, and light, once the trick reaches its pile.
+          if (follow().litTeam() >= 0) {
+            EXPECT_EQ(follow().litTeam(), team);
+            const std::string mine = team == 0 ? "MyTricks" : "TheirTricks";
+            const std::string theirs = team == 0 ? "TheirTricks" : "MyTricks";
+            const std::string pile = team == 0 ? "Team1" : "Team2";
+            Node& header = Canvas("Header/Scores/" + mine + "/Value");
+            EXPECT_GE(Canvas("PileCounts/" + pile).localScale.x, TrickFollow::kLitScale - 1e-4f);
+            EXPECT_GE(header.localScale.x, TrickFollow::kLitScale - 1e-4f);
+            EXPECT_EQ(Canvas("Header/Scores/" + theirs + "/Value").localScale.x, 1);
+            const Color ink = header.GetComponent<Text>()->color;
+            const Color other =
+                Canvas("Header/Scores/" + theirs + "/Value").GetComponent<Text>()->color;
+            EXPECT_NE(ink.b, other.b);
+            ++litFrames;
+          }
+        } else {
+          for (int s = 0; s < 4; ++s) EXPECT_FALSE(Badge(s).pulsing());
+        }
+        const int w = follow().markedWinner();
+        if (w < 0) return;
+        // The lifted card: only while the complete trick lies face up on the table.
+        ASSERT_TRUE(field == 4 && t.ViewOf(*t.fieldCards[0]).node().parent() == t.fieldParent);
+        EXPECT_EQ(w, t.TrickWinner());
+        EXPECT_EQ(seat, w);
+        const Card* c = follow().markedCard();
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->player->id, w);
+        EXPECT_TRUE(t.ViewOf(*c).IsFaceUp());
+        // The lifted copy rides on the winning card and shows its face.
+        Node* lift = t.ViewOf(*c).node().Find("LiftedWinner");
+        ASSERT_NE(lift, nullptr);
+        EXPECT_TRUE(lift->activeSelf());
+        EXPECT_EQ(lift->GetComponent<SpriteRenderer>()->sprite, t.ViewOf(*c).image);
+        if (c != lastMarked) ++marks;
+        lastMarked = c;
+        lastWinner = w;
+      }));
+  // Every trick of the hand was marked; the last one's seat stays marked until the next deal.
   EXPECT_EQ(marks, table().team1Score + table().team2Score);
+  EXPECT_GT(litFrames, marks);
   EXPECT_EQ(follow().markedWinner(), -1);
-  for (int s = 0; s < 4; ++s) EXPECT_EQ(Badge(s).node().localScale.x, 1);
+  EXPECT_EQ(follow().markedSeat(), lastWinner);
+  table().startAfterDast();
+  ASSERT_TRUE(PlayOn([this] { return table().handStarting(); }));
+  EXPECT_EQ(follow().markedSeat(), -1);
+  EXPECT_EQ(follow().litTeam(), -1);
+  for (int s = 0; s < 4; ++s) {
+    EXPECT_FALSE(Badge(s).pulsing());
+    EXPECT_EQ(Badge(s).node().localScale.x, 1);
+  }
+  EXPECT_EQ(Canvas("Header/Scores/MyTricks/Value").localScale.x, 1);
 }
 
 TEST_F(Follow, TheLastTrickIsTheRecordsLastTrickAndShowsFaceUpAtTheFourPlacesUntilTheNextCard) {
@@ -145,6 +188,18 @@ TEST_F(Follow, TheLastTrickIsTheRecordsLastTrickAndShowsFaceUpAtTheFourPlacesUnt
     ASSERT_TRUE(follow().PileTapPoint(team, pile));
     Tap(pile);
     ASSERT_TRUE(follow().lastTrickShown()) << "tap mode " << tapMode;
+    // Opaque, and over every card of the trick in progress, so none shows through.
+    const Node& shade = *follow().node().Find("LastTrickShade");
+    const SpriteRenderer& sr = *shade.GetComponent<SpriteRenderer>();
+    EXPECT_EQ(sr.color.a, 1);
+    for (const Card* c : table().fieldCards) {
+      const Vec3 p = table().ViewOf(*c).node().position(), o = shade.position();
+      EXPECT_LT(std::abs(p.x - o.x), sr.size.x / 2 - kCardSize.x / 2);
+      EXPECT_LT(std::abs(p.y - o.y), sr.size.y / 2 - kCardSize.y / 2);
+      const auto* card = table().ViewOf(*c).node().GetComponent<SpriteRenderer>();
+      ASSERT_NE(card, nullptr);
+      EXPECT_LT(card->sortingOrder, sr.sortingOrder);
+    }
     for (const Card* c : last.cards) {
       Node* n = follow().LookBackCard(c->player->id);
       EXPECT_TRUE(n->activeInHierarchy());

@@ -3,6 +3,7 @@
 #include "persistence/data_base_handler.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
+#include "table/screen_stack.h"
 
 namespace hokm {
 
@@ -51,13 +52,16 @@ class HouseBanner : public BannerView {
   }
   void Show() override {
     if (Node* b = Strip()) b->SetActive(true);
+    Reserve();
   }
   void Hide() override {
     if (Node* b = Strip()) b->SetActive(false);
+    Reserve();
   }
   void SetPosition(BannerPosition position) override {
     position_ = position;
     Place();
+    Reserve();
   }
   void Destroy() override {
     *loaded_ = false;
@@ -80,6 +84,17 @@ class HouseBanner : public BannerView {
     r->anchorMax = {1, y};
     r->pivot = {0.5f, y};
     r->setAnchoredPosition({0, 0});
+  }
+  // The screens make room for the strip while it shows.
+  void Reserve() {
+    Node* b = Strip();
+    const RectTransform* r = b ? b->GetComponent<RectTransform>() : nullptr;
+    if (r == nullptr || !b->activeInHierarchy()) {
+      SetCanvasStrip({});
+      return;
+    }
+    const float h = r->size().y;
+    SetCanvasStrip(r->anchorMin.y > 0.5f ? CanvasStrip{h, 0} : CanvasStrip{0, h});
   }
 
   DesktopAdvertService& service_;
@@ -166,6 +181,8 @@ void HouseAdvertScreen::ShowPanel(bool video, double seconds, bool autoClose,
   if (Node* count = Child(panel, "Countdown")) count->SetActive(true);
   counting_[i] = true;
   StartRoutine(Countdown(video, seconds, autoClose));
+  // Over everything: the back key closes it when its own control may.
+  ScreenStack::Opened(*this, *panel, [this, video] { ClosePanel(video); });
 }
 
 Routine HouseAdvertScreen::Countdown(bool video, double seconds, bool autoClose) {
@@ -211,6 +228,7 @@ void HouseAdvertScreen::ClosePanel(bool video) {
   counting_[i] = false;
   onDone_[i] = nullptr;
   panel->SetActive(false);
+  ScreenStack::Closed(*panel);
   if (auto closed = std::move(onClosed_[i])) closed();
 }
 
@@ -224,11 +242,18 @@ void HouseAdvertScreen::CloseRewarded() {
 
 void HouseAdvertScreen::ShowConsent(std::function<void(bool)> answered) {
   consentAnswered_ = std::move(answered);
-  if (Node* c = consent.Get(&node())) c->SetActive(true);
+  if (Node* c = consent.Get(&node())) {
+    c->SetActive(true);
+    // Answered by its buttons only.
+    ScreenStack::Opened(*this, *c, {});
+  }
 }
 
 void HouseAdvertScreen::AnswerConsent(bool allowed) {
-  if (Node* c = consent.Get(&node())) c->SetActive(false);
+  if (Node* c = consent.Get(&node())) {
+    c->SetActive(false);
+    ScreenStack::Closed(*c);
+  }
   if (auto answered = std::move(consentAnswered_)) answered(allowed);
 }
 

@@ -177,8 +177,9 @@ def exit_dialog():
         node("Buttons", [{"type": "RectTransform", **rect(**at_bottom(100), size=(800, 120))}],
              buttons),
     ])
+    # The back key never closes it: the answer is Exit or Stay.
     return node("ExitDialog", [image("#000000CC", raycast=True, **FULL),
-                               {"type": "AnimatedClose", "Offset": 1400},
+                               {"type": "AnimatedClose", "Offset": 1400, "backCloses": False},
                                {"type": "MsgboxExit", "adNativePanel": f + "/Advert",
                                 "adIcon": f + "/Advert/Icon", "adChoices": f + "/Advert/Choices",
                                 "adHeadline": f + "/Advert/Headline",
@@ -296,12 +297,18 @@ def wheel_dialog():
 def home_scene():
     left = -480  # landscape: the title and the cards stand left of the centre
     # The pictures are portrait: turned a quarter, they fill the landscape canvas unstretched.
-    background = pick(node("Background", [image("#FFFFFF", "art/tables/0.png", **FULL)]),
-                      node("Background", [image("#FFFFFF", "art/tables/0.png", size=(1080, 1920))],
+    # Larger than the canvas, so that beside the advert strip it still reaches the sides.
+    bleed = (1080 * T.BACKDROP_BLEED, 1920 * T.BACKDROP_BLEED)
+    background = pick(node("Background", [image("#FFFFFF", "art/tables/0.png", size=bleed)]),
+                      node("Background", [image("#FFFFFF", "art/tables/0.png", size=bleed)],
                            rotation=[0, 0, 90]))
-    canvas = node(C, [{"type": "Canvas"}], [
+    # The backdrop has a canvas of its own, under the version label (tools/make_advert_scene.py),
+    # so that the home screen's dialogs cover that label.
+    backdrop = node("HomeBackdrop", [{"type": "Canvas", "sortingOrder": -10}], [
         background,
         node("Shade", [image("#00000060", **FULL)]),
+    ])
+    canvas = node(C, [{"type": "Canvas"}], [
         *top_bar(),
         node("Title", [text_comp("حکم", 220, GOLD, "NotoSansArabic-Bold", rtl=True,
                                  pos=pick((0, 610), (left, 290)), size=(1000, 280))]),
@@ -340,6 +347,7 @@ def home_scene():
             "btncancelupdate": C + "/UpdateDialog/Box/Fill/Cancel",
             "msgboxfreeCoin": C + "/FreeCoinDialog", "wheelmanager": C + "/WheelDialog"}
     return {"nodes": [
+        backdrop,
         canvas,
         T.rules_screen(),
         node("Services", services(C)["components"] + [menu]),

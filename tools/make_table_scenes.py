@@ -572,12 +572,19 @@ def table_dialogs():
     return [exit_panel, back_panel, rate, video, video_lose]
 
 
+# How much larger than the view a backdrop picture is drawn: enough for a screen shrunk beside
+# the advert strip (platform/canvas_shape.h) to show no edge of it.
+BACKDROP_BLEED = 1.25
+
+
 def table_scene():
     import make_shop_scenes as shop_scenes  # it builds on the helpers above
     c = "TableCanvas"
     bg_h = WORLD_WIDTH * CANVAS_H / CANVAS_W
     # The pictures are portrait: turned a quarter, they fill the landscape view unstretched.
-    bg_size = pick([WORLD_WIDTH, round(bg_h, 4)], [round(bg_h, 4), WORLD_WIDTH])
+    # Larger than the view: shrunk beside an advert strip, the table still fills the sides.
+    bg_w, bg_h = WORLD_WIDTH * BACKDROP_BLEED, bg_h * BACKDROP_BLEED
+    bg_size = pick([round(bg_w, 4), round(bg_h, 4)], [round(bg_h, 4), round(bg_w, 4)])
     bg_turn = pick({}, {"rotation": [0, 0, 90]})
     screen = {
         "type": "TableScreen",

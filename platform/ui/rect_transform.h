@@ -65,7 +65,12 @@ class RectTransform : public Component {
 class Canvas : public Component {
  public:
   int sortingOrder = 0;
+  // Keeps the whole design area when an advert strip holds an edge (the adverts' own canvases);
+  // every other canvas is shrunk into the content area (platform/canvas_shape.h).
+  bool overStrip = false;
   void Awake() override;
+  // Places the root for the content area as it is now; the layout pass calls it.
+  void Fit();
 };
 
 // The size of a node's parent rectangle: its RectTransform's, or the design area.

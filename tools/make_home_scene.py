@@ -54,7 +54,7 @@ RIGHT_X = 420
 
 
 def top_bar():
-    y = pick(860, 470)
+    y = pick(860, 460)  # the avatar's ring inside the canvas
     wide = pick(1, 2)  # landscape spreads the bar over the canvas's width
     balance = node("Balance", [image("#00000080", raycast=False, pos=(-130 * wide, y),
                                      size=(340, 96))], [

@@ -1,10 +1,10 @@
 // One back key for every screen: it closes the topmost open screen or dialog, in the order they
 // opened; only with nothing open does the scene answer it (home: the exit dialog, which it
 // never closes; the table: the leave question, or home once the match has ended).
+#include "table/screen_stack.h"
 #include "home/main_menu.h"
 #include "table/confirm_dialog.h"
 #include "table/rules_screen.h"
-#include "table/screen_stack.h"
 #include "table/trick_follow.h"
 #include "tests/table/table_fixture.h"
 

@@ -110,6 +110,8 @@ class AdvertService {
   virtual void LoadNative(const std::string& unitId,
                           std::function<void(std::shared_ptr<NativeAd>)> loaded) = 0;
   virtual void CheckCrashReporting(std::function<void(CrashReportingStatus)> done) = 0;
+  // An interstitial, a video or the consent form covers the screen now.
+  virtual bool CoversScreen() const { return false; }
 
   // The installed service; null when the program has none (no advert is ever asked for).
   static AdvertService* Get();

@@ -6,6 +6,7 @@
 #include "persistence/data_base_handler.h"
 #include "services/remote_config.h"
 #include "table/localized_text.h"
+#include "table/screen_stack.h"
 #include "table/toast_manager.h"
 
 namespace hokm {
@@ -120,6 +121,7 @@ void AdmobAds::Update() {
   if (!claimed_) return;
   inbox_->RunPending();
   if (AdvertService* s = service()) s->RunMainThreadActions();
+  if (interstitialWaiting_ && !ScreenStack::HumanIsAsked()) ShowInterstitial();
 }
 
 void AdmobAds::OnDestroy() {
@@ -226,7 +228,19 @@ void AdmobAds::HandleInterstitialAdClosed() {
   RequestInterstitialAd();
 }
 
+bool AdmobAds::CoversScreen() const {
+  const Node* cover = loadingPanel.Get(&node());
+  const AdvertService* s = service();
+  return (cover && cover->activeSelf()) || (s && s->CoversScreen());
+}
+
 void AdmobAds::ShowInterstitial() {
+  // Never over a question to the human (the trump panel, a dialog): it comes once answered.
+  if (ScreenStack::HumanIsAsked()) {
+    interstitialWaiting_ = true;
+    return;
+  }
+  interstitialWaiting_ = false;
   if (!interstitial_ || !interstitial_->CanShowAd()) return;
   interstitial_->Show(OnMain([this] { HandleInterstitialAdClosed(); }));
 }

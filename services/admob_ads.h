@@ -66,6 +66,9 @@ class AdmobAds : public Component, public AdvertGateway, public SingleInstance<A
 
   bool hasBanner() const { return banner_ != nullptr; }
   bool hasInterstitial() const { return interstitial_ != nullptr; }
+  bool CoversScreen() const override;
+  // An interstitial asked for while the human is being asked something, shown once nothing is.
+  bool interstitialWaiting() const { return interstitialWaiting_; }
 
   void Awake() override;
   void Start() override;
@@ -83,6 +86,7 @@ class AdmobAds : public Component, public AdvertGateway, public SingleInstance<A
   void SetLoadingPanel(bool on);
 
   bool claimed_ = false;
+  bool interstitialWaiting_ = false;
   std::unique_ptr<BannerView> banner_;
   std::unique_ptr<InterstitialAdvert> interstitial_;
   std::unique_ptr<RewardedAdvert> rewarded_;

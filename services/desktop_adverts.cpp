@@ -38,7 +38,10 @@ class HouseBanner : public BannerView {
  public:
   HouseBanner(DesktopAdvertService& service, BannerPosition position)
       : service_(service), position_(position) {}
-  ~HouseBanner() override { *loaded_ = false; }
+  ~HouseBanner() override {
+    *loaded_ = false;
+    SetCanvasStrip({});
+  }
   void Load(const AdExtras&, std::function<void()> onLoaded) override {
     const AdvertLoadRule& rule = service_.settings().banner;
     if (rule.fail) return;
@@ -263,6 +266,13 @@ DesktopAdvertService::DesktopAdvertService(DesktopAdvertSettings settings)
     : settings_(std::move(settings)) {}
 
 DesktopAdvertService::~DesktopAdvertService() = default;
+
+bool DesktopAdvertService::CoversScreen() const {
+  HouseAdvertScreen* s = HouseAdvertScreen::Instance();
+  if (s == nullptr) return false;
+  const Node* c = s->consent.Get(&s->node());
+  return s->panelShown(false) || s->panelShown(true) || (c && c->activeSelf());
+}
 
 void DesktopAdvertService::RequestConsentInfoUpdate(std::function<void(MaybeError)> done) {
   if (settings_.consent == DesktopAdvertSettings::Consent::Error)

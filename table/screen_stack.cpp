@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "platform/ui/pointer.h"
+#include "rules/game_manager.h"
+#include "table/advert_gateway.h"
+#include "table/rules_screen.h"
 
 namespace hokm {
 
@@ -48,6 +51,15 @@ bool ScreenStack::TakeBackKey() {
   const std::function<void()> back = Entries().back().back;
   if (back) back();
   return true;
+}
+
+bool ScreenStack::HumanIsAsked() {
+  const GameManager* table = GameManager::Instance();
+  return Top() != nullptr || (table && table->IsHokmPanelShown());
+}
+
+bool ScreenStack::DecisionsHidden() {
+  return RulesScreen::Covering() || AdvertGateway::Get().CoversScreen();
 }
 
 }  // namespace hokm

@@ -1,12 +1,15 @@
 // The desktop advertising service with its screen from the home scene's advert part, through
 // the gateway: the consent dialog asked once and remembered, a rewarded video paid only when its
 // countdown completes, one closed early paying nothing, an interstitial that waits for its
-// countdown, loads that fail or answer late, the banner; and the version label.
+// countdown and never opens over a question to the human, loads that fail or answer late, the
+// banner and the room the screens make for it; and the version label.
 #include "services/desktop_adverts.h"
 
+#include "platform/canvas_shape.h"
 #include "platform/notifications.h"
 #include "platform/package_info.h"
 #include "services/version_ctrl.h"
+#include "table/animated_close.h"
 #include "tests/services/services_fixture.h"
 
 namespace hokm::testing {
@@ -133,8 +136,35 @@ TEST_F(HouseAdverts, TheBannerStripShowsAtTheTopAndMovesToTheBottom) {
   Node& strip = Part("Banner");
   EXPECT_TRUE(strip.activeSelf());
   EXPECT_FLOAT_EQ(strip.GetComponent<RectTransform>()->anchorMin.y, 1);
+  const float h = strip.GetComponent<RectTransform>()->size().y;
+  // The screens make room for it at its edge, and have the whole canvas again once it hides.
+  EXPECT_EQ(GetCanvasStrip(), (CanvasStrip{h, 0}));
   gateway().showBannerBottom();
   EXPECT_FLOAT_EQ(strip.GetComponent<RectTransform>()->anchorMin.y, 0);
+  EXPECT_EQ(GetCanvasStrip(), (CanvasStrip{0, h}));
+  gateway().HideBanner();
+  EXPECT_EQ(GetCanvasStrip(), CanvasStrip{});
+}
+
+TEST_F(HouseAdverts, AnInterstitialWaitsUntilTheQuestionOnScreenIsAnsweredAndCoversTheScreen) {
+  Use(Quick());
+  LoadHomeWithAdverts();
+  ASSERT_TRUE(gateway().hasInterstitial());
+  auto* setup = Engine::Get().FindRoot("HomeCanvas")->Find("Setup")->GetComponent<AnimatedClose>();
+  setup->Open();
+  gateway().ShowInterstitial();
+  RunFor(1);
+  EXPECT_FALSE(screen().panelShown(false)) << "not over the open panel";
+  EXPECT_TRUE(gateway().interstitialWaiting());
+  EXPECT_FALSE(gateway().CoversScreen());
+  setup->Close();
+  RunFor(0.2);
+  EXPECT_TRUE(screen().panelShown(false));
+  EXPECT_TRUE(gateway().CoversScreen());
+  RunFor(3.2);
+  Press("Interstitial/Close");
+  RunFor(0.1);
+  EXPECT_FALSE(gateway().CoversScreen());
 }
 
 TEST_F(HouseAdverts, TheConsentDialogIsAskedOnceAndTheAnswerRemembered) {

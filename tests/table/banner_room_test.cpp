@@ -43,7 +43,8 @@ class BannerRoom : public TableFixture, public ::testing::WithParamInterface<Lay
     int seen = 0;
     std::function<void(Node&)> walk = [&](Node& n) {
       if (!n.activeSelf() || n.destroyed()) return;
-      if (const Button* b = n.GetComponent<Button>(); b && b->interactable && b->isActiveAndEnabled())
+      if (const Button* b = n.GetComponent<Button>();
+          b && b->interactable && b->isActiveAndEnabled())
         if (const auto* rt = n.GetComponent<RectTransform>()) {
           Vec3 c[4];
           rt->CanvasCorners(c);
@@ -133,15 +134,14 @@ std::string Name(const ::testing::TestParamInfo<Layout>& info) {
          (l.english ? "English" : "Farsi") + (l.top ? "Top" : "Bottom");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryLayout, BannerRoom,
-    ::testing::Values(Layout{CanvasShape::Portrait, true, true},
-                      Layout{CanvasShape::Portrait, false, false},
-                      Layout{CanvasShape::Portrait, true, false},
-                      Layout{CanvasShape::Landscape, true, true},
-                      Layout{CanvasShape::Landscape, false, false},
-                      Layout{CanvasShape::Landscape, false, true}),
-    Name);
+INSTANTIATE_TEST_SUITE_P(EveryLayout, BannerRoom,
+                         ::testing::Values(Layout{CanvasShape::Portrait, true, true},
+                                           Layout{CanvasShape::Portrait, false, false},
+                                           Layout{CanvasShape::Portrait, true, false},
+                                           Layout{CanvasShape::Landscape, true, true},
+                                           Layout{CanvasShape::Landscape, false, false},
+                                           Layout{CanvasShape::Landscape, false, true}),
+                         Name);
 
 }  // namespace
 }  // namespace hokm::testing

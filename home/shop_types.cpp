@@ -15,6 +15,7 @@
 #include "platform/ui/widgets.h"
 #include "rules/card_view.h"
 #include "rules/game_manager.h"
+#include "table/advert_gateway.h"
 #include "table/trick_follow.h"
 #include "table/ui_dump.h"
 
@@ -93,6 +94,7 @@ void RegisterTypes() {
       r.Link("txtlang", s.txtlang);
       r.Link("sfxToggle", s.sfxToggle);
       r.Link("clickToggle", s.clickToggle);
+      r.Link("adsToggle", s.adsToggle);
       r.Link("dimToggle", s.dimToggle);
     });
   });
@@ -179,7 +181,9 @@ std::string DescribeShop() {
         << " speednext=" << on(s->btnspeednext) << " lang=" << s->currlangindx
         << " sfx=" << (db && db->GetSFX()) << " click=" << (db && db->GetCLICK())
         << " dim=" << DimIllegalCardsOn() << " sfxAt=" << at(s->sfxToggle)
-        << " clickAt=" << at(s->clickToggle) << " dimAt=" << at(s->dimToggle) << '\n';
+        << " clickAt=" << at(s->clickToggle) << " dimAt=" << at(s->dimToggle)
+        << " ads=" << AdvertGateway::Get().AdvertsAllowed() << " adsAt=" << at(s->adsToggle)
+        << '\n';
   }
   // At the table: the middle of seat 2's first card (its fan of backs lies to the right of it)
   // and a point of the table left bare, left of that fan.

@@ -94,6 +94,7 @@ void AdmobAds::Start() {
 void AdmobAds::OnConsentInfo(const MaybeError& error) {
   if (error) {
     Log(*error);
+    consentFailed_ = true;
     return;
   }
   service()->LoadAndShowConsentFormIfRequired([this, life = Life()](MaybeError formError) {
@@ -106,7 +107,8 @@ void AdmobAds::OnConsentForm(const MaybeError& error) {
     Log(*error);
     return;
   }
-  if (!service()->CanRequestAds()) return;
+  if (!service()->CanRequestAds() || started_) return;
+  started_ = true;
   InitializeThen([this] {
     _isInitComplete = true;
     StartRoutine(Starts(kFirstFetchDelay));
@@ -182,7 +184,40 @@ Routine AdmobAds::Starts(double delay) {
 
 // ------------------------------------------------------------------ loading
 
+bool AdmobAds::AdvertsAllowed() const {
+  const AdvertService* s = service();
+  return claimed_ && s && !consentFailed_ && s->CanRequestAds();
+}
+
+void AdmobAds::SetAdvertsAllowed(bool allowed) {
+  AdvertService* s = service();
+  if (!claimed_ || s == nullptr || consentFailed_ || allowed == AdvertsAllowed()) return;
+  s->SetConsent(allowed);
+  if (!allowed) {
+    StopAds();
+  } else if (configured_) {
+    LoadAds();
+  } else {
+    // Not started in this run: as after a first answer of yes.
+    OnConsentForm(std::nullopt);
+  }
+}
+
+void AdmobAds::StopAds() {
+  if (banner_) banner_->Destroy();
+  banner_.reset();
+  bannerloaded = false;
+  if (interstitial_) interstitial_->Destroy();
+  interstitial_.reset();
+  interstitialWaiting_ = false;
+  adNative.reset();
+  nativeLoaded2 = false;
+}
+
 void AdmobAds::LoadAds() {
+  configured_ = true;
+  // Refused while the configuration was on its way.
+  if (!service()->CanRequestAds()) return;
   _isInitComplete = true;
   if (FormatOn(BannerID)) {
     banner_ = service()->CreateBanner(BannerID, _bannerPosition);

@@ -298,6 +298,16 @@ void DesktopAdvertService::LoadAndShowConsentFormIfRequired(
   });
 }
 
+void DesktopAdvertService::SetConsent(bool allowed) {
+  if (DataBaseHandler* db = DataBaseHandler::Instance()) {
+    db->Prefs().SetInt(kConsentKey, allowed ? kConsentAllowed : kConsentRefused);
+    db->Prefs().Save();
+  }
+  // From now on the stored answer rules, whatever the run was started with.
+  if (settings_.consent != DesktopAdvertSettings::Consent::Error)
+    settings_.consent = DesktopAdvertSettings::Consent::Ask;
+}
+
 bool DesktopAdvertService::CanRequestAds() const {
   switch (settings_.consent) {
     case DesktopAdvertSettings::Consent::Granted:

@@ -21,8 +21,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_shop_scenes as shop_scenes  # noqa: E402
 import make_table_scenes as T  # noqa: E402
 from make_table_scenes import (BUTTON, BUTTON_ALT, BUTTON_DIM, FULL, GOLD, INK, PANEL_INK,  # noqa: E402
-                               button, call, fade, image, label, mirrored, node, pick, plain, rect,
-                               services, setup_panel, text_comp, toast)
+                               button, call, image, label, mirrored, node, pick, plain, rect,
+                               services, setup_panel, text_comp)
 
 C = "HomeCanvas"
 BLUE = "#2F5F9A"
@@ -338,8 +338,6 @@ def home_scene():
         shop_scenes.free_coin_dialog(C, "MainMenu"),
         update_dialog(),
         exit_dialog(),
-        toast(pick(700, 380)),
-        fade(),
     ])
     menu = {"type": "MainMenu", "btnresume": C + "/Resume", "txtcoins": C + "/Balance/Coins",
             "imgavatar": C + "/Avatar/Picture", "msgboxExit": C + "/ExitDialog",
@@ -350,6 +348,7 @@ def home_scene():
         backdrop,
         canvas,
         T.rules_screen(),
+        T.overlay(pick(700, 380)),
         node("Services", services(C)["components"] + [menu]),
     ]}
 

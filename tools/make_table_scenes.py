@@ -234,13 +234,24 @@ def boot_scene():
     ]}
 
 
+OVERLAY = "OverlayCanvas"
+
+
+def overlay(toast_y):
+    """Toasts and the fade, over every screen and dialog of the scene (the rules included);
+    only the adverts' own canvases stand higher."""
+    return node(OVERLAY, [{"type": "Canvas", "sortingOrder": 20}], [toast(toast_y), fade()])
+
+
 def services(canvas):
-    """Per-scene fade, toast and their sound."""
+    """Per-scene fade, toast and their sound; `canvas` is the scene's screen (the overlay is
+    the same for every scene)."""
+    del canvas
     return node("Services", [
         {"type": "AudioSource", "clip": "toast"},
-        {"type": "FadeManager", "screen": canvas + "/Fade", "fadeTime": 0.25},
-        {"type": "ToastManager", "toastObject": canvas + "/Toast",
-         "text": canvas + "/Toast/Text", "showTime": 2,
+        {"type": "FadeManager", "screen": OVERLAY + "/Fade", "fadeTime": 0.25},
+        {"type": "ToastManager", "toastObject": OVERLAY + "/Toast",
+         "text": OVERLAY + "/Toast/Text", "showTime": 2,
          "redColor": "#B3261E", "greenColor": "#1E7A3C", "blackColor": "#111111"},
     ])
 
@@ -642,8 +653,6 @@ def table_scene():
         history_panel(),
         *table_dialogs(),
         *shop_scenes.table_parts(),
-        toast(pick(-170, -60)),
-        fade(),
     ])
     nodes = [
         node("Main Camera", [{"type": "Camera", "visibleWidth": WORLD_WIDTH,
@@ -663,6 +672,7 @@ def table_scene():
                         "size": [0.8, 0.8], "sortingOrder": 60}], active=False),
         canvas,
         rules_screen(),
+        overlay(pick(-170, -60)),
         services(c),
         node("Screen", [screen]),
     ]

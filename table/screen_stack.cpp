@@ -36,6 +36,13 @@ Node* ScreenStack::Top() {
   return Entries().empty() ? nullptr : Entries().back().screen;
 }
 
+bool ScreenStack::IsOpen(const Node& screen) {
+  Prune();
+  for (const Entry& e : Entries())
+    if (e.screen == &screen) return true;
+  return false;
+}
+
 bool ScreenStack::InTop(const Node& n) {
   const Node* top = Top();
   for (const Node* p = &n; p; p = p->parent())

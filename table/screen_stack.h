@@ -18,6 +18,8 @@ class ScreenStack {
   static void Opened(const Component& owner, Node& screen, std::function<void()> back,
                      std::function<bool()> open = {});
   static void Closed(const Node& screen);
+  // Whether `screen` is on the stack and shows.
+  static bool IsOpen(const Node& screen);
   // The topmost screen that still shows, or null.
   static Node* Top();
   // Whether `n` is the topmost screen or lies inside it.

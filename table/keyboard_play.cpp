@@ -8,6 +8,7 @@
 #include "platform/ui/widgets.h"
 #include "rules/card_view.h"
 #include "rules/game_manager.h"
+#include "table/advert_gateway.h"
 #include "table/animated_close.h"
 #include "table/card_sprite.h"
 #include "table/localized_text.h"
@@ -238,6 +239,11 @@ void KeyboardPlay::MoveButton(Vec2 dir) {
 void KeyboardPlay::Update() {
   PointerInput& in = PointerInput::Get();
   GameManager* gm = GameManager::Instance();
+  // An advert over everything: no key reaches what lies under it (its own close is the back key).
+  if (AdvertGateway::Get().CoversScreen()) {
+    if (frame_ && frame_->activeSelf()) frame_->SetActive(false);
+    return;
+  }
 
   if (gm && gm->IsHokmPanelShown()) {
     for (int d = 0; d < 7; ++d) {

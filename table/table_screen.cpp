@@ -106,7 +106,7 @@ void TableScreen::Update() {
   // The back key closes what is open over the table (the last trick among them); with nothing
   // open it asks whether to leave, or goes home once the match has ended.
   if (ScreenStack::TakeBackKey() || !in.GetKeyUp(Key::Back)) return;
-  if (table_ && table_->isGameFinished)
+  if (table_ && table_->MatchOver())
     GotoHome();
   else if (Node* exit = exitPanel.Get(&node()); exit && !exit->activeSelf())
     Open(*exit);

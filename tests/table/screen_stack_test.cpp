@@ -3,6 +3,7 @@
 // never closes; the table: the leave question, or home once the match has ended).
 #include "table/screen_stack.h"
 #include "home/main_menu.h"
+#include "persistence/core.h"
 #include "table/confirm_dialog.h"
 #include "table/rules_screen.h"
 #include "table/trick_follow.h"
@@ -30,6 +31,7 @@ class OneBack : public TableFixture {
     b->Press();
     Frames(2);
   }
+  static Core& core() { return *Core::Instance(); }
   static bool Shows(const std::string& path) {
     Node* n = FindNodeByPath(path, nullptr);
     return n && n->activeInHierarchy();
@@ -117,8 +119,15 @@ TEST_F(OneBack, AtTheTableItClosesTheTopmostThenAsksAndAfterTheMatchGoesHome) {
   Back();
   HeadlessLoop::RunFor(1.0);
   EXPECT_FALSE(Shows("TableCanvas/ExitPanel"));
-  // A match that has ended is not left by a question that says it is saved.
+  // A hand that has ended is not the match: the key still asks.
   table().isGameFinished = true;
+  Back();
+  HeadlessLoop::RunFor(1.0);
+  EXPECT_TRUE(Shows("TableCanvas/ExitPanel"));
+  Back();
+  HeadlessLoop::RunFor(1.0);
+  // A match that has ended is not left by a question that says it is saved.
+  table().team1GameScore = core().dastCount;
   Back();
   EXPECT_FALSE(Shows("TableCanvas/ExitPanel"));
   for (int i = 0; i < 200 && Engine::Get().activeScene() != "Home"; ++i) Frames(1);

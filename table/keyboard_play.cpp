@@ -54,8 +54,14 @@ bool CanvasBox(const Node& n, Rect& out) {
 }
 
 // Where a card of the hand shows: the stretch of it that a tap reaches (the cards laid over it
-// in the fan hide the rest), on the canvas and inside the content area.
-bool VisibleCardBox(const Node& card, Rect& out) {
+// in the fan hide the rest) and, of that, what lies inside the content area; as a rectangle in
+// the card's own turn (`box` from `origin`, its lower left corner, turned by `degrees`).
+struct TurnedBox {
+  Vec2 origin;
+  float width = 0, height = 0, degrees = 0;
+};
+
+bool VisibleCardBox(const Node& card, TurnedBox& out) {
   const Camera* cam = Camera::main();
   if (cam == nullptr) return false;
   const Mat4 m = card.LocalToWorld();
@@ -78,18 +84,23 @@ bool VisibleCardBox(const Node& card, Rect& out) {
   const float step = 2 * hw / kSamples;
   const float u0 = -hw + step * static_cast<float>(first);
   const float u1 = -hw + step * static_cast<float>(last + 1);
-  const Vec2 c[4] = {at(u0, -hh), at(u1, -hh), at(u1, hh), at(u0, hh)};
-  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-  for (const Vec2& p : c) {
-    x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
-    y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-  }
-  // What runs off the content area (a landscape hand at the bottom edge) does not show.
+  // Canvas units per unit of the card, along its own axes.
+  const Vec2 o = at(0, 0), ex = at(1, 0), ey = at(0, 1);
+  const Vec2 ax{ex.x - o.x, ex.y - o.y}, ay{ey.x - o.x, ey.y - o.y};
+  const float unit = std::sqrt(ax.x * ax.x + ax.y * ax.y);
+  if (unit <= 0 || ay.y <= 0) return false;
+  // What runs off the content area (a landscape hand at the bottom edge) does not show: cut
+  // where the card's middle line leaves it.
   const CanvasStrip strip = GetCanvasStrip();
-  y0 = std::max(y0, strip.bottom);
-  y1 = std::min(y1, DesignHeight() - strip.top);
-  if (y1 <= y0) return false;
-  out = {x0, y0, x1 - x0, y1 - y0};
+  const Vec2 mid = at((u0 + u1) / 2, 0);
+  float v0 = -hh, v1 = hh;
+  v0 = std::max(v0, (strip.bottom - mid.y) / ay.y);
+  v1 = std::min(v1, (DesignHeight() - strip.top - mid.y) / ay.y);
+  if (v1 <= v0) return false;
+  out.origin = at(u0, v0);
+  out.width = (u1 - u0) * unit;
+  out.height = (v1 - v0) * unit;
+  out.degrees = std::atan2(ax.y, ax.x) * 180.0f / 3.14159265358979f;
   return true;
 }
 
@@ -200,20 +211,24 @@ void KeyboardPlay::Focus(Button* b) {
 }
 
 Button* KeyboardPlay::Nearest(const std::vector<Button*>& buttons, Vec2 from, Vec2 dir) {
-  Button* best = nullptr;
-  float bestScore = 0;
-  for (Button* b : buttons) {
-    Rect r;
-    if (b == focusedButton() || !CanvasBox(b->node(), r)) continue;
-    const Vec2 d{r.center().x - from.x, r.center().y - from.y};
-    const float along = d.x * dir.x + d.y * dir.y;
-    const float across = std::fabs(d.x * dir.y - d.y * dir.x);
-    // Ahead in that direction, more ahead than aside (within 60 degrees).
-    if (along <= 1 || across > along * 1.8f) continue;
-    const float score = along + 2 * across;
-    if (best == nullptr || score < bestScore) best = b, bestScore = score;
+  // Ahead in that direction and more ahead than aside (within 60 degrees) first; else one
+  // nearly so (within 72 degrees).
+  for (const float cone : {1.8f, 3.0f}) {
+    Button* best = nullptr;
+    float bestScore = 0;
+    for (Button* b : buttons) {
+      Rect r;
+      if (b == focusedButton() || !CanvasBox(b->node(), r)) continue;
+      const Vec2 d{r.center().x - from.x, r.center().y - from.y};
+      const float along = d.x * dir.x + d.y * dir.y;
+      const float across = std::fabs(d.x * dir.y - d.y * dir.x);
+      if (along <= 1 || across > along * cone) continue;
+      const float score = along + 2 * across;
+      if (best == nullptr || score < bestScore) best = b, bestScore = score;
+    }
+    if (best) return best;
   }
-  return best;
+  return nullptr;
 }
 
 void KeyboardPlay::MoveButton(Vec2 dir) {
@@ -224,8 +239,7 @@ void KeyboardPlay::MoveButton(Vec2 dir) {
   bool placed = from && CanvasBox(from->node(), r);
   if (!placed && card_) {
     // From a card of the hand to the controls above or beside it.
-    if (GameManager* gm = GameManager::Instance())
-      placed = VisibleCardBox(gm->ViewOf(*card_).node(), r);
+    if (GameManager* gm = GameManager::Instance()) placed = CanvasBox(gm->ViewOf(*card_).node(), r);
   }
   if (!placed) {
     // Nothing has the focus: the first control in reading order (the last, going back).
@@ -350,12 +364,15 @@ bool KeyboardPlay::frameShown(Rect& out) const {
   return true;
 }
 
-void KeyboardPlay::Frame(Rect r) {
-  shownRect_ = r;
-  const Rect sides[4] = {{r.x - kEdge, r.y - kEdge, r.width + 2 * kEdge, kEdge},
-                         {r.x - kEdge, r.y + r.height, r.width + 2 * kEdge, kEdge},
-                         {r.x - kEdge, r.y, kEdge, r.height},
-                         {r.x + r.width, r.y, kEdge, r.height}};
+void KeyboardPlay::Frame(Vec2 origin, float width, float height, float degrees) {
+  shownRect_ = {origin.x, origin.y, width, height};
+  auto* frt = frame_->GetComponent<RectTransform>();
+  frt->setAnchoredPosition(origin);
+  frame_->localEulerAngles = {0, 0, degrees};
+  const Rect sides[4] = {{-kEdge, -kEdge, width + 2 * kEdge, kEdge},
+                         {-kEdge, height, width + 2 * kEdge, kEdge},
+                         {-kEdge, 0, kEdge, height},
+                         {width, 0, kEdge, height}};
   for (int i = 0; i < 4; ++i) {
     auto* rt = edges_[static_cast<size_t>(i)]->GetComponent<RectTransform>();
     rt->sizeDelta = {sides[i].width, sides[i].height};
@@ -365,13 +382,16 @@ void KeyboardPlay::Frame(Rect r) {
 
 void KeyboardPlay::ShowFrame() {
   if (frame_ == nullptr) return;
-  Rect r;
   bool shown = false;
-  if (Button* b = focusedButton())
+  if (Button* b = focusedButton()) {
+    Rect r;
     shown = CanvasBox(b->node(), r);
-  else if (GameManager* gm = GameManager::Instance(); gm && card_)
-    shown = VisibleCardBox(gm->ViewOf(*card_).node(), r);
-  if (shown) Frame(r);
+    if (shown) Frame({r.x, r.y}, r.width, r.height, 0);
+  } else if (GameManager* gm = GameManager::Instance(); gm && card_) {
+    TurnedBox t;
+    shown = VisibleCardBox(gm->ViewOf(*card_).node(), t);
+    if (shown) Frame(t.origin, t.width, t.height, t.degrees);
+  }
   if (frame_->activeSelf() != shown) frame_->SetActive(shown);
 }
 

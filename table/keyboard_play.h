@@ -26,6 +26,7 @@ class KeyboardPlay : public Component, public SingleInstance<KeyboardPlay> {
   // What has the focus now, and the frame drawn round it (canvas units); for tests.
   const Card* focusedCard() const { return card_; }
   Button* focusedButton() const;
+  // The frame's rectangle before its turn: lower left corner, width and height.
   bool frameShown(Rect& out) const;
   // Gives a control the focus, as the arrows would; for tests.
   void FocusOn(Button* b) { Focus(b); }
@@ -42,7 +43,8 @@ class KeyboardPlay : public Component, public SingleInstance<KeyboardPlay> {
   void Focus(Button* b);
   void FocusAfterPress(const std::vector<Button*>& reachable, Node* top, Vec2 was);
   void ShowFrame();
-  void Frame(Rect r);
+  // The focus frame round a rectangle whose lower left corner is `origin`, turned by `degrees`.
+  void Frame(Vec2 origin, float width, float height, float degrees);
 
   struct Opener {
     Node* screen;

@@ -151,8 +151,8 @@ def settings_screen(canvas, avatars=True):
     f = d + "/Box/Fill"
     box_w, box_h = T.pick((BOX_W, BOX_H), (WIDE_SETTINGS_W, WIDE_H))
     col = T.pick(0, -410)  # the settings' column
-    y = T.pick(dict(speed=555, sound=390, tap=275, dim=160, ads=45, lang=-95, caption=-225,
-                    looks=-435),
+    y = T.pick(dict(speed=555, sound=390, tap=275, dim=160, ads=45, lang=-95, caption=-205,
+                    looks=-445),
                dict(speed=265, sound=110, tap=0, dim=-110, ads=-290, lang=-265, caption=250,
                     looks=5))
     # Landscape: the advert switch stands under the looks, clear of the bottom row's buttons.

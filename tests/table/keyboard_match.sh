@@ -37,7 +37,7 @@ focus_on() {
   [[ "$(focus)" == $1 ]]
 }
 # steer_to CONTROL-PATH: arrows toward the control as it stands on the screen, one step at a time,
-# as a player looking at it would: up or down while it is on another row, else left or right.
+# as a player looking at it would: along the longer of the two distances to it.
 steer_to() {
   local i f tx ty fx fy
   for i in $(seq 24); do
@@ -49,7 +49,8 @@ steer_to() {
     read -r fx fy < <(control "$f")
     key "$(awk -v tx="$tx" -v ty="$ty" -v fx="$fx" -v fy="$fy" 'BEGIN {
       dy = ty - fy; dx = tx - fx
-      if (dy > 40 || dy < -40) print (dy > 0 ? "Up" : "Down"); else print (dx > 0 ? "Right" : "Left") }')"
+      ay = dy < 0 ? -dy : dy; ax = dx < 0 ? -dx : dx
+      if (ay > 40 && ay >= ax) print (dy > 0 ? "Up" : "Down"); else print (dx > 0 ? "Right" : "Left") }')"
     sleep 0.3
   done
   [ "$(focus)" = "$1" ]

@@ -223,7 +223,8 @@ Button* KeyboardPlay::Nearest(const std::vector<Button*>& buttons, Vec2 from, Ve
       const float along = d.x * dir.x + d.y * dir.y;
       const float across = std::fabs(d.x * dir.y - d.y * dir.x);
       if (along <= 1 || across > along * cone) continue;
-      const float score = along + 2 * across;
+      // The nearest on the screen.
+      const float score = along * along + across * across;
       if (best == nullptr || score < bestScore) best = b, bestScore = score;
     }
     if (best) return best;

@@ -625,7 +625,9 @@ def table_scene():
         "noPic": "NoPic",
         "cardslot": "CardSlot",
     }
-    canvas = node(c, [{"type": "Canvas"}], [
+    # Its badges, counts and trump place stand over the world's cards: beside an advert strip it
+    # is shrunk as the world is.
+    canvas = node(c, [{"type": "Canvas", "followsWorld": True}], [
         node("Footer", [image("#00000055", amin=(0, 0), amax=(1, 0), pivot=(0.5, 0),
                               size=(0, 24)),
                         {"type": "Footer", "foot": c + "/Footer", "yposfooter": 0}]),

@@ -105,7 +105,7 @@ void Canvas::Fit() {
   if (rt == nullptr || node().parent() != nullptr) return;
   const float s = overStrip ? 1.0f : ContentScale();
   // As wide as the window once shrunk, so that backgrounds and edge rows still reach the sides.
-  rt->sizeDelta = {DesignWidth() / s - DesignWidth(), 0};
+  rt->sizeDelta = {followsWorld ? 0 : DesignWidth() / s - DesignWidth(), 0};
   rt->Apply();
   const Vec2 c = overStrip ? Vec2{DesignWidth() / 2, DesignHeight() / 2} : ContentCentre();
   node().localPosition.x = c.x;

@@ -68,6 +68,7 @@ void RegisterTypes() {
     return AddComponentFromFields<Canvas>(n, j, [](FieldReader& r, Canvas& c) {
       r.Int("sortingOrder", c.sortingOrder);
       r.Bool("overStrip", c.overStrip);
+      r.Bool("followsWorld", c.followsWorld);
     });
   });
   Register("Image", [](Node& n, const json& j, const std::string&) {

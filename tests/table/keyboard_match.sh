@@ -37,7 +37,7 @@ focus_on() {
   [[ "$(focus)" == $1 ]]
 }
 # steer_to CONTROL-PATH: arrows toward the control as it stands on the screen, one step at a time,
-# as a player looking at it would: along the longer of the two distances to it.
+# as a player looking at it would: up or down while it is on another row, else left or right.
 steer_to() {
   local i f tx ty fx fy
   for i in $(seq 24); do
@@ -49,8 +49,7 @@ steer_to() {
     read -r fx fy < <(control "$f")
     key "$(awk -v tx="$tx" -v ty="$ty" -v fx="$fx" -v fy="$fy" 'BEGIN {
       dy = ty - fy; dx = tx - fx
-      ay = dy < 0 ? -dy : dy; ax = dx < 0 ? -dx : dx
-      if (ay > 40 && ay >= ax) print (dy > 0 ? "Up" : "Down"); else print (dx > 0 ? "Right" : "Left") }')"
+      if (dy > 40 || dy < -40) print (dy > 0 ? "Up" : "Down"); else print (dx > 0 ? "Right" : "Left") }')"
     sleep 0.3
   done
   [ "$(focus)" = "$1" ]
@@ -60,6 +59,16 @@ press() {  # press CONTROL-PATH: focus it with the arrows, then Enter (no mouse 
   key Return
 }
 ad_shown() { has_control HouseAdverts/Interstitial/Close; }
+# clear_ads: an interstitial on screen is waited out and closed with Escape.
+clear_ads() {
+  local i
+  for i in $(seq 40); do
+    [ "$(keyed adverts interstitial)" = 1 ] || return 0
+    ad_shown && key Escape
+    sleep 0.3
+  done
+  return 1
+}
 
 start_game --speed 3 --lang en --seed 5
 sleep 1
@@ -126,7 +135,9 @@ shot game_over
 press "TableCanvas/GameOverPanel/Box/Fill/Home"
 wait_for 10 in_scene Home || die "the game-over panel did not lead home"
 sleep 0.5
-# Escape at home asks before leaving; the dialog's Exit is pressed by keys too.
+# Escape at home asks before leaving (once the interstitial of the way home is closed); the
+# dialog's Exit is pressed by keys too.
+clear_ads || die "the interstitial on the way home did not close"
 key Escape
 sleep 0.8
 press "HomeCanvas/ExitDialog/Box/Fill/Buttons/Leave"

@@ -106,7 +106,7 @@ bool VisibleCardBox(const Node& card, TurnedBox& out) {
 
 bool InClosingDialog(const Node& n) {
   for (const Node* p = &n; p; p = p->parent())
-    if (p->GetComponent<AnimatedClose>() && !ScreenStack::IsOpen(*p)) return true;
+    if (p->GetComponent<AnimatedClose>() && !ScreenStack::IsOpen(p)) return true;
   return false;
 }
 
@@ -293,7 +293,7 @@ void KeyboardPlay::Update() {
   if (top != top_) {
     // A screen closed: the focus goes back to the control that opened it.
     for (auto it = openers_.begin(); it != openers_.end();) {
-      if (ScreenStack::IsOpen(*it->screen)) {
+      if (ScreenStack::IsOpen(it->screen)) {
         ++it;
         continue;
       }

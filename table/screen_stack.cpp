@@ -36,10 +36,10 @@ Node* ScreenStack::Top() {
   return Entries().empty() ? nullptr : Entries().back().screen;
 }
 
-bool ScreenStack::IsOpen(const Node& screen) {
+bool ScreenStack::IsOpen(const Node* screen) {
   Prune();
   for (const Entry& e : Entries())
-    if (e.screen == &screen) return true;
+    if (e.screen == screen) return true;
   return false;
 }
 

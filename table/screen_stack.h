@@ -19,7 +19,7 @@ class ScreenStack {
                      std::function<bool()> open = {});
   static void Closed(const Node& screen);
   // Whether `screen` is on the stack and shows.
-  static bool IsOpen(const Node& screen);
+  static bool IsOpen(const Node* screen);
   // The topmost screen that still shows, or null.
   static Node* Top();
   // Whether `n` is the topmost screen or lies inside it.

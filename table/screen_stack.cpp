@@ -61,8 +61,11 @@ bool ScreenStack::TakeBackKey() {
 }
 
 bool ScreenStack::HumanIsAsked() {
+  if (Top() != nullptr) return true;
   const GameManager* table = GameManager::Instance();
-  return Top() != nullptr || (table && table->IsHokmPanelShown());
+  if (table == nullptr) return false;
+  // A match or hand starting whose trump is not chosen yet: the trump panel may open any moment.
+  return table->IsHokmPanelShown() || (!table->isGameStarted && table->gameType == GameType::none);
 }
 
 bool ScreenStack::DecisionsHidden() {

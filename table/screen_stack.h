@@ -27,7 +27,8 @@ class ScreenStack {
   // The back key, when it came this frame and a screen is open: answered (and consumed). False
   // when it did not come or nothing is open, so that the scene answers it.
   static bool TakeBackKey();
-  // The human is being asked something: the trump panel, or a screen or dialog open on top.
+  // The human is being asked something: the trump panel (also about to open: a match or hand
+  // starting whose trump is not chosen yet), or a screen or dialog open on top.
   static bool HumanIsAsked();
   // What the human decides is hidden (the rules over the table, an advert): their countdowns
   // wait meanwhile.

@@ -10,6 +10,7 @@
 #include "platform/notifications.h"
 #include "platform/package_info.h"
 #include "platform/ui/widgets.h"
+#include "rules/game_manager.h"
 #include "services/version_ctrl.h"
 #include "table/animated_close.h"
 #include "tests/services/services_fixture.h"
@@ -198,6 +199,28 @@ TEST_F(HouseAdverts, TheConsentDialogIsAskedOnceAndTheAnswerRemembered) {
     EXPECT_EQ(!http_->times.empty(), c.fetches) << c.button;
     TearDown();
   }
+}
+
+TEST_F(HouseAdverts, TheMatchStartsInterstitialWaitsUntilTheTrumpIsChosen) {
+  Use(Quick());
+  LoadHomeWithAdverts();
+  ASSERT_TRUE(gateway().hasInterstitial());
+  Engine::Get().LoadScene("Game");
+  HeadlessLoop::StepFrames(1);
+  GameManager* table = GameManager::Instance();
+  ASSERT_NE(table, nullptr);
+  gateway().ShowInterstitial();
+  // Through the first hakem's search and the deal up to the trump: never over them.
+  const bool chosen = HeadlessLoop::RunUntil(
+      [&] {
+        EXPECT_FALSE(screen().panelShown(false) && table->gameType == GameType::none);
+        if (table->IsHokmPanelShown()) table->HokmButton(0);
+        return table->gameType != GameType::none;
+      },
+      120);
+  ASSERT_TRUE(chosen);
+  RunFor(0.5);
+  EXPECT_TRUE(screen().panelShown(false)) << "shown once the trump is chosen";
 }
 
 TEST_F(HouseAdverts, TheSettingsSwitchChangesTheAnswerAndStartsOrStopsTheAdvertsAtOnce) {

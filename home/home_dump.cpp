@@ -7,6 +7,7 @@
 #include "home/daily_reward.h"
 #include "home/fortune_wheel.h"
 #include "home/main_menu.h"
+#include "platform/canvas_shape.h"
 #include "platform/engine.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
@@ -53,7 +54,9 @@ std::string DescribeHome() {
       Vec3 c[4];
       rt->CanvasCorners(c);
       const Vec2 centre{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-      return Point({std::round(centre.x), std::round(centre.y + rt->size().y / 2 * part)});
+      // The home screen is shrunk beside an advert strip; its units with it.
+      const float radius = rt->size().y / 2 * ContentScale();
+      return Point({std::round(centre.x), std::round(centre.y + radius * part)});
     };
     out << " probe=" << probe(w->Circle.Get(&w->node()), kProbeRadius)
         << " probe2=" << probe(w->Circle2.Get(&w->node()), kInnerProbeRadius);

@@ -21,6 +21,7 @@
 #include "table/fade_manager.h"
 #include "table/localized_text.h"
 #include "table/panels.h"
+#include "table/screen_stack.h"
 #include "table/sound_manager.h"
 #include "table/toast_manager.h"
 
@@ -63,19 +64,15 @@ void MainMenu::Start() {
   if (db) db->onCoinsChanged.Add(*this, [this] { updateCoins(); });
   updateCoins();
   updateAvatar();
+  // The banner's place on this screen is the top edge, also after a visit to the table.
+  AdvertGateway::Get().showBannerTop();
   if (!CurrentUpdatePrompt().downloadLink.empty()) forceUpdate();
 }
 
 void MainMenu::Update() {
   PlaceUpdateControl();
-  if (!PointerInput::Get().GetKeyUp(Key::Back)) return;
-  // The back key answers the new-match question first, by closing it.
-  if (Node* setup = setupPanel.Get(&node()); setup && setup->parent())
-    if (Node* q = setup->parent()->Find(kNewMatchQuestion))
-      if (auto* d = q->GetComponent<ConfirmDialog>(); d && d->isOpen()) {
-        d->Dismiss();
-        return;
-      }
+  // The back key closes what is open over the screen; with nothing open it asks to exit.
+  if (ScreenStack::TakeBackKey() || !PointerInput::Get().GetKeyUp(Key::Back)) return;
   exitGame();
 }
 

@@ -5,6 +5,7 @@
 #include "persistence/pref_keys.h"
 #include "platform/ui/widgets.h"
 #include "rules/core.h"
+#include "table/advert_gateway.h"
 #include "table/animated_close.h"
 #include "table/localized_text.h"
 #include "table/sound_manager.h"
@@ -68,6 +69,11 @@ void settingCtrl::show() {
     t->onValueChanged.RemoveAll();
     t->SetIsOn(DimIllegalCardsOn());
     t->onValueChanged.Add(*this, [this](bool v) { onDimChanged(v); });
+  }
+  if (Toggle* t = adsToggle.Get(&node())) {
+    t->onValueChanged.RemoveAll();
+    t->SetIsOn(AdvertGateway::Get().AdvertsAllowed());
+    t->onValueChanged.Add(*this, [this](bool v) { onAdsChanged(v); });
   }
   const bool english = IsEnglish();
   if (Text* t = txtlang.Get(&node()))
@@ -185,6 +191,10 @@ void settingCtrl::onValueChanged(bool val) {
 
 void settingCtrl::onValueChanged2(bool val) {
   if (DataBaseHandler* db = DataBaseHandler::Instance()) db->setCLICK(val);
+}
+
+void settingCtrl::onAdsChanged(bool val) {
+  AdvertGateway::Get().SetAdvertsAllowed(val);
 }
 
 void settingCtrl::onDimChanged(bool val) {

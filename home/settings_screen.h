@@ -1,6 +1,7 @@
 #pragma once
 // The settings screen, over the home screen or over the table: game speed in four steps, sound
-// effects, tap-to-play, dimming the cards that may not be played, the language, and previews of the
+// effects, tap-to-play, dimming the cards that may not be played, whether adverts may show, the
+// language, and previews of the
 // chosen card back, face design and table background. Every change is stored and announced at once;
 // opening the screen stores nothing and announces nothing.
 #include <string>
@@ -28,7 +29,7 @@ class settingCtrl : public Component, public SingleInstance<settingCtrl> {
   SceneLink<Image> imgcard, imgcardfront, imgback;
   SceneLink<Button> btnspeedprev, btnspeednext, btnlangprev, btnlangnext;
   SceneLink<Text> txtspeed, txtlang;
-  SceneLink<Toggle> sfxToggle, clickToggle, dimToggle;
+  SceneLink<Toggle> sfxToggle, clickToggle, dimToggle, adsToggle;
   int currspeedindx = 1;
   int currlangindx = 0;
 
@@ -44,6 +45,9 @@ class settingCtrl : public Component, public SingleInstance<settingCtrl> {
   void onValueChanged2(bool val);
   // Stored in the plain store, where the table reads it on every turn.
   void onDimChanged(bool val);
+  // The adverts question answered again: allowing starts the adverts at once, refusing stops
+  // them.
+  void onAdsChanged(bool val);
   // The three previews from the stored choices (an index outside its catalog shows entry 0).
   void ShowPreviews();
 

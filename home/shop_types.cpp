@@ -12,6 +12,7 @@
 #include "platform/ui/fields.h"
 #include "platform/ui/ui_types.h"
 #include "platform/ui/widgets.h"
+#include "table/advert_gateway.h"
 #include "table/trick_follow.h"
 #include "table/ui_dump.h"
 
@@ -90,6 +91,7 @@ void RegisterTypes() {
       r.Link("txtlang", s.txtlang);
       r.Link("sfxToggle", s.sfxToggle);
       r.Link("clickToggle", s.clickToggle);
+      r.Link("adsToggle", s.adsToggle);
       r.Link("dimToggle", s.dimToggle);
     });
   });
@@ -176,7 +178,9 @@ std::string DescribeShop() {
         << " speednext=" << on(s->btnspeednext) << " lang=" << s->currlangindx
         << " sfx=" << (db && db->GetSFX()) << " click=" << (db && db->GetCLICK())
         << " dim=" << DimIllegalCardsOn() << " sfxAt=" << at(s->sfxToggle)
-        << " clickAt=" << at(s->clickToggle) << " dimAt=" << at(s->dimToggle) << '\n';
+        << " clickAt=" << at(s->clickToggle) << " dimAt=" << at(s->dimToggle)
+        << " ads=" << AdvertGateway::Get().AdvertsAllowed() << " adsAt=" << at(s->adsToggle)
+        << '\n';
   }
   return out.str();
 }

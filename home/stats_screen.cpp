@@ -16,6 +16,7 @@
 #include "table/fade_manager.h"
 #include "table/localized_text.h"
 #include "table/run_holders.h"
+#include "table/screen_stack.h"
 
 namespace hokm {
 
@@ -70,7 +71,7 @@ void StatsScreen::Awake() {
 }
 
 void StatsScreen::Update() {
-  if (!PointerInput::Get().GetKeyUp(Key::Back)) return;
+  if (ScreenStack::TakeBackKey() || !PointerInput::Get().GetKeyUp(Key::Back)) return;
   if (askingReset())
     CancelReset();
   else

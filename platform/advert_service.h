@@ -92,6 +92,8 @@ class AdvertService {
   virtual void RequestConsentInfoUpdate(std::function<void(MaybeError)> done) = 0;
   virtual void LoadAndShowConsentFormIfRequired(std::function<void(MaybeError)> dismissed) = 0;
   virtual bool CanRequestAds() const = 0;
+  // The user answered the consent question anew (kept for later runs).
+  virtual void SetConsent(bool allowed) = 0;
   // `done` runs once the service is ready, possibly on another thread.
   virtual void Initialize(std::function<void()> done) = 0;
   // Runs `action` on the main thread in a later frame (any thread may call it).
@@ -110,6 +112,8 @@ class AdvertService {
   virtual void LoadNative(const std::string& unitId,
                           std::function<void(std::shared_ptr<NativeAd>)> loaded) = 0;
   virtual void CheckCrashReporting(std::function<void(CrashReportingStatus)> done) = 0;
+  // An interstitial, a video or the consent form covers the screen now.
+  virtual bool CoversScreen() const { return false; }
 
   // The installed service; null when the program has none (no advert is ever asked for).
   static AdvertService* Get();

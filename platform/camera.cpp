@@ -39,7 +39,8 @@ void Camera::OnDestroy() {
   std::erase(Cameras(), this);
 }
 
-Vec3 Camera::ScreenToWorldPoint(Vec2 p) const {
+Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
+  const Vec2 p = ContentToDesign(screen);
   const Vec3 c = node().position();
   const float h = orthographicSize * 2, w = h * aspect();
   return {c.x + (p.x / DesignWidth() - 0.5f) * w, c.y + (p.y / DesignHeight() - 0.5f) * h, 0};
@@ -49,8 +50,8 @@ Vec2 Camera::WorldToScreenPoint(Vec3 world) const {
   const Vec3 c = node().position();
   const float h = orthographicSize * 2, w = h * aspect();
   if (h <= 0) return {DesignWidth() / 2, DesignHeight() / 2};
-  return {((world.x - c.x) / w + 0.5f) * DesignWidth(),
-          ((world.y - c.y) / h + 0.5f) * DesignHeight()};
+  return DesignToContent({((world.x - c.x) / w + 0.5f) * DesignWidth(),
+                          ((world.y - c.y) / h + 0.5f) * DesignHeight()});
 }
 
 bool BoxCollider2D::OverlapPoint(Vec3 world) const {

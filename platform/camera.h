@@ -26,6 +26,7 @@ class Camera : public Component {
   void SetVisibleWidth(float worldUnits) { orthographicSize = worldUnits / aspect() * 0.5f; }
 
   // Canvas units (0..DesignWidth(), 0..DesignHeight(), y up) to world units at z 0, and back.
+  // The world shows in the content area (platform/canvas_shape.h), shrunk with the screens.
   Vec3 ScreenToWorldPoint(Vec2 canvasPoint) const;
   Vec2 WorldToScreenPoint(Vec3 world) const;
 

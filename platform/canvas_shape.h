@@ -41,4 +41,22 @@ struct CanvasEvents {
 CanvasEvents& CanvasSwitch();
 void SetCanvasShape(CanvasShape shape);
 
+// The strip along the top or bottom edge that an advert holds, in canvas units. The screens and
+// the world are shrunk evenly into the rest of the canvas (the content area), centred, so that
+// nothing of them lies under the strip; the content area keeps the full width by laying a
+// screen out a little wider than the design. A canvas marked to stand over the strip keeps the
+// whole design area.
+struct CanvasStrip {
+  float top = 0, bottom = 0;
+  friend bool operator==(const CanvasStrip&, const CanvasStrip&) = default;
+};
+void SetCanvasStrip(CanvasStrip strip);
+CanvasStrip GetCanvasStrip();
+// The content area's scale (1 without a strip) and its centre, in canvas units.
+float ContentScale();
+Vec2 ContentCentre();
+// A point of the unshrunk design area to where it shows in the content area, and back.
+Vec2 DesignToContent(Vec2 p);
+Vec2 ContentToDesign(Vec2 p);
+
 }  // namespace hokm

@@ -141,6 +141,10 @@ class GameManager : public Component, public TableState, public SingleInstance<G
   }
   bool IsResultPanelShown() const { return resultPanel && resultPanel->activeSelf(); }
   bool IsGameOverShown() const { return gameOverPanel && gameOverPanel->activeSelf(); }
+  // The match has ended (its last hand is over), whether or not the game-over panel shows yet.
+  bool MatchOver() const {
+    return IsGameOverShown() || (isGameFinished && team1GameScore + team2GameScore >= DastCount());
+  }
   // Seat 0 may lay a card now.
   bool HumanMayAct() const { return CanPlay() && currentPlayerNumber == 0; }
   // The tap of a card of seat 0: played when the human may act and the card is legal.

@@ -6,6 +6,7 @@
 #include "persistence/data_base_handler.h"
 #include "services/remote_config.h"
 #include "table/localized_text.h"
+#include "table/screen_stack.h"
 #include "table/toast_manager.h"
 
 namespace hokm {
@@ -93,6 +94,7 @@ void AdmobAds::Start() {
 void AdmobAds::OnConsentInfo(const MaybeError& error) {
   if (error) {
     Log(*error);
+    consentFailed_ = true;
     return;
   }
   service()->LoadAndShowConsentFormIfRequired([this, life = Life()](MaybeError formError) {
@@ -105,7 +107,8 @@ void AdmobAds::OnConsentForm(const MaybeError& error) {
     Log(*error);
     return;
   }
-  if (!service()->CanRequestAds()) return;
+  if (!service()->CanRequestAds() || started_) return;
+  started_ = true;
   InitializeThen([this] {
     _isInitComplete = true;
     StartRoutine(Starts(kFirstFetchDelay));
@@ -120,6 +123,7 @@ void AdmobAds::Update() {
   if (!claimed_) return;
   inbox_->RunPending();
   if (AdvertService* s = service()) s->RunMainThreadActions();
+  if (interstitialWaiting_ && !ScreenStack::HumanIsAsked()) ShowInterstitial();
 }
 
 void AdmobAds::OnDestroy() {
@@ -180,7 +184,40 @@ Routine AdmobAds::Starts(double delay) {
 
 // ------------------------------------------------------------------ loading
 
+bool AdmobAds::AdvertsAllowed() const {
+  const AdvertService* s = service();
+  return claimed_ && s && !consentFailed_ && s->CanRequestAds();
+}
+
+void AdmobAds::SetAdvertsAllowed(bool allowed) {
+  AdvertService* s = service();
+  if (!claimed_ || s == nullptr || consentFailed_ || allowed == AdvertsAllowed()) return;
+  s->SetConsent(allowed);
+  if (!allowed) {
+    StopAds();
+  } else if (configured_) {
+    LoadAds();
+  } else {
+    // Not started in this run: as after a first answer of yes.
+    OnConsentForm(std::nullopt);
+  }
+}
+
+void AdmobAds::StopAds() {
+  if (banner_) banner_->Destroy();
+  banner_.reset();
+  bannerloaded = false;
+  if (interstitial_) interstitial_->Destroy();
+  interstitial_.reset();
+  interstitialWaiting_ = false;
+  adNative.reset();
+  nativeLoaded2 = false;
+}
+
 void AdmobAds::LoadAds() {
+  configured_ = true;
+  // Refused while the configuration was on its way.
+  if (!service()->CanRequestAds()) return;
   _isInitComplete = true;
   if (FormatOn(BannerID)) {
     banner_ = service()->CreateBanner(BannerID, _bannerPosition);
@@ -226,7 +263,19 @@ void AdmobAds::HandleInterstitialAdClosed() {
   RequestInterstitialAd();
 }
 
+bool AdmobAds::CoversScreen() const {
+  const Node* cover = loadingPanel.Get(&node());
+  const AdvertService* s = service();
+  return (cover && cover->activeSelf()) || (s && s->CoversScreen());
+}
+
 void AdmobAds::ShowInterstitial() {
+  // Never over a question to the human (the trump panel, a dialog): it comes once answered.
+  if (ScreenStack::HumanIsAsked()) {
+    interstitialWaiting_ = true;
+    return;
+  }
+  interstitialWaiting_ = false;
   if (!interstitial_ || !interstitial_->CanShowAd()) return;
   interstitial_->Show(OnMain([this] { HandleInterstitialAdClosed(); }));
 }

@@ -66,6 +66,11 @@ class AdmobAds : public Component, public AdvertGateway, public SingleInstance<A
 
   bool hasBanner() const { return banner_ != nullptr; }
   bool hasInterstitial() const { return interstitial_ != nullptr; }
+  bool CoversScreen() const override;
+  bool AdvertsAllowed() const override;
+  void SetAdvertsAllowed(bool allowed) override;
+  // An interstitial asked for while the human is being asked something, shown once nothing is.
+  bool interstitialWaiting() const { return interstitialWaiting_; }
 
   void Awake() override;
   void Start() override;
@@ -81,8 +86,13 @@ class AdmobAds : public Component, public AdvertGateway, public SingleInstance<A
   // A service callback, run on the main thread and only while this gateway lives.
   std::function<void()> OnMain(std::function<void()> action);
   void SetLoadingPanel(bool on);
+  void StopAds();
 
   bool claimed_ = false;
+  bool interstitialWaiting_ = false;
+  bool started_ = false;     // the service initialised and the configuration asked for
+  bool configured_ = false;  // the formats' units known (LoadAds ran)
+  bool consentFailed_ = false;
   std::unique_ptr<BannerView> banner_;
   std::unique_ptr<InterstitialAdvert> interstitial_;
   std::unique_ptr<RewardedAdvert> rewarded_;

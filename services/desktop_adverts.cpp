@@ -5,6 +5,7 @@
 #include "platform/ui/widgets.h"
 #include "table/lang_switcher.h"
 #include "table/localized_text.h"
+#include "table/screen_stack.h"
 
 namespace hokm {
 
@@ -52,7 +53,10 @@ class HouseBanner : public BannerView {
  public:
   HouseBanner(DesktopAdvertService& service, BannerPosition position)
       : service_(service), position_(position) {}
-  ~HouseBanner() override { *loaded_ = false; }
+  ~HouseBanner() override {
+    *loaded_ = false;
+    SetCanvasStrip({});
+  }
   void Load(const AdExtras&, std::function<void()> onLoaded) override {
     const AdvertLoadRule& rule = service_.settings().banner;
     if (rule.fail) return;
@@ -66,13 +70,16 @@ class HouseBanner : public BannerView {
   }
   void Show() override {
     if (Node* b = Strip()) b->SetActive(true);
+    Reserve();
   }
   void Hide() override {
     if (Node* b = Strip()) b->SetActive(false);
+    Reserve();
   }
   void SetPosition(BannerPosition position) override {
     position_ = position;
     Place();
+    Reserve();
   }
   void Destroy() override {
     *loaded_ = false;
@@ -95,6 +102,17 @@ class HouseBanner : public BannerView {
     r->anchorMax = {1, y};
     r->pivot = {0.5f, y};
     r->setAnchoredPosition({0, 0});
+  }
+  // The screens make room for the strip while it shows.
+  void Reserve() {
+    Node* b = Strip();
+    const RectTransform* r = b ? b->GetComponent<RectTransform>() : nullptr;
+    if (r == nullptr || !b->activeInHierarchy()) {
+      SetCanvasStrip({});
+      return;
+    }
+    const float h = r->size().y;
+    SetCanvasStrip(r->anchorMin.y > 0.5f ? CanvasStrip{h, 0} : CanvasStrip{0, h});
   }
 
   DesktopAdvertService& service_;
@@ -216,6 +234,8 @@ void HouseAdvertScreen::ShowPanel(bool video, double seconds, bool autoClose,
   if (Node* count = Child(panel, "Countdown")) count->SetActive(true);
   counting_[i] = true;
   StartRoutine(Countdown(video, seconds, autoClose));
+  // Over everything: the back key closes it when its own control may.
+  ScreenStack::Opened(*this, *panel, [this, video] { ClosePanel(video); });
 }
 
 Routine HouseAdvertScreen::Countdown(bool video, double seconds, bool autoClose) {
@@ -272,6 +292,7 @@ void HouseAdvertScreen::ClosePanel(bool video) {
   counting_[i] = false;
   onDone_[i] = nullptr;
   panel->SetActive(false);
+  ScreenStack::Closed(*panel);
   if (auto closed = std::move(onClosed_[i])) closed();
 }
 
@@ -285,11 +306,18 @@ void HouseAdvertScreen::CloseRewarded() {
 
 void HouseAdvertScreen::ShowConsent(std::function<void(bool)> answered) {
   consentAnswered_ = std::move(answered);
-  if (Node* c = consent.Get(&node())) c->SetActive(true);
+  if (Node* c = consent.Get(&node())) {
+    c->SetActive(true);
+    // Answered by its buttons only.
+    ScreenStack::Opened(*this, *c, {});
+  }
 }
 
 void HouseAdvertScreen::AnswerConsent(bool allowed) {
-  if (Node* c = consent.Get(&node())) c->SetActive(false);
+  if (Node* c = consent.Get(&node())) {
+    c->SetActive(false);
+    ScreenStack::Closed(*c);
+  }
   if (auto answered = std::move(consentAnswered_)) answered(allowed);
 }
 
@@ -299,6 +327,13 @@ DesktopAdvertService::DesktopAdvertService(DesktopAdvertSettings settings)
     : settings_(std::move(settings)) {}
 
 DesktopAdvertService::~DesktopAdvertService() = default;
+
+bool DesktopAdvertService::CoversScreen() const {
+  HouseAdvertScreen* s = HouseAdvertScreen::Instance();
+  if (s == nullptr) return false;
+  const Node* c = s->consent.Get(&s->node());
+  return s->panelShown(false) || s->panelShown(true) || (c && c->activeSelf());
+}
 
 void DesktopAdvertService::RequestConsentInfoUpdate(std::function<void(MaybeError)> done) {
   if (settings_.consent == DesktopAdvertSettings::Consent::Error)
@@ -322,6 +357,16 @@ void DesktopAdvertService::LoadAndShowConsentFormIfRequired(
     }
     dismissed(std::nullopt);
   });
+}
+
+void DesktopAdvertService::SetConsent(bool allowed) {
+  if (DataBaseHandler* db = DataBaseHandler::Instance()) {
+    db->Prefs().SetInt(kConsentKey, allowed ? kConsentAllowed : kConsentRefused);
+    db->Prefs().Save();
+  }
+  // From now on the stored answer rules, whatever the run was started with.
+  if (settings_.consent != DesktopAdvertSettings::Consent::Error)
+    settings_.consent = DesktopAdvertSettings::Consent::Ask;
 }
 
 bool DesktopAdvertService::CanRequestAds() const {

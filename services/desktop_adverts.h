@@ -91,6 +91,8 @@ class DesktopAdvertService : public AdvertService {
   void RequestConsentInfoUpdate(std::function<void(MaybeError)> done) override;
   void LoadAndShowConsentFormIfRequired(std::function<void(MaybeError)> dismissed) override;
   bool CanRequestAds() const override;
+  void SetConsent(bool allowed) override;
+  bool CoversScreen() const override;
   void Initialize(std::function<void()> done) override;
   std::unique_ptr<BannerView> CreateBanner(const std::string& unitId,
                                            BannerPosition position) override;

@@ -38,6 +38,13 @@ class AdvertGateway {
   // The widgets showing the native advert (icon, AdChoices, headline, call to action,
   // advertiser), so the advertising service can attribute views and clicks.
   virtual void RegisterNativeViews(const std::vector<Node*>&) {}
+  // An advert covers the screen (an interstitial, a video or its loading cover, the consent
+  // question): the human's countdowns wait meanwhile.
+  virtual bool CoversScreen() const { return false; }
+  // The user's answer to the adverts question (stored as `adconsent`), and a new answer: allowing
+  // starts the adverts in this run, refusing stops them.
+  virtual bool AdvertsAllowed() const { return false; }
+  virtual void SetAdvertsAllowed(bool) {}
 
   // The banner has loaded (the screens then make room for it).
   bool bannerloaded = false;

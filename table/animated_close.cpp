@@ -1,7 +1,10 @@
 #include "table/animated_close.h"
 
+#include <array>
+
 #include "platform/ui/tween.h"
 #include "platform/ui/widgets.h"
+#include "table/screen_stack.h"
 #include "table/sound_manager.h"
 
 namespace hokm {
@@ -10,6 +13,16 @@ namespace {
 
 void Click() {
   if (SoundManager* s = SoundManager::Instance()) s->StartButtonSound();
+}
+
+Button* PressableNamed(Node& n, const std::string& name) {
+  if (!n.activeSelf() || n.destroyed()) return nullptr;
+  if (n.name() == name)
+    if (Button* b = n.GetComponent<Button>(); b && b->interactable && b->isActiveAndEnabled())
+      return b;
+  for (auto& c : n.children())
+    if (Button* b = PressableNamed(*c, name)) return b;
+  return nullptr;
 }
 
 }  // namespace
@@ -26,9 +39,25 @@ void AnimatedClose::Slide(float to, double delay, bool easeOut) {
                 {delay, easeOut ? Ease::OutExpo : Ease::InExpo, true});
 }
 
+void AnimatedClose::Opened() {
+  ScreenStack::Opened(
+      *this, node(),
+      backCloses ? std::function<void()>([this] { PressWayOut(); }) : std::function<void()>());
+}
+
+void AnimatedClose::PressWayOut() {
+  static const std::array<const char*, 5> kWaysOut = {"Close", "Skip", "Cancel", "Stay", "No"};
+  for (const char* name : kWaysOut)
+    if (Button* b = PressableNamed(node(), name)) {
+      b->Press();
+      return;
+    }
+}
+
 void AnimatedClose::Open() {
   CancelHide();
   node().SetActive(true);
+  Opened();
   Click();
   if (RectTransform* rt = node().GetComponent<RectTransform>())
     rt->setAnchoredAlong(YAxis ? Axis::Y : Axis::X, -Offset);
@@ -44,6 +73,7 @@ void AnimatedClose::Open() {
 void AnimatedClose::Open(float delay) {
   node().SetActive(true);
   CancelHide();
+  Opened();
   if (RectTransform* rt = node().GetComponent<RectTransform>())
     rt->setAnchoredAlong(YAxis ? Axis::Y : Axis::X, -Offset);
   StartRoutine(OpenAfter(delay));
@@ -55,6 +85,7 @@ Routine AnimatedClose::OpenAfter(float delay) {
 }
 
 void AnimatedClose::Close() {
+  ScreenStack::Closed(node());
   Slide(-Offset, 0, false);
   if (AlphaAnim)
     if (Image* bg = node().GetComponent<Image>()) {

@@ -21,6 +21,10 @@ class AnimatedClose : public Component {
   float Offset = 1000;
   bool YAxis = true;
   bool AlphaAnim = true;
+  // The back key, while this dialog is the topmost screen, presses its gentle way out: the
+  // first of its buttons named Close, Skip, Cancel, Stay or No that can be pressed. Off for a
+  // dialog the key must not close (the exit dialog).
+  bool backCloses = true;
   RoutineRef coro;  // the pending switch-off
 
   // Switches the panel on and slides it in, with the click sound and the background fade.
@@ -32,6 +36,8 @@ class AnimatedClose : public Component {
 
  private:
   void CancelHide();
+  void Opened();
+  void PressWayOut();
   void Slide(float to, double delay, bool easeOut);
   Routine OpenAfter(float delay);
   Routine SwitchOffLater();

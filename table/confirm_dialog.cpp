@@ -3,6 +3,7 @@
 #include "persistence/data_base_handler.h"
 #include "platform/ui/widgets.h"
 #include "table/localized_text.h"
+#include "table/screen_stack.h"
 
 namespace hokm {
 
@@ -98,11 +99,13 @@ void ConfirmDialog::Ask(const Texts& t, std::function<void()> onFirst,
   }
   node().SetAsLastSibling();
   node().SetActive(true);
+  ScreenStack::Opened(*this, node(), [this] { Dismiss(); });
 }
 
 void ConfirmDialog::Answer(int which) {
   if (!isOpen() || which < 0 || which > 1) return;
   node().SetActive(false);
+  ScreenStack::Closed(node());
   // Taken out first: the action may open the dialog again with new answers.
   std::function<void()> act = std::move(actions_[which]);
   actions_[0] = actions_[1] = nullptr;
@@ -111,6 +114,7 @@ void ConfirmDialog::Answer(int which) {
 
 void ConfirmDialog::Dismiss() {
   node().SetActive(false);
+  ScreenStack::Closed(node());
   actions_[0] = actions_[1] = nullptr;
 }
 

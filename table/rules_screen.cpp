@@ -15,6 +15,7 @@
 #include "rules/card_view.h"
 #include "rules/core.h"
 #include "table/localized_text.h"
+#include "table/screen_stack.h"
 #include "table/ui_dump.h"
 
 namespace hokm {
@@ -99,6 +100,7 @@ bool RulesScreen::Covering() {
 
 void RulesScreen::Open() {
   if (!node().activeSelf()) node().SetActive(true);
+  ScreenStack::Opened(*this, node(), [this] { Close(); });
   Build();
   if (langListener_ == 0)
     if (Core* core = Core::Instance())
@@ -115,16 +117,11 @@ void RulesScreen::Close() {
   built_ = content_ = nullptr;
   scroll_ = nullptr;
   node().SetActive(false);
+  ScreenStack::Closed(node());
 }
 
 void RulesScreen::Update() {
   PointerInput& in = PointerInput::Get();
-  if (in.GetKeyUp(Key::Back)) {
-    // Only this screen answers it: nothing under it sees the key.
-    in.ConsumeKeyUp(Key::Back);
-    Close();
-    return;
-  }
   const float page = std::max(kArrowStep, viewHeight_ - 2 * kArrowStep);
   if (in.GetKeyUp(Key::Down)) ScrollBy(kArrowStep);
   if (in.GetKeyUp(Key::Up)) ScrollBy(-kArrowStep);

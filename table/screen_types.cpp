@@ -59,6 +59,7 @@ void RegisterTypes() {
       r.Float("Offset", a.Offset);
       r.Bool("YAxis", a.YAxis);
       r.Bool("AlphaAnim", a.AlphaAnim);
+      r.Bool("backCloses", a.backCloses);
     });
   });
   RegisterComponentType("UIManager", [](Node& n, const json& j, const std::string&) {

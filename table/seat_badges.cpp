@@ -12,6 +12,7 @@
 #include "rules/game_manager.h"
 #include "table/localized_text.h"
 #include "table/rules_screen.h"
+#include "table/screen_stack.h"
 #include "table/table_texts.h"
 #include "table/toast_manager.h"
 
@@ -59,6 +60,8 @@ Routine ProfileCntrl::Countdown() {
   if (ring) ring->fillAmount = 1;
   while (remaining > 0) {
     co_await WaitForSecondsRealtime{1.0};
+    // Not chosen for while the table is hidden from the player.
+    if (index == 0 && ScreenStack::DecisionsHidden()) continue;
     --remaining;
     if (ring) ring->fillAmount = static_cast<float>(remaining) / static_cast<float>(timeForstat);
   }
@@ -80,8 +83,8 @@ Routine HokmTimer::Countdown() {
   if (text) text->SetText(std::to_string(remaining));
   while (remaining > 0) {
     co_await WaitForSecondsRealtime{1.0};
-    // The player reading the rules is not chosen for.
-    if (RulesScreen::Covering()) continue;
+    // The player reading the rules, or shown an advert, is not chosen for.
+    if (ScreenStack::DecisionsHidden()) continue;
     --remaining;
     if (ring)
       ring->fillAmount =

@@ -20,6 +20,7 @@
 #include "table/hand_input.h"
 #include "table/localized_text.h"
 #include "table/panels.h"
+#include "table/screen_stack.h"
 #include "table/seat_badges.h"
 #include "table/sound_manager.h"
 #include "table/table_texts.h"
@@ -200,10 +201,11 @@ void TableScreen::Update() {
   PlaceHokmName();
   PointerInput& in = PointerInput::Get();
   if (in.GetKeyUp(Key::L)) ToggleLastTrickByKey();
-  if (!in.GetKeyUp(Key::Back)) return;
-  // The back key puts the last trick away first.
-  if (follow_ && follow_->lastTrickShown())
-    follow_->HideLastTrick();
+  // The back key closes what is open over the table (the last trick among them); with nothing
+  // open it asks whether to leave, or goes home once the match has ended.
+  if (ScreenStack::TakeBackKey() || !in.GetKeyUp(Key::Back)) return;
+  if (table_ && table_->MatchOver())
+    GotoHome();
   else if (Node* exit = exitPanel.Get(&node()); exit && !exit->activeSelf())
     Open(*exit);
 }

@@ -14,6 +14,7 @@
 #include "rules/game_manager.h"
 #include "table/card_sprite.h"
 #include "table/hand_input.h"
+#include "table/screen_stack.h"
 
 namespace hokm {
 
@@ -285,11 +286,14 @@ void TrickFollow::ShowLookBack() {
   lookBackShade_->SetActive(true);
   if (Node* caption = lastTrickCaption.Get(&node())) caption->SetActive(true);
   shown_ = true;
+  ScreenStack::Opened(
+      *this, *lookBackShade_, [this] { HideLastTrick(); }, [this] { return shown_; });
 }
 
 void TrickFollow::HideLastTrick() {
   if (!shown_) return;
   shown_ = false;
+  ScreenStack::Closed(*lookBackShade_);
   lookBackShade_->SetActive(false);
   if (Node* caption = lastTrickCaption.Get(&node())) caption->SetActive(false);
 }

@@ -7,6 +7,9 @@
   shows the daily reminder when it comes due;
 - "VersionCanvas", the label with the installed version.
 
+The house adverts stand over the banner strip; every other canvas is shrunk into the rest of the
+screen while the strip shows (platform/canvas_shape.h).
+
 The first two are persistent: they come with the first home scene and a later copy removes
 itself. Run from the repository root after changing it here:
 
@@ -36,7 +39,7 @@ def admob_node():
         label("Text", "در حال آماده شدن ویدیو…", "Loading the video…", 48, INK, bold=True,
               pos=(0, 0), size=(900, 140)),
     ], active=False)
-    return node("AdmobAds", [{"type": "Canvas", "sortingOrder": 40},
+    return node("AdmobAds", [{"type": "Canvas", "sortingOrder": 40, "overStrip": True},
                              {"type": "AdmobAds", "loadingPanel": "./Loading"}],
                 [cover], persistent=True)
 
@@ -121,7 +124,7 @@ def house_adverts():
               "interstitial": "./Interstitial", "rewarded": "./Rewarded", "consent": "./Consent"}
     banner_of_reminder = {"type": "ReminderBanner", "box": "./Reminder",
                           "title": "./Reminder/Title", "text": "./Reminder/Text"}
-    return node(H, [{"type": "Canvas", "sortingOrder": 60}, screen, banner_of_reminder], [
+    return node(H, [{"type": "Canvas", "sortingOrder": 60, "overStrip": True}, screen, banner_of_reminder], [
         banner(),
         reminder(),
         house_panel("Interstitial", "art/adverts/shop.png", "فروشگاه حکم", "The Hokm shop",
@@ -136,7 +139,8 @@ def house_adverts():
 
 
 def version_canvas():
-    return node("VersionCanvas", [{"type": "Canvas", "sortingOrder": 1}], [
+    # Over the home screen's backdrop and under its controls and dialogs.
+    return node("VersionCanvas", [{"type": "Canvas", "sortingOrder": -5}], [
         node("Version", [text_comp("", 30, "#FFFFFFB0", "DejaVuSans", "UpperLeft",
                                    amin=(0, 1), amax=(0, 1), pivot=(0, 1), pos=(30, -250),
                                    size=(300, 50)),

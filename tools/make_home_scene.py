@@ -21,8 +21,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_shop_scenes as shop_scenes  # noqa: E402
 import make_table_scenes as T  # noqa: E402
 from make_table_scenes import (BUTTON, BUTTON_ALT, BUTTON_DIM, FULL, GOLD, INK, PANEL_INK,  # noqa: E402
-                               button, call, fade, image, label, mirrored, node, pick, plain, rect,
-                               services, setup_panel, text_comp, toast)
+                               button, call, image, label, mirrored, node, pick, plain, rect,
+                               services, setup_panel, text_comp)
 
 C = "HomeCanvas"
 BLUE = "#2F5F9A"
@@ -54,7 +54,7 @@ RIGHT_X = 420
 
 
 def top_bar():
-    y = pick(860, 470)
+    y = pick(860, 460)  # the avatar's ring inside the canvas
     wide = pick(1, 2)  # landscape spreads the bar over the canvas's width
     balance = node("Balance", [image("#00000080", raycast=False, pos=(-130 * wide, y),
                                      size=(340, 96))], [
@@ -178,8 +178,9 @@ def exit_dialog():
         node("Buttons", [{"type": "RectTransform", **rect(**at_bottom(100), size=(800, 120))}],
              buttons),
     ])
+    # The back key never closes it: the answer is Exit or Stay.
     return node("ExitDialog", [image("#000000CC", raycast=True, **FULL),
-                               {"type": "AnimatedClose", "Offset": 1400},
+                               {"type": "AnimatedClose", "Offset": 1400, "backCloses": False},
                                {"type": "MsgboxExit", "adNativePanel": f + "/Advert",
                                 "adIcon": f + "/Advert/Icon", "adChoices": f + "/Advert/Choices",
                                 "adHeadline": f + "/Advert/Headline",
@@ -297,12 +298,18 @@ def wheel_dialog():
 def home_scene():
     left = -480  # landscape: the title and the cards stand left of the centre
     # The pictures are portrait: turned a quarter, they fill the landscape canvas unstretched.
-    background = pick(node("Background", [image("#FFFFFF", "art/tables/0.png", **FULL)]),
-                      node("Background", [image("#FFFFFF", "art/tables/0.png", size=(1080, 1920))],
+    # Larger than the canvas, so that beside the advert strip it still reaches the sides.
+    bleed = (1080 * T.BACKDROP_BLEED, 1920 * T.BACKDROP_BLEED)
+    background = pick(node("Background", [image("#FFFFFF", "art/tables/0.png", size=bleed)]),
+                      node("Background", [image("#FFFFFF", "art/tables/0.png", size=bleed)],
                            rotation=[0, 0, 90]))
-    canvas = node(C, [{"type": "Canvas"}], [
+    # The backdrop has a canvas of its own, under the version label (tools/make_advert_scene.py),
+    # so that the home screen's dialogs cover that label.
+    backdrop = node("HomeBackdrop", [{"type": "Canvas", "sortingOrder": -10}], [
         background,
         node("Shade", [image("#00000060", **FULL)]),
+    ])
+    canvas = node(C, [{"type": "Canvas"}], [
         *top_bar(),
         node("Title", [text_comp("حکم", 220, GOLD, "NotoSansArabic-Bold", rtl=True,
                                  pos=pick((0, 610), (left, 290)), size=(1000, 280))]),
@@ -332,8 +339,6 @@ def home_scene():
         shop_scenes.free_coin_dialog(C, "MainMenu"),
         update_dialog(),
         exit_dialog(),
-        toast(pick(700, 380)),
-        fade(),
     ])
     menu = {"type": "MainMenu", "btnresume": C + "/Resume", "txtcoins": C + "/Balance/Coins",
             "imgavatar": C + "/Avatar/Picture", "msgboxExit": C + "/ExitDialog",
@@ -341,8 +346,10 @@ def home_scene():
             "btncancelupdate": C + "/UpdateDialog/Box/Fill/Cancel",
             "msgboxfreeCoin": C + "/FreeCoinDialog", "wheelmanager": C + "/WheelDialog"}
     return {"nodes": [
+        backdrop,
         canvas,
         T.rules_screen(),
+        T.overlay(pick(700, 380)),
         node("Services", services(C)["components"] + [menu]),
     ]}
 

@@ -157,8 +157,12 @@ def settings_screen(canvas, avatars=True):
     f = d + "/Box/Fill"
     box_w, box_h = T.pick((BOX_W, BOX_H), (WIDE_SETTINGS_W, WIDE_H))
     col = T.pick(0, -410)  # the settings' column
-    y = T.pick(dict(speed=555, sound=385, tap=265, dim=145, lang=-30, caption=-165, looks=-395),
-               dict(speed=265, sound=110, tap=0, dim=-110, lang=-265, caption=250, looks=5))
+    y = T.pick(dict(speed=555, sound=390, tap=275, dim=160, ads=45, lang=-95, caption=-205,
+                    looks=-445),
+               dict(speed=265, sound=110, tap=0, dim=-110, ads=-290, lang=-265, caption=250,
+                    looks=5))
+    # Landscape: the advert switch stands under the looks, clear of the bottom row's buttons.
+    ads_x = T.pick(col, 410)
     looks_x = T.pick(0, 410)
     looks = node("Looks", [{"type": "RectTransform", "anchoredPosition": [looks_x, y["looks"]],
                             "size": [900, 420]}], [
@@ -178,6 +182,8 @@ def settings_screen(canvas, avatars=True):
         toggle_row("Tap", "بازی با یک لمس", "Tap to play", y["tap"], f, x=col),
         toggle_row("Dim", "کم‌رنگ کردن کارت‌های غیرمجاز", "Dim unplayable cards", y["dim"], f,
                    x=col),
+        # The answer to the adverts question, which can be changed here.
+        toggle_row("Ads", "نمایش تبلیغ", "Show adverts", y["ads"], f, x=ads_x),
         picker("Lang", "زبان", "Language", y["lang"], call("settingCtrl.PreLang"),
                call("settingCtrl.NextLang"), call("settingCtrl.Lang"), x=col),
         label("LooksCaption", "ظاهر بازی (برای خرید لمس کنید)", "Looks (tap to shop)", 34,
@@ -203,7 +209,7 @@ def settings_screen(canvas, avatars=True):
             "btnlangprev": f + "/Lang/Prev", "btnlangnext": f + "/Lang/Next",
             "txtspeed": f + "/Speed/Value", "txtlang": f + "/Lang/Value",
             "sfxToggle": f + "/Sound/Switch", "clickToggle": f + "/Tap/Switch",
-            "dimToggle": f + "/Dim/Switch"}
+            "dimToggle": f + "/Dim/Switch", "adsToggle": f + "/Ads/Switch"}
     return node("SettingsScreen", [image("#000000CC", raycast=True, **FULL),
                                    {"type": "AnimatedClose", "Offset": 1900}, ctrl],
                 [framed_box("Box", (box_w, box_h), kids)], active=False)

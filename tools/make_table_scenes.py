@@ -234,13 +234,24 @@ def boot_scene():
     ]}
 
 
+OVERLAY = "OverlayCanvas"
+
+
+def overlay(toast_y):
+    """Toasts and the fade, over every screen and dialog of the scene (the rules included);
+    only the adverts' own canvases stand higher."""
+    return node(OVERLAY, [{"type": "Canvas", "sortingOrder": 20}], [toast(toast_y), fade()])
+
+
 def services(canvas):
-    """Per-scene fade, toast and their sound."""
+    """Per-scene fade, toast and their sound; `canvas` is the scene's screen (the overlay is
+    the same for every scene)."""
+    del canvas
     return node("Services", [
         {"type": "AudioSource", "clip": "toast"},
-        {"type": "FadeManager", "screen": canvas + "/Fade", "fadeTime": 0.25},
-        {"type": "ToastManager", "toastObject": canvas + "/Toast",
-         "text": canvas + "/Toast/Text", "showTime": 2,
+        {"type": "FadeManager", "screen": OVERLAY + "/Fade", "fadeTime": 0.25},
+        {"type": "ToastManager", "toastObject": OVERLAY + "/Toast",
+         "text": OVERLAY + "/Toast/Text", "showTime": 2,
          "redColor": "#B3261E", "greenColor": "#1E7A3C", "blackColor": "#111111"},
     ])
 
@@ -572,12 +583,19 @@ def table_dialogs():
     return [exit_panel, back_panel, rate, video, video_lose]
 
 
+# How much larger than the view a backdrop picture is drawn: enough for a screen shrunk beside
+# the advert strip (platform/canvas_shape.h) to show no edge of it.
+BACKDROP_BLEED = 1.25
+
+
 def table_scene():
     import make_shop_scenes as shop_scenes  # it builds on the helpers above
     c = "TableCanvas"
     bg_h = WORLD_WIDTH * CANVAS_H / CANVAS_W
     # The pictures are portrait: turned a quarter, they fill the landscape view unstretched.
-    bg_size = pick([WORLD_WIDTH, round(bg_h, 4)], [round(bg_h, 4), WORLD_WIDTH])
+    # Larger than the view: shrunk beside an advert strip, the table still fills the sides.
+    bg_w, bg_h = WORLD_WIDTH * BACKDROP_BLEED, bg_h * BACKDROP_BLEED
+    bg_size = pick([round(bg_w, 4), round(bg_h, 4)], [round(bg_h, 4), round(bg_w, 4)])
     bg_turn = pick({}, {"rotation": [0, 0, 90]})
     screen = {
         "type": "TableScreen",
@@ -607,7 +625,9 @@ def table_scene():
         "noPic": "NoPic",
         "cardslot": "CardSlot",
     }
-    canvas = node(c, [{"type": "Canvas"}], [
+    # Its badges, counts and trump place stand over the world's cards: beside an advert strip it
+    # is shrunk as the world is.
+    canvas = node(c, [{"type": "Canvas", "followsWorld": True}], [
         node("Footer", [image("#00000055", amin=(0, 0), amax=(1, 0), pivot=(0.5, 0),
                               size=(0, 24)),
                         {"type": "Footer", "foot": c + "/Footer", "yposfooter": 0}]),
@@ -636,8 +656,6 @@ def table_scene():
         history_panel(),
         *table_dialogs(),
         *shop_scenes.table_parts(),
-        toast(pick(-170, -60)),
-        fade(),
     ])
     nodes = [
         node("Main Camera", [{"type": "Camera", "visibleWidth": WORLD_WIDTH,
@@ -657,6 +675,7 @@ def table_scene():
                         "size": [0.8, 0.8], "sortingOrder": 60}], active=False),
         canvas,
         rules_screen(),
+        overlay(pick(-170, -60)),
         services(c),
         node("Screen", [screen]),
     ]

@@ -715,13 +715,27 @@ bool SdlDraw::Frame() {
                 static_cast<float>(area.h)};
     cmds_.push_back(fill);
   }
-  DrawWorld();
+  {
+    // The world shows in the content area only, as the screens do (platform/canvas_shape.h).
+    const CanvasStrip strip = GetCanvasStrip();
+    const Vec2 top = vp_.ToPixels({0, DesignHeight() - strip.top, 0});
+    const Vec2 bottom = vp_.ToPixels({DesignWidth(), strip.bottom, 0});
+    PushClip({area.x, static_cast<int>(std::lround(top.y)), area.w,
+              static_cast<int>(std::lround(bottom.y - top.y))});
+    DrawWorld();
+    PopClip();
+  }
   std::vector<std::pair<int, Node*>> canvases;
   for (auto& root : Engine::Get().roots())
     if (auto* c = root->GetComponent<Canvas>()) canvases.emplace_back(c->sortingOrder, root.get());
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](auto& a, auto& b) { return a.first < b.first; });
-  for (auto& [order, root] : canvases) DrawTree(*root, 1);
+  for (auto& [order, root] : canvases) {
+    // Text is rasterised for the size it shows at, in a shrunk canvas as well.
+    treeScale_ = root->localScale.x > 0 ? root->localScale.x : 1;
+    DrawTree(*root, 1);
+  }
+  treeScale_ = 1;
   clips_.clear();
   cmds_.push_back(Cmd{Cmd::NoClip});
   texts_.EndFrame();
@@ -982,10 +996,11 @@ void SdlDraw::DrawText(const Text& t, Color tint) {
   if (color.a <= 0) return;
   const RectTransform& rt = t.rectTransform();
   const Rect r = rt.rect();
-  const TextBlock* b = texts_.Get(t, vp_.scale, r.width * vp_.scale);
+  const float px = vp_.scale * treeScale_;
+  const TextBlock* b = texts_.Get(t, px, r.width * px);
   if (!b) return;
-  const float bw = static_cast<float>(b->width) / vp_.scale;
-  const float bh = static_cast<float>(b->height) / vp_.scale;
+  const float bw = static_cast<float>(b->width) / px;
+  const float bh = static_cast<float>(b->height) / px;
   const int col = static_cast<int>(t.alignment) % 3, row = static_cast<int>(t.alignment) / 3;
   const float x0 = r.x + (r.width - bw) * 0.5f * static_cast<float>(col);
   const float y0 = r.y + (r.height - bh) * (1 - 0.5f * static_cast<float>(row));

@@ -65,6 +65,7 @@ class SdlDraw {
 
   void DrawWorld();
   void DrawTree(Node& n, float parentAlpha);
+  float treeScale_ = 1;  // the scale of the canvas being drawn
   void DrawImage(const Image& im, Color tint);
   void DrawRawImage(const RawImage& im, Color tint);
   void DrawText(const Text& t, Color tint);

@@ -97,6 +97,20 @@ void Canvas::Awake() {
   rt->pivot = {0.5f, 0.5f};
   rt->sizeDelta = {0, 0};
   rt->setAnchoredPosition({0, 0});
+  Fit();
+}
+
+void Canvas::Fit() {
+  RectTransform* rt = node().GetComponent<RectTransform>();
+  if (rt == nullptr || node().parent() != nullptr) return;
+  const float s = overStrip ? 1.0f : ContentScale();
+  // As wide as the window once shrunk, so that backgrounds and edge rows still reach the sides.
+  rt->sizeDelta = {followsWorld ? 0 : DesignWidth() / s - DesignWidth(), 0};
+  rt->Apply();
+  const Vec2 c = overStrip ? Vec2{DesignWidth() / 2, DesignHeight() / 2} : ContentCentre();
+  node().localPosition.x = c.x;
+  node().localPosition.y = c.y;
+  node().localScale = {s, s, 1};
 }
 
 namespace {
@@ -104,6 +118,7 @@ namespace {
 void LayoutTree(Node& n) {
   if (!n.activeSelf() || n.destroyed()) return;
   if (auto* rt = n.GetComponent<RectTransform>()) rt->Apply();
+  if (auto* canvas = n.GetComponent<Canvas>()) canvas->Fit();
   if (auto* row = n.GetComponent<HorizontalLayoutGroup>(); row && row->isActiveAndEnabled())
     row->Arrange();
   for (auto& c : n.children()) LayoutTree(*c);

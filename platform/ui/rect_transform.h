@@ -65,7 +65,15 @@ class RectTransform : public Component {
 class Canvas : public Component {
  public:
   int sortingOrder = 0;
+  // Keeps the whole design area when an advert strip holds an edge (the adverts' own canvases);
+  // every other canvas is shrunk into the content area (platform/canvas_shape.h).
+  bool overStrip = false;
+  // Laid out in step with the world's camera (the table's widgets over its cards and piles):
+  // shrunk as the world is, not widened to the window's sides.
+  bool followsWorld = false;
   void Awake() override;
+  // Places the root for the content area as it is now; the layout pass calls it.
+  void Fit();
 };
 
 // The size of a node's parent rectangle: its RectTransform's, or the design area.

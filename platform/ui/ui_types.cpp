@@ -65,8 +65,11 @@ void RegisterTypes() {
   Register("RectTransform",
            [](Node& n, const json& j, const std::string&) { return RectFields(n, j); });
   Register("Canvas", [](Node& n, const json& j, const std::string&) {
-    return AddComponentFromFields<Canvas>(
-        n, j, [](FieldReader& r, Canvas& c) { r.Int("sortingOrder", c.sortingOrder); });
+    return AddComponentFromFields<Canvas>(n, j, [](FieldReader& r, Canvas& c) {
+      r.Int("sortingOrder", c.sortingOrder);
+      r.Bool("overStrip", c.overStrip);
+      r.Bool("followsWorld", c.followsWorld);
+    });
   });
   Register("Image", [](Node& n, const json& j, const std::string&) {
     return Widget<Image>(n, j, [](FieldReader& r, Image& im) {

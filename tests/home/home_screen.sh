@@ -142,13 +142,18 @@ open_home fa
 check "the balance is kept" is coins "$expected"
 check "the daily gift is not offered twice a day" is daily 0
 wheel_x=$(control HomeCanvas/Wheel)
-check "rows read right to left in Farsi" [ "${wheel_x%% *}" = "960.0" ]
+tables_x=$(control HomeCanvas/Tables)
+check "rows read right to left in Farsi" \
+  awk -v w="${wheel_x%% *}" -v t="${tables_x%% *}" 'BEGIN { exit !(w > t + 500) }'
+
 shot home_fa
 press HomeCanvas/Wheel
 wait_for 5 is wheel 1 || die "the wheel did not open in Farsi"
 sleep 1.2
 shot wheel_countdown_fa
 check "the wheel waits in a new run" is ready 0
+xdotool key --window "$win" Escape
+check "Escape closes the open wheel, not the program" wait_for 3 is wheel 0
 check "the program ends through the exit dialog" quit_game
 
 W=1080

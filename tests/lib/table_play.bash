@@ -98,8 +98,18 @@ quit_game() {  # Escape on the home screen opens the exit dialog, whose Exit lea
 # One step of the human's part: answers the trump panel, or lays a legal card by MODE (tap or
 # drag); returns once something was done or nothing is to do. Sets `acted` to what it did.
 MODE=tap
+# With interstitials on (close=user), one that covers the table is closed by its own control once
+# its countdown allows; `interstitials` counts them.
+interstitials=0
 step() {
   acted=
+  if has_control HouseAdverts/Interstitial/Close; then
+    press HouseAdverts/Interstitial/Close
+    wait_for 5 bash -c "! grep -q '^control HouseAdverts/Interstitial/Close ' '$ui'"
+    interstitials=$((interstitials + 1))
+    acted=advert
+    return
+  fi
   if is trumpPanel 1; then
     local c
     for c in 0 1 2 3; do

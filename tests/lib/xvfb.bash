@@ -17,7 +17,7 @@ xvfb_require() {
     exit $XVFB_SKIP
   fi
   local tool
-  for tool in "$magick" "$@"; do
+  for tool in "$magick" python3 openssl "$@"; do
     command -v "$tool" >/dev/null || { echo "missing tool: $tool"; exit 1; }
   done
 }
@@ -25,12 +25,33 @@ xvfb_require() {
 work=$(mktemp -d)
 xvfb_pid=
 game_pid=
+xvfb_server_pid=
 xvfb_cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$xvfb_server_pid" ] && kill "$xvfb_server_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap xvfb_cleanup EXIT
+
+# xvfb_config_server: the configuration endpoint of tests/services/config_server.py on loopback,
+# with a certificate authority made for the run (trusted through HOKM_CONFIG_CA); sets
+# xvfb_config_port.
+xvfb_config_server() {
+  local tests
+  tests=$(realpath "$xvfb_lib/..")
+  bash "$tests/services/make_test_ca.bash" "$work" || { echo "cannot make test certificates"; return 1; }
+  python3 "$tests/services/config_server.py" "$work/server.pem" "$work/server.key" \
+    >"$work/config-port" 2>"$work/config-server.log" &
+  xvfb_server_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/config-port" ] && break
+    sleep 0.05
+  done
+  xvfb_config_port=$(head -1 "$work/config-port")
+  [ -n "$xvfb_config_port" ] || { cat "$work/config-server.log"; return 1; }
+  export HOKM_CONFIG_CA=$work/ca.pem
+}
 
 # xvfb_start [WxH]: a server on a free display, chosen by the server itself so that parallel
 # runs never collide, with a screen of 720x1280 unless told; exports DISPLAY and the program's
@@ -50,11 +71,14 @@ xvfb_start() {
   fi
   export DISPLAY=:$(head -1 "$work/display")
   export SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
-  # Adverts that stay out of the way unless a script asks for more: consent given, no banner
-  # or interstitial, a rewarded video of a moment that closes itself; a configuration endpoint
-  # that refuses at once.
-  export HOKM_ADS=${HOKM_ADS-consent=granted,banner=fail,interstitial=fail,rewarded=delay:0.1,video=0.3,close=auto}
-  export HOKM_CONFIG_URL=${HOKM_CONFIG_URL-https://127.0.0.1:9/config.json}
+  # Adverts as a player who allowed them gets them, unless a script asks for others: consent
+  # given, a banner that loads (from a configuration endpoint of the run's own), no
+  # interstitial, a rewarded video of a moment that closes itself.
+  export HOKM_ADS=${HOKM_ADS-consent=granted,banner=delay:0.2,interstitial=fail,rewarded=delay:0.1,video=0.3,close=auto}
+  if [ -z "${HOKM_CONFIG_URL+set}" ]; then
+    xvfb_config_server || return 1
+    export HOKM_CONFIG_URL=https://127.0.0.1:$xvfb_config_port/current
+  fi
   # For sanitizer builds: a system library's leak at exit is not ours.
   export LSAN_OPTIONS="suppressions=$(realpath "$xvfb_lib")/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 }

@@ -196,7 +196,9 @@ stop_game
 W=1280
 H=800
 data=$work/data-match
-start_game --speed 3 --play-by tap --lang en --seed 11
+# As a player who allowed adverts gets them: the banner and interstitials, closed by hand.
+HOKM_ADS=consent=granted,banner=delay:0.2,interstitial=delay:0.2,interstitial-wait=1,close=user,rewarded=delay:0.1,video=0.3 \
+  start_game --speed 3 --play-by tap --lang en --seed 11
 press HomeCanvas/Play
 wait_for 10 has_control HomeCanvas/Setup/Box/Fill/Start || die "the pre-game panel did not open"
 sleep 0.8
@@ -210,19 +212,21 @@ check "the match has three hands' points" wait_for 5 is length 3
 played=0
 until is gameOver 1; do
   [ $SECONDS -lt $deadline ] || die "the match did not end in time"
-  if is result 1; then
+  if is result 1 && has_control TableCanvas/ResultPanel/Box/Fill/Next; then
     press TableCanvas/ResultPanel/Box/Fill/Next
     wait_for 5 is result 0
     continue
   fi
   step
   [ "$acted" = card ] && played=$((played + 1))
+  [ "$acted" = card ] && [ $played = 5 ] && shot match-banner
   [ -n "$acted" ] || sleep 0.1
 done
 sleep 1
 shot game-over
 echo "match over after $played cards laid with the mouse: points $(field points)"
 check "cards were laid with the mouse" [ $played -gt 0 ]
+check "interstitials showed and were closed on the way" [ $interstitials -gt 0 ]
 check "the match ended at its length" bash -c "p=$(field points); [ \$((\${p%:*} + \${p#*:})) -ge 3 ]"
 press TableCanvas/GameOverPanel/Box/Fill/Home
 check "the game-over panel leads home" wait_for 10 in_scene Home

@@ -4,7 +4,8 @@ until killed.
 
     config_server.py CERT KEY
 
-/good a valid document (version 3, not forced); /forced the same, forced; /wrong-types members of the wrong type; /big 10 MB; /slow answers after
+/good a valid document (version 3, not forced); /current the same at this build's version
+(no update prompt); /forced the same, forced; /wrong-types members of the wrong type; /big 10 MB; /slow answers after
 5 s; /error HTTP 500; /to-http a redirect to plain http; /to-https a redirect to /good."""
 import http.server
 import ssl
@@ -15,6 +16,7 @@ GOOD = (b'{"Ad_unit_ID_Banner": "srv-banner", "Ad_unit_ID_Interstitial": "srv-in
         b'"Ad_unit_ID_Rewarded_Video": "srv-reward", "Ad_unit_ID_Native": "srv-native", '
         b'"Download_Link": "https://example.test/hokm.apk", "Version_For_Update": "3", '
         b'"Force_Update": false}')
+CURRENT = GOOD.replace(b'"Version_For_Update": "3"', b'"Version_For_Update": "1"')
 FORCED = GOOD.replace(b'"Force_Update": false', b'"Force_Update": true')
 WRONG = b'{"Ad_unit_ID_Banner": 12, "Version_For_Update": [3]}'
 
@@ -35,6 +37,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         port = self.server.server_address[1]
         if self.path == "/good":
             self.answer(200, GOOD)
+        elif self.path == "/current":
+            self.answer(200, CURRENT)
         elif self.path == "/forced":
             self.answer(200, FORCED)
         elif self.path == "/wrong-types":

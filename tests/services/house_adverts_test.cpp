@@ -1,15 +1,21 @@
 // The desktop advertising service with its screen from the home scene's advert part, through
 // the gateway: the consent dialog asked once and remembered, a rewarded video paid only when its
 // countdown completes, one closed early paying nothing, an interstitial that waits for its
-// countdown, loads that fail or answer late, the banner; and the version label.
+// countdown and never opens over a question to the human, loads that fail or answer late, the
+// banner and the room the screens make for it; and the version label.
 #include "services/desktop_adverts.h"
 
 #include "home/daily_reward.h"
 #include "home/fortune_wheel.h"
+#include "home/settings_screen.h"
+#include "platform/canvas_shape.h"
 #include "platform/notifications.h"
 #include "platform/package_info.h"
+#include "platform/ui/widgets.h"
 #include "rules/core.h"
+#include "rules/game_manager.h"
 #include "services/version_ctrl.h"
+#include "table/animated_close.h"
 #include "tests/services/services_fixture.h"
 
 namespace hokm::testing {
@@ -189,8 +195,35 @@ TEST_F(HouseAdverts, TheBannerStripShowsAtTheTopAndMovesToTheBottom) {
   Node& strip = Part("Banner");
   EXPECT_TRUE(strip.activeSelf());
   EXPECT_FLOAT_EQ(strip.GetComponent<RectTransform>()->anchorMin.y, 1);
+  const float h = strip.GetComponent<RectTransform>()->size().y;
+  // The screens make room for it at its edge, and have the whole canvas again once it hides.
+  EXPECT_EQ(GetCanvasStrip(), (CanvasStrip{h, 0}));
   gateway().showBannerBottom();
   EXPECT_FLOAT_EQ(strip.GetComponent<RectTransform>()->anchorMin.y, 0);
+  EXPECT_EQ(GetCanvasStrip(), (CanvasStrip{0, h}));
+  gateway().HideBanner();
+  EXPECT_EQ(GetCanvasStrip(), CanvasStrip{});
+}
+
+TEST_F(HouseAdverts, AnInterstitialWaitsUntilTheQuestionOnScreenIsAnsweredAndCoversTheScreen) {
+  Use(Quick());
+  LoadHomeWithAdverts();
+  ASSERT_TRUE(gateway().hasInterstitial());
+  auto* setup = Engine::Get().FindRoot("HomeCanvas")->Find("Setup")->GetComponent<AnimatedClose>();
+  setup->Open();
+  gateway().ShowInterstitial();
+  RunFor(1);
+  EXPECT_FALSE(screen().panelShown(false)) << "not over the open panel";
+  EXPECT_TRUE(gateway().interstitialWaiting());
+  EXPECT_FALSE(gateway().CoversScreen());
+  setup->Close();
+  RunFor(0.2);
+  EXPECT_TRUE(screen().panelShown(false));
+  EXPECT_TRUE(gateway().CoversScreen());
+  RunFor(3.2);
+  Press("Interstitial/Close");
+  RunFor(0.1);
+  EXPECT_FALSE(gateway().CoversScreen());
 }
 
 TEST_F(HouseAdverts, TheConsentDialogIsAskedOnceAndTheAnswerRemembered) {
@@ -224,6 +257,77 @@ TEST_F(HouseAdverts, TheConsentDialogIsAskedOnceAndTheAnswerRemembered) {
   }
 }
 
+TEST_F(HouseAdverts, TheMatchStartsInterstitialWaitsUntilTheTrumpIsChosen) {
+  Use(Quick());
+  LoadHomeWithAdverts();
+  ASSERT_TRUE(gateway().hasInterstitial());
+  Engine::Get().LoadScene("Game");
+  HeadlessLoop::StepFrames(1);
+  GameManager* table = GameManager::Instance();
+  ASSERT_NE(table, nullptr);
+  gateway().ShowInterstitial();
+  // Through the first hakem's search and the deal up to the trump: never over them.
+  const bool chosen = HeadlessLoop::RunUntil(
+      [&] {
+        EXPECT_FALSE(screen().panelShown(false) && table->gameType == GameType::none);
+        if (table->IsHokmPanelShown()) table->HokmButton(0);
+        return table->gameType != GameType::none;
+      },
+      120);
+  ASSERT_TRUE(chosen);
+  RunFor(0.5);
+  EXPECT_TRUE(screen().panelShown(false)) << "shown once the trump is chosen";
+}
+
+TEST_F(HouseAdverts, TheSettingsSwitchChangesTheAnswerAndStartsOrStopsTheAdvertsAtOnce) {
+  DesktopAdvertSettings s = Quick();
+  s.consent = DesktopAdvertSettings::Consent::Ask;
+  Use(s);
+  LoadHome();
+  RunFor(1);
+  Press("Consent/Box/Fill/Refuse");
+  RunFor(60);
+  Toggle* sw = Find("SettingsScreen/Box/Fill/Ads/Switch").GetComponent<Toggle>();
+  ASSERT_NE(sw, nullptr);
+  auto stored = [] { return DataBaseHandler::Instance()->Prefs().GetInt("adconsent", 0); };
+  auto videoPays = [&] {
+    const int before = Coins();
+    gateway().onReward.RemoveAll();
+    gateway().onReward.Add(gateway(), [] { DataBaseHandler::Instance()->AddCoinCount(20); });
+    gateway().ShowRewarded();
+    RunFor(6);
+    if (screen().panelShown(true)) Press("Rewarded/Close");
+    RunFor(0.5);
+    return Coins() == before + 20;
+  };
+  settingCtrl::Instance()->show();
+  RunFor(1);
+  EXPECT_FALSE(sw->isOn()) << "shows the refusal";
+  EXPECT_FALSE(videoPays());
+  // Allowed: the adverts start in this run, videos included.
+  sw->SetIsOn(true);
+  EXPECT_EQ(stored(), 1);
+  RunFor(60);
+  EXPECT_TRUE(gateway().bannerloaded);
+  EXPECT_TRUE(Part("Banner").activeSelf());
+  EXPECT_TRUE(videoPays());
+  // Refused again: they stop, and the screens have the whole canvas back.
+  sw->SetIsOn(false);
+  EXPECT_EQ(stored(), 2);
+  RunFor(1);
+  EXPECT_FALSE(gateway().bannerloaded);
+  EXPECT_FALSE(Part("Banner").activeSelf());
+  EXPECT_EQ(GetCanvasStrip(), CanvasStrip{});
+  EXPECT_FALSE(videoPays());
+  gateway().ShowInterstitial();
+  RunFor(1);
+  EXPECT_FALSE(screen().panelShown(false));
+  // And allowed once more: back without waiting for the configuration again.
+  sw->SetIsOn(true);
+  RunFor(2);
+  EXPECT_TRUE(gateway().bannerloaded);
+}
+
 TEST_F(HouseAdverts, AConsentErrorLeavesTheRunWithoutAdvertsOrFetch) {
   DesktopAdvertSettings s = Quick();
   s.consent = DesktopAdvertSettings::Consent::Error;
@@ -252,6 +356,30 @@ TEST(VersionLabel, TheFirstTwoDigitsOfTheVersionCode) {
   const std::pair<const char*, int> versions[] = {
       {"0.1.0", 1}, {"1.2.3", 12}, {"2.0", 20}, {"x", 0}, {"1.10", 0}};
   for (const auto& [text, code] : versions) EXPECT_EQ(VersionCodeOf(text), code) << text;
+}
+
+TEST_F(HouseAdverts, LayersStandInAFixedOrder) {
+  Use(Quick());
+  LoadHome();
+  auto order = [](const std::string& root, const std::string& path) {
+    Node* r = Engine::Get().FindRoot(root);
+    EXPECT_NE(r, nullptr) << root;
+    if (r == nullptr) return -1000;
+    EXPECT_NE(path.empty() ? r : r->Find(path), nullptr) << root << "/" << path;
+    const Canvas* c = r->GetComponent<Canvas>();
+    return c ? c->sortingOrder : -1000;
+  };
+  // Drawn from the first to the last; each above the one before it.
+  const int layers[] = {
+      order("HomeBackdrop", "Background"), order("VersionCanvas", "Version"),
+      order("HomeCanvas", "ExitDialog"),  // the screen's controls and its dialogs
+      order("RulesCanvas", "RulesScreen"), order("OverlayCanvas", "Toast"),
+      order("AdmobAds", "Loading"),        order("HouseAdverts", "Interstitial"),
+  };
+  for (size_t i = 1; i < std::size(layers); ++i) EXPECT_LT(layers[i - 1], layers[i]) << i;
+  // Within the screen, the dialogs come after every control.
+  Node& home = *Engine::Get().FindRoot("HomeCanvas");
+  EXPECT_GT(home.Find("ExitDialog")->GetSiblingIndex(), home.Find("Exit")->GetSiblingIndex());
 }
 
 TEST_F(HouseAdverts, TheVersionLabelShowsTheBuildsVersion) {

@@ -106,6 +106,7 @@ struct FakeAdverts : AdvertService {
     done(consentFormError);
   }
   bool CanRequestAds() const override { return canRequest; }
+  void SetConsent(bool allowed) override { canRequest = allowed; }
   void Initialize(std::function<void()> done) override {
     ++initializations;
     initTimes.push_back(Time::time());

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A whole match through the real program under a virtual X server, played with the keyboard
-# only (xdotool key): the arrows move the focus to the home screen's and the panels' buttons and
-# across the legal cards, Enter presses or plays, a digit chooses the trump. The program says
+# only (xdotool key), with the banner and interstitials on: the arrows move the focus toward the
+# home screen's and the panels' buttons as they stand on the screen and across the legal cards,
+# Enter presses or plays, a digit chooses the trump, Escape closes an interstitial once it may. The program says
 # where the focus is through --ui-dump. Also: F11 toggles full screen, and the window's size
 # is remembered in the plain store when it closes. Shots in <build>/screenshots/keys/.
 #   tests/table/keyboard_match.sh path/to/hokm
@@ -20,6 +21,7 @@ ui=$work/ui.txt
 deadline=$((SECONDS + 600))
 W=540
 H=960
+export HOKM_ADS=consent=granted,banner=delay:0.2,interstitial=delay:0.2,interstitial-wait=1,close=user,rewarded=delay:0.1,video=0.3
 xvfb_start || die "no virtual X server"
 
 focus() { awk '$1 == "focus" { $1 = ""; print substr($0, 2) }' "$ui" 2>/dev/null; }
@@ -34,9 +36,38 @@ focus_on() {
   done
   [[ "$(focus)" == $1 ]]
 }
+# steer_to CONTROL-PATH: arrows toward the control as it stands on the screen, one step at a time,
+# as a player looking at it would: up or down while it is on another row, else left or right.
+steer_to() {
+  local i f tx ty fx fy
+  for i in $(seq 24); do
+    f=$(focus)
+    [ "$f" = "$1" ] && return 0
+    read -r tx ty < <(control "$1")
+    if [ -z "$tx" ]; then sleep 0.2; continue; fi
+    if [ -z "$f" ] || ! has_control "$f"; then key Down; sleep 0.3; continue; fi
+    read -r fx fy < <(control "$f")
+    key "$(awk -v tx="$tx" -v ty="$ty" -v fx="$fx" -v fy="$fy" 'BEGIN {
+      dy = ty - fy; dx = tx - fx
+      if (dy > 40 || dy < -40) print (dy > 0 ? "Up" : "Down"); else print (dx > 0 ? "Right" : "Left") }')"
+    sleep 0.3
+  done
+  [ "$(focus)" = "$1" ]
+}
 press() {  # press CONTROL-PATH: focus it with the arrows, then Enter (no mouse in this run)
-  focus_on "$1" Down || die "the focus never reached $1 (at: $(focus))"
+  steer_to "$1" || die "the focus never reached $1 (at: $(focus))"
   key Return
+}
+ad_shown() { has_control HouseAdverts/Interstitial/Close; }
+# clear_ads: an interstitial on screen is waited out and closed with Escape.
+clear_ads() {
+  local i
+  for i in $(seq 40); do
+    [ "$(keyed adverts interstitial)" = 1 ] || return 0
+    ad_shown && key Escape
+    sleep 0.3
+  done
+  return 1
 }
 
 start_game --speed 3 --lang en --seed 5
@@ -51,7 +82,7 @@ sleep 1
 back=$(xdotool getwindowgeometry "$win" | awk '/Geometry/ { print $2 }')
 check "F11 twice gives the window back" [ "$back" = ${W}x${H} ]
 
-focus_on "HomeCanvas/Play" Down || die "no focus on the play button (at: $(focus))"
+steer_to "HomeCanvas/Play" || die "no focus on the play button (at: $(focus))"
 shot home_focus
 key Return
 sleep 1
@@ -66,14 +97,21 @@ check "the match is three hands long" wait_for 5 is length 3
 
 trumps=0
 cards=0
+ads=0
 until is gameOver 1; do
   [ $SECONDS -lt $deadline ] || die "the match did not end in time"
+  if ad_shown; then
+    # Its close control shows once the countdown allows; Escape closes it then.
+    key Escape
+    wait_for 5 bash -c "! grep -q '^control HouseAdverts/Interstitial/Close ' '$ui'" && ads=$((ads + 1))
+    continue
+  fi
   if is trumpPanel 1; then
     key 2
     wait_for 5 is trumpPanel 0 && trumps=$((trumps + 1))
     continue
   fi
-  if is result 1; then
+  if is result 1 && has_control TableCanvas/ResultPanel/Box/Fill/Next; then
     sleep 0.5
     press "TableCanvas/ResultPanel/Box/Fill/Next"
     wait_for 5 is result 0
@@ -91,12 +129,15 @@ until is gameOver 1; do
 done
 echo "match over: $cards cards played and $trumps trumps chosen by keys, points $(field points)"
 check "cards were played by keys" [ $cards -gt 0 ]
+check "interstitials showed and Escape closed them" [ $ads -gt 0 ]
 sleep 1.5
 shot game_over
 press "TableCanvas/GameOverPanel/Box/Fill/Home"
 wait_for 10 in_scene Home || die "the game-over panel did not lead home"
 sleep 0.5
-# Escape at home asks before leaving; the dialog's Exit is pressed by keys too.
+# Escape at home asks before leaving (once the interstitial of the way home is closed); the
+# dialog's Exit is pressed by keys too.
+clear_ads || die "the interstitial on the way home did not close"
 key Escape
 sleep 0.8
 press "HomeCanvas/ExitDialog/Box/Fill/Buttons/Leave"

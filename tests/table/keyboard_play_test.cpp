@@ -1,8 +1,14 @@
-// Keyboard play on the table: the focus runs over legal cards only, Enter plays the focused
-// card, the buttons take the focus by the up and down keys, and digits answer the trump panel.
+// Keyboard play: the focus runs over legal cards only and outlines what shows of the card, Enter
+// plays the focused card, the arrows move to the nearest control in their direction (the rows
+// mirrored in Farsi) in the topmost screen only, the focus stays where Enter left it or comes
+// back to the control that opened a screen when that closes, and digits answer the trump panel.
 #include "table/keyboard_play.h"
 
+#include <cmath>
 #include <set>
+
+#include "platform/camera.h"
+#include "platform/ui/bindings.h"
 
 #include "table_fixture.h"
 
@@ -23,8 +29,94 @@ class Keys : public TableFixture {
     Frames(1);
     PointerInput::Get().EndFrame();
   }
+  static Button* ButtonAt(const std::string& path) {
+    Node* n = FindNodeByPath(path, nullptr);
+    EXPECT_NE(n, nullptr) << path;
+    return n ? n->GetComponent<Button>() : nullptr;
+  }
+  std::string Focused() const {
+    const Button* b = keys_->focusedButton();
+    return b ? b->node().name() : std::string("-");
+  }
   KeyboardPlay* keys_ = nullptr;
 };
+
+TEST_F(Keys, TheArrowsGoToTheNearestControlOnTheScreenMirroredInFarsi) {
+  struct Case {
+    bool english;
+    Key key;
+    const char* from;
+    const char* to;
+  };
+  // The home screen's bottom row reads Rate, Share, Games, ... in English and mirrored in Farsi.
+  const Case cases[] = {
+      {true, Key::Right, "Rate", "Share"}, {true, Key::Left, "Share", "Rate"},
+      {false, Key::Left, "Rate", "Share"}, {false, Key::Right, "Share", "Rate"},
+      {true, Key::Up, "Rate", "Wheel"},    {false, Key::Up, "Rate", "Wheel"},
+      {true, Key::Down, "Wheel", "Rate"},  {true, Key::Left, "Rate", "Rate"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.english ? "en " : "fa ") + c.from + " -> " + c.to);
+    SetEnglish(c.english);
+    Load("Home");
+    Frames(2);
+    keys_->FocusOn(ButtonAt(std::string("HomeCanvas/") + c.from));
+    Press(c.key);
+    EXPECT_EQ(Focused(), c.to);
+  }
+}
+
+TEST_F(Keys, EnterKeepsTheFocusAndAClosedScreenGivesItBackToItsOpener) {
+  Load("Home");
+  Frames(2);
+  keys_->FocusOn(ButtonAt("HomeCanvas/Settings"));
+  Press(Key::Enter);
+  HeadlessLoop::RunFor(1.0);
+  Frames(1);
+  Node& settings = *FindNodeByPath("HomeCanvas/SettingsScreen", nullptr);
+  ASSERT_TRUE(settings.activeSelf());
+  // Inside the screen that opened, and only there, whichever way the arrows go.
+  for (Key k : {Key::Down, Key::Down, Key::Right, Key::Down, Key::Left, Key::Up}) {
+    Press(k);
+    ASSERT_NE(keys_->focusedButton(), nullptr);
+    bool inside = false;
+    for (const Node* n = &keys_->focusedButton()->node(); n; n = n->parent())
+      inside |= n == &settings;
+    EXPECT_TRUE(inside) << Focused();
+  }
+  // A control that stays: the focus stays on it after Enter.
+  keys_->FocusOn(ButtonAt("HomeCanvas/SettingsScreen/Box/Fill/Speed/Next"));
+  Press(Key::Enter);
+  Frames(2);
+  EXPECT_EQ(Focused(), "Next");
+  // The screen's Close: the focus goes back to the control that opened it.
+  keys_->FocusOn(ButtonAt("HomeCanvas/SettingsScreen/Box/Fill/Close"));
+  Press(Key::Enter);
+  Frames(2);
+  EXPECT_EQ(keys_->focusedButton(), ButtonAt("HomeCanvas/Settings"));
+}
+
+TEST_F(Keys, TheFrameOnACardOutlinesOnlyWhatShowsOfIt) {
+  OpenTableAtHumanTurn();
+  const auto& hand = table().players[0].cards;
+  ASSERT_GE(hand.size(), 3u);
+  Press(Key::Right);
+  ASSERT_NE(keys_->focusedCard(), nullptr);
+  // The leftmost legal card: another card lies over its right part, unless it is the last.
+  Rect frame;
+  ASSERT_TRUE(keys_->frameShown(frame));
+  const Camera* cam = Camera::main();
+  const Node& n = NodeOf(*keys_->focusedCard());
+  const Vec2 a = cam->WorldToScreenPoint(n.TransformPoint({-0.5f, 0, 0}));
+  const Vec2 b = cam->WorldToScreenPoint(n.TransformPoint({0.5f, 0, 0}));
+  const float whole = std::fabs(b.x - a.x);
+  float rightmost = -1e9f;
+  for (const Card* c : hand) rightmost = std::max(rightmost, NodeOf(*c).position().x);
+  if (n.position().x < rightmost) {
+    EXPECT_LT(frame.width, whole * 0.75f);
+  }
+  EXPECT_GT(frame.width, whole * 0.1f);
+}
 
 TEST_F(Keys, TheFocusVisitsOnlyLegalCardsAndEnterPlaysIt) {
   Load("Game");
@@ -63,8 +155,9 @@ TEST_F(Keys, UpAndDownFocusButtonsAndEnterPressesTheFocusedOne) {
     for (const Node* n = &keys_->focusedButton()->node(); n; n = n->parent()) inside |= n == &exit;
     EXPECT_TRUE(inside);
   }
-  // Enter on the dialog's leave button leaves the table.
-  for (int i = 0; i < 8 && keys_->focusedButton()->node().name() != "Leave"; ++i) Press(Key::Down);
+  // Enter on the dialog's leave button leaves the table (it stands beside the stay button).
+  for (int i = 0; i < 2 && keys_->focusedButton()->node().name() != "Leave"; ++i) Press(Key::Left);
+  for (int i = 0; i < 2 && keys_->focusedButton()->node().name() != "Leave"; ++i) Press(Key::Right);
   ASSERT_EQ(keys_->focusedButton()->node().name(), "Leave");
   Press(Key::Enter);
   EXPECT_TRUE(Until([] { return Engine::Get().activeScene() == "Home"; }, 30));

@@ -161,18 +161,6 @@ TEST_F(PreGame, TheResumeControlIsOfferedOnlyWhileAMatchCanBeResumed) {
   EXPECT_EQ(Engine::Get().activeScene(), "Home");
 }
 
-TEST_F(PreGame, TheBackKeyOpensTheExitDialogOverThePanel) {
-  panel->Show();
-  PointerInput::Get().KeyDown(Key::Back);
-  PointerInput::Get().KeyUp(Key::Back);
-  Frames(1);
-  PointerInput::Get().EndFrame();
-  HeadlessLoop::RunFor(1.0);
-  EXPECT_TRUE(Engine::Get().FindRoot("HomeCanvas")->Find("ExitDialog")->activeSelf());
-  EXPECT_TRUE(panel->node().activeSelf());
-  EXPECT_FALSE(Engine::Get().quitRequested());
-}
-
 TEST_F(PreGame, TheRunsObjectsAreMadeOnceAndKeptAcrossScenes) {
   DataBaseHandler* facade = DataBaseHandler::Instance();
   UserData* user = UserData::Instance();

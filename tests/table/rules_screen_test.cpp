@@ -1,6 +1,7 @@
 // The rules screen at the table only covers it: a match played with the screen opened and closed
 // at the human's turns and over the trump panel records exactly what the same match records
-// without it. Its keys (scrolling, Escape) are its own while it shows; L shows the last trick.
+// without it; so does one played under adverts that cover the table as long. Its keys (scrolling,
+// Escape) are its own while it shows; L shows the last trick.
 #include "table/rules_screen.h"
 
 #include <sstream>
@@ -68,8 +69,16 @@ class Rules : public TableFixture {
     EXPECT_NE(n, nullptr) << path;
     return *n;
   }
+  enum class Cover { None, Rules, Advert };
+  // An advert over the table for a while (an interstitial, a video): the table goes on under
+  // it, and the human's countdowns wait.
+  void CoverByAdvert(double seconds) {
+    ads_->covering = true;
+    HeadlessLoop::RunFor(seconds);
+    ads_->covering = false;
+  }
   // The rules shown for a while (the table goes on under them), read down and closed by Escape.
-  void Cover(double seconds) {
+  void CoverByRules(double seconds) {
     rules().Open();
     HeadlessLoop::RunFor(seconds / 2);
     Press(Key::PageDown);
@@ -79,8 +88,14 @@ class Rules : public TableFixture {
   }
 
   // A whole match of the fixture's seed, seat 0 playing by its level and choosing hearts; with
-  // `covered` the rules cover the table at every third turn of seat 0 and over the trump panel.
-  std::string PlayMatch(bool covered) {
+  // `cover` the rules or an advert cover the table at every third turn of seat 0 and over the
+  // trump panel.
+  std::string PlayMatch(Cover cover) {
+    const bool covered = cover != Cover::None;
+    auto hide = [&](double seconds) {
+      if (cover == Cover::Rules) CoverByRules(seconds);
+      if (cover == Cover::Advert) CoverByAdvert(seconds);
+    };
     TextRecord record;
     Engine::Get().LoadScene("Game");
     table().recordSink = &record;
@@ -94,12 +109,12 @@ class Rules : public TableFixture {
       if (!ready) break;
       if (table().IsHokmPanelShown()) {
         // Far longer than the trump countdown.
-        if (covered) Cover(30);
+        if (covered) hide(30);
         table().HokmButton(0);
       } else if (table().IsResultPanelShown()) {
         table().startAfterDast();
       } else if (table().HumanMayAct()) {
-        if (covered && turns % 3 == 0) Cover(4);
+        if (covered && turns % 3 == 0) hide(4);
         ++turns;
         if (!table().PlayHumanByLevel()) break;
         Until([this] { return !table().HumanMayAct(); });
@@ -111,14 +126,16 @@ class Rules : public TableFixture {
   }
 };
 
-TEST_F(Rules, AMatchUnderTheRulesScreenRecordsWhatItRecordsWithoutIt) {
-  const std::string plain = PlayMatch(false);
-  TearDown();
-  SetUp();
-  const std::string covered = PlayMatch(true);
+TEST_F(Rules, AMatchUnderTheRulesScreenOrAnAdvertRecordsWhatItRecordsWithoutIt) {
+  const std::string plain = PlayMatch(Cover::None);
   EXPECT_NE(plain.find("match "), std::string::npos);
   EXPECT_NE(plain.find("trump 0 0 1"), std::string::npos) << "the human never chose a trump";
-  EXPECT_EQ(plain, covered);
+  for (Cover cover : {Cover::Rules, Cover::Advert}) {
+    SCOPED_TRACE(cover == Cover::Rules ? "rules" : "advert");
+    TearDown();
+    SetUp();
+    EXPECT_EQ(PlayMatch(cover), plain);
+  }
 }
 
 TEST_F(Rules, ItsKeysScrollAndCloseItAndReachNothingUnderIt) {

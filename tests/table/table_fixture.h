@@ -45,6 +45,8 @@ class InstantAdverts : public AdvertGateway {
     ++rewarded;
     onReward.Raise();
   }
+  bool CoversScreen() const override { return covering; }
+  bool covering = false;
   int banners = 0;
   int interstitials = 0;
   int rewarded = 0;

@@ -46,7 +46,7 @@ class Screen : public TableFixture {
   }
 };
 
-TEST_F(Screen, TheBackKeyOpensTheExitDialogOnlyWhenItIsNotShowing) {
+TEST_F(Screen, TheBackKeyOpensTheExitDialogOnlyWhenItIsNotShowingAndClosesItThen) {
   OpenTableAtHumanTurn();
   Node& exit = Canvas("ExitPanel");
   EXPECT_FALSE(exit.activeSelf());
@@ -58,12 +58,15 @@ TEST_F(Screen, TheBackKeyOpensTheExitDialogOnlyWhenItIsNotShowing) {
   HeadlessLoop::RunFor(1.0);
   auto* rt = exit.GetComponent<RectTransform>();
   EXPECT_FLOAT_EQ(rt->anchoredPosition().y, 0);
-  // Again while it shows: it is not opened again (which would start its slide anew).
+  // Again while it shows: it is not opened again (which would start its slide anew); the key
+  // closes it, as it closes every confirmation on top.
   PointerInput::Get().KeyDown(Key::Back);
   PointerInput::Get().KeyUp(Key::Back);
   Frames(1);
   PointerInput::Get().EndFrame();
   EXPECT_FLOAT_EQ(rt->anchoredPosition().y, 0);
+  HeadlessLoop::RunFor(1.0);
+  EXPECT_FALSE(exit.activeSelf());
 }
 
 TEST_F(Screen, LeavingByTheBackDialogKeepsTheMatchResumable) {

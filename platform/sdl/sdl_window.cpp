@@ -23,6 +23,9 @@
 #include "platform/sdl/sdl_draw.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/rect_transform.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_page.h"
+#endif
 
 namespace hokm {
 
@@ -285,6 +288,10 @@ class Loop {
 void InitialSize(const WindowOptions& o, int& w, int& h) {
   w = o.width, h = o.height;
   if (w > 0 && h > 0) return;
+#ifdef __EMSCRIPTEN__
+  WebWindowSize(w, h);  // the canvas fills the page, and follows it
+  if (w > 0 && h > 0) return;
+#endif
   SDL_Rect usable{0, 0, 540, 960};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 540, 960};
   // A phone's shape, as tall as the display comfortably allows.
@@ -308,6 +315,9 @@ bool OnSomeDisplay(int x, int y, int w, int h) {
 // Picks the video driver from the display the session has. Without one SDL would fall back to
 // drawing off screen, which is no window at all; asked for by name (SDL_VIDEODRIVER) it is fine.
 bool ChooseVideoDriver() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#endif
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if (asked && *asked) return true;
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -401,9 +411,13 @@ int RunWindow(const WindowOptions& o, const std::function<void()>& startScene) {
       if (o.maxFrames > 0 && frames >= o.maxFrames) break;
       if (o.maxSeconds > 0 && std::chrono::duration<double>(done - begin).count() >= o.maxSeconds)
         break;
+#ifdef __EMSCRIPTEN__
+      WebNextFrame();  // the browser paces the frames
+#else
       const auto period = std::chrono::duration<double>(1.0 / Time::targetFrameRate());
       std::this_thread::sleep_until(frameStart +
                                     std::chrono::duration_cast<Clock::duration>(period));
+#endif
     }
     if (o.onClose) {
       const SDL_Rect r = loop.Windowed();

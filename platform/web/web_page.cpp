@@ -1,0 +1,44 @@
+#include "platform/web/web_page.h"
+
+#include <emscripten.h>
+
+namespace hokm {
+
+namespace {
+
+// clang-format off
+EM_JS(void, hokm_storage_changed, (), {
+  if (Module["hokmStorageChanged"]) Module["hokmStorageChanged"]();
+});
+
+// Gives the browser the rest of the frame (with the program's stack kept aside meanwhile).
+EM_JS(void, hokm_next_frame, (), {
+  if (Module["hokmFrameDone"]) Module["hokmFrameDone"]();
+  Asyncify.handleSleep(function(wakeUp) {
+    requestAnimationFrame(function() {
+      if (Module["hokmFrameStart"]) Module["hokmFrameStart"]();
+      wakeUp();
+    });
+  });
+});
+
+EM_JS(int, hokm_window_width, (), { return window.innerWidth | 0; });
+EM_JS(int, hokm_window_height, (), { return window.innerHeight | 0; });
+// clang-format on
+
+}  // namespace
+
+void WebStorageChanged() {
+  hokm_storage_changed();
+}
+
+void WebNextFrame() {
+  hokm_next_frame();
+}
+
+void WebWindowSize(int& width, int& height) {
+  width = hokm_window_width();
+  height = hokm_window_height();
+}
+
+}  // namespace hokm

@@ -68,7 +68,7 @@ cmake_lib() {
   local pkg=$1 dir b
   shift
   dir=$(fetch "$pkg")
-  stamp_ok "$pkg" "$dir" && return 0
+  stamp_ok "$pkg" "$dir $*" && return 0
   echo "web libs: $pkg"
   b=$work/$pkg
   rm -rf "$b"
@@ -78,7 +78,7 @@ cmake_lib() {
     { tail -n 30 "$b.log" >&2; exit 1; }
   cmake --build "$b" -j "$jobs" >>"$b.log" 2>&1 && cmake --install "$b" >>"$b.log" 2>&1 ||
     { tail -n 30 "$b.log" >&2; exit 1; }
-  stamp "$pkg" "$dir"
+  stamp "$pkg" "$dir $*"
 }
 
 # An autotools project: PKG, then its configure options.
@@ -169,8 +169,9 @@ if [ "${HOKM_WEB_LIBS:-all}" = all ]; then
   cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
   cmake_lib libsdl2-image -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_BACKEND_STB=OFF \
     -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF \
-    -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_PNG=ON -DZLIB_ROOT="$prefix"
-  cmake_lib libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
+    -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_PNG=ON -DZLIB_ROOT="$prefix" \
+    -DSDL2IMAGE_DEPS_SHARED=OFF
+  cmake_lib libsdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
     -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
     -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_WAVPACK=OFF
   cmake_lib libsdl2-ttf -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=ON -DSDL2TTF_SAMPLES=OFF

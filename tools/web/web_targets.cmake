@@ -32,4 +32,7 @@ target_link_options(hokm_page PRIVATE ${hokm_web_link} -sENVIRONMENT=web -lidbfs
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/art/README.md"
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/app/web/shell.html"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/web/pre.js"
-  -sEXPORTED_RUNTIME_METHODS=[FS] -sMINIFY_HTML=0)
+  -sEXPORTED_RUNTIME_METHODS=[FS] -sMINIFY_HTML=0
+  # The page's helpers SDL's own JavaScript calls (its audio); named in a file, as their names
+  # begin with a $.
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/tools/web/sdl_js_deps.json)

@@ -23,6 +23,8 @@ var Module = typeof Module !== "undefined" ? Module : {};
   query.forEach(function(value, key) {
     if (allowed[key] && allowed[key].test(value)) args.push("--" + key, value);
   });
+  // What is on the screen, for scripted checks: a file in the page's memory, read with FS.
+  if (query.get("uidump") === "1") args.push("--ui-dump", "/tmp/ui.txt");
   Module["arguments"] = args;
 
   // One copy into IndexedDB at a time; a change meanwhile asks for one more after it, so the last

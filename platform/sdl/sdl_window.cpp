@@ -328,6 +328,17 @@ bool ChooseVideoDriver() {
   return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// The canvas fills the browser window: a new size or a turned phone resizes it, and SDL reports
+// the change as a desktop window's.
+void FollowPage(SDL_Window* win) {
+  int pw = 0, ph = 0, w = 0, h = 0;
+  WebWindowSize(pw, ph);
+  SDL_GetWindowSize(win, &w, &h);
+  if (pw > 0 && ph > 0 && (pw != w || ph != h)) SDL_SetWindowSize(win, pw, ph);
+}
+#endif
+
 }  // namespace
 
 int RunWindow(const WindowOptions& o, const std::function<void()>& startScene) {
@@ -389,6 +400,9 @@ int RunWindow(const WindowOptions& o, const std::function<void()>& startScene) {
     while (!engine.quitRequested()) {
       const auto frameStart = Clock::now();
       LayoutCanvases();
+#ifdef __EMSCRIPTEN__
+      FollowPage(win);
+#endif
       loop.Pump();
       if (engine.quitRequested()) break;
       const double dt = std::chrono::duration<double>(frameStart - last).count();

@@ -129,7 +129,15 @@ int RunGame(const Options& options) {
   w.stats = options.stats;
   w.started = kProcessStart;
   RememberWindow(options, stores->Plain(), w);
-  const int code = module->runWindow(w, [&] {
+#ifdef __EMSCRIPTEN__
+  // A plain call in the page: the frame loop's wait unwinds through the calls on its way down,
+  // and only direct calls are rewritten for that.
+  (void)module;
+  constexpr auto runWindow = &RunWindow;
+#else
+  const auto runWindow = module->runWindow;
+#endif
+  const int code = runWindow(w, [&] {
     if (!options.uiDump.empty()) {
       Node& dump = Engine::Get().CreateRoot("UiDump");
       dump.AddComponent<UiDump>(options.uiDump);

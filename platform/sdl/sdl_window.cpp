@@ -316,7 +316,10 @@ bool OnSomeDisplay(int x, int y, int w, int h) {
 // drawing off screen, which is no window at all; asked for by name (SDL_VIDEODRIVER) it is fine.
 bool ChooseVideoDriver() {
 #ifdef __EMSCRIPTEN__
-  return true;  // the page's canvas
+  // The page's canvas. The frame loop gives the browser its turn itself, once a frame; SDL's own
+  // pauses (in its present and its delay) could not unwind the calls through pointers above them.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+  return true;
 #endif
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if (asked && *asked) return true;

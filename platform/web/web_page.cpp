@@ -42,3 +42,15 @@ void WebWindowSize(int& width, int& height) {
 }
 
 }  // namespace hokm
+
+// The files of the page live in its memory, and the page copies them into the browser's storage
+// after each committed step (WebStorageChanged). The C library's sync would instead wait for that
+// storage by unwinding the program's stack, which calls through pointers (SQLite's file methods)
+// cannot do: here a sync has nothing to wait for.
+extern "C" int fsync(int) {
+  return 0;
+}
+
+extern "C" int fdatasync(int) {
+  return 0;
+}

@@ -75,7 +75,7 @@ async function startBrowser() {
   const args = [
     "--headless", "--disable-gpu", "--use-gl=swiftshader", "--disable-quic", "--no-first-run",
     "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    `--user-data-dir=${profile}`, "--remote-debugging-port=0", "--autoplay-policy=no-user-gesture-required",
+    `--user-data-dir=${profile}`, "--remote-debugging-port=0",
   ];
   // Chromium will not start as root without this, which turns its sandbox off.
   if (process.getuid?.() === 0) args.push("--no-sandbox");
@@ -239,6 +239,7 @@ const same = (a, b) => JSON.stringify(a) === JSON.stringify(b);
 
 // ------------------------------------------------------------------ the run
 
+fs.rmSync(shots, { recursive: true, force: true });
 const size = fs.readdirSync(site).reduce((n, f) => n + fs.statSync(path.join(site, f)).size, 0);
 console.log(`download size: ${(size / 1e6).toFixed(2)} MB (${fs.readdirSync(site).join(", ")})`);
 
@@ -259,6 +260,10 @@ if (allow) {
 }
 await sleep(500);
 await game.shot("home_540x960");
+// Browsers let a page make sound only after a touch; the game's audio starts with the first one.
+const audio = await game.page.evaluate(
+    () => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
+check(`the sound runs after the first touch (${audio})`, audio === "running");
 
 // Two tabs of one origin: the second one says so and does not start.
 {
@@ -331,14 +336,14 @@ await game.shot("table_1280x800");
 await game.page.setViewportSize({ width: 540, height: 960 });
 await sleep(500);
 
-// The rest of the match by drags once drag-to-play is chosen: the settings are the desktop's,
-// so this plays on by taps, then by drags after a kill of the whole browser mid-hand.
+// On by taps into the second hand, then the whole browser killed mid-hand.
 s = await play("tap", (q) => Number(q.table.hand) >= 1 && q.table.mayAct === "1");
 await game.storageIdle();
 const beforeKill = position(s);
 await killBrowser();
 context = await startBrowser();
-game = await Game.open(context, query, 540, 960);
+// In Farsi from here on, with drag-to-play: the same match, its texts shaped right to left.
+game = await Game.open(context, query.replace("lang=en", "lang=fa") + "&play-by=drag", 540, 960);
 await game.firstFrame();
 s = await game.until("no home screen after the kill", (x) => x.scene === "Home", 30);
 check("after the browser was killed the home screen offers the resume",
@@ -350,15 +355,15 @@ check("after the browser was killed the same position resumes", same(position(s)
 if (!same(position(s), beforeKill))
   console.log("before: " + JSON.stringify(beforeKill) + "\nafter:  " + JSON.stringify(position(s)));
 
-s = await play("tap");
+await sleep(600);
+await game.shot("table_fa_540x960");
+s = await play("drag");
 check(`the match ended (${cards} cards played by touch, points ${s.table.points})`,
       s.table.gameOver === "1");
 await sleep(1200);
-await game.shot("game_over_540x960");
+await game.shot("game_over_fa_540x960");
 await game.press("TableCanvas/GameOverPanel/Box/Fill/Home");
 s = await game.until("the game-over panel did not lead home", (x) => x.scene === "Home", 20);
-await sleep(500);
-await game.shot("home_after_390x844_pre");
 check("a finished match offers no resume", !s.controls["HomeCanvas/Resume"]);
 await game.page.setViewportSize({ width: 390, height: 844 });
 await sleep(800);

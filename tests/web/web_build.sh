@@ -30,6 +30,13 @@ trap 'rm -rf "$tmp"' EXIT
 }
 echo "web: a match stopped and resumed under Node"
 
-if [ -f "$here/browser_play.mjs" ]; then
-  node "$here/browser_play.mjs" "$web/site"
+# The browser test's driver, playwright-core, from the lock file beside this script into the
+# build folder (kept there, so a second run installs nothing); the browser is the system's.
+driver=$web/../web-test
+if [ ! -f "$driver/node_modules/playwright-core/package.json" ] ||
+  ! cmp -s "$here/package-lock.json" "$driver/package-lock.json"; then
+  mkdir -p "$driver"
+  cp "$here/package.json" "$here/package-lock.json" "$driver/"
+  (cd "$driver" && npm ci --no-audit --no-fund --loglevel=error)
 fi
+HOKM_WEB_TEST_DIR=$driver node "$here/browser_play.mjs" "$web/site"

@@ -106,17 +106,17 @@ autotools_lib() {
 }
 
 # SQLite: its one-file form is made by its own tools, built for this machine, then compiled.
+sqlite_flags="-DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0"
 sqlite_lib() {
   local dir b
   dir=$(fetch sqlite3)
-  stamp_ok sqlite3 "$dir" && return 0
+  stamp_ok sqlite3 "$dir $sqlite_flags" && return 0
   echo "web libs: sqlite3"
   b=$work/sqlite3
   rm -rf "$b"
   mkdir -p "$b"
   (cd "$b" && "$dir/configure" --disable-tcl >"$b.log" 2>&1 && make sqlite3.c >>"$b.log" 2>&1 &&
-    emcc $flags -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0 -DSQLITE_ENABLE_COLUMN_METADATA \
-      -c sqlite3.c -o sqlite3.o >>"$b.log" 2>&1 && emar rcs libsqlite3.a sqlite3.o) ||
+    emcc $flags $sqlite_flags -c sqlite3.c -o sqlite3.o >>"$b.log" 2>&1 && emar rcs libsqlite3.a sqlite3.o) ||
     { tail -n 30 "$b.log" >&2; exit 1; }
   mkdir -p "$prefix/lib/pkgconfig" "$prefix/include"
   cp "$b/libsqlite3.a" "$prefix/lib/"
@@ -130,7 +130,7 @@ Version: $(cat "$dir/VERSION")
 Libs: -L\${prefix}/lib -lsqlite3
 Cflags: -I\${prefix}/include
 EOF
-  stamp sqlite3 "$dir"
+  stamp sqlite3 "$dir $sqlite_flags"
 }
 
 # zlib has a configure script of its own (Debian's copy lacks what its CMake file names).

@@ -27,7 +27,7 @@ set_target_properties(hokm_page PROPERTIES OUTPUT_NAME index SUFFIX ".html"
 set(hokm_page_files ${CMAKE_SOURCE_DIR}/app/web/shell.html ${CMAKE_SOURCE_DIR}/app/web/pre.js)
 set_target_properties(hokm_page PROPERTIES LINK_DEPENDS "${hokm_page_files}")
 target_link_options(hokm_page PRIVATE ${hokm_web_link} -sENVIRONMENT=web -lidbfs.js
-  -sASYNCIFY -sASYNCIFY_IMPORTS=[hokm_next_frame] -sEXIT_RUNTIME=0
+  -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 -sASYNCIFY_IMPORTS=[hokm_next_frame] -sEXIT_RUNTIME=0
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/art/README.md"
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/app/web/shell.html"

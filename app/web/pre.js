@@ -56,6 +56,9 @@ var Module = typeof Module !== "undefined" ? Module : {};
     if (Module["hokmWork"].length > 100000) Module["hokmWork"].splice(0, 50000);
   };
 
+  // Asks the browser not to clear the saved data when it runs short of room (it may decline).
+  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function() {});
+
   Module["preRun"] = Module["preRun"] || [];
   Module["preRun"].push(function() {
     ENV["HOKM_ASSETS"] = "/assets";

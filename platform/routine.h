@@ -16,10 +16,21 @@ namespace hokm {
 
 struct RoutineTask;
 
+// A routine that ends, or one that awaits another, hands over to the next one to run: on the
+// desktop by returning it (a tail call). This web compiler gets the wasm form of that tail call
+// wrong (the stack pointer is left behind), so there the next one runs by a plain call, out of
+// line so that it stays one.
 #ifdef __EMSCRIPTEN__
-// This compiler turns a resume right before a suspension into a tail call, whose wasm form it
-// gets wrong (the stack pointer is left behind); a resume out of line is a plain call.
+using RoutineHandOver = void;
 [[gnu::noinline]] void ResumeOutOfLine(std::coroutine_handle<> h) noexcept;
+inline void HandOverToRoutine(std::coroutine_handle<> next) noexcept {
+  if (next) ResumeOutOfLine(next);
+}
+#else
+using RoutineHandOver = std::coroutine_handle<>;
+inline std::coroutine_handle<> HandOverToRoutine(std::coroutine_handle<> next) noexcept {
+  return next ? next : std::noop_coroutine();
+}
 #endif
 
 class [[nodiscard]] Routine {
@@ -35,22 +46,12 @@ class [[nodiscard]] Routine {
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct Final {
       bool await_ready() noexcept { return false; }
-#ifdef __EMSCRIPTEN__
-      // On the web the hand-over is a plain call (see ResumeOutOfLine).
-      void await_suspend(Handle h) noexcept {
-        if (auto next = h.promise().continuation) ResumeOutOfLine(next);
+      RoutineHandOver await_suspend(Handle h) noexcept {
+        return HandOverToRoutine(h.promise().continuation);
       }
-#else
-      std::coroutine_handle<> await_suspend(Handle h) noexcept {
-        auto next = h.promise().continuation;
-        return next ? next : std::noop_coroutine();
-      }
-#endif
       void await_resume() noexcept {}
     };
-    Final final_suspend() noexcept {
-      return {};
-    }
+    Final final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
     // Frames come from a pool: a match starts and ends thousands of routines.
@@ -60,9 +61,7 @@ class [[nodiscard]] Routine {
 
   Routine() = default;
   explicit Routine(Handle h) : h_(h) {}
-  Routine(Routine&& o) noexcept : h_(o.h_) {
-    o.h_ = {};
-  }
+  Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = {}; }
   Routine& operator=(Routine&& o) noexcept;
   Routine(const Routine&) = delete;
   Routine& operator=(const Routine&) = delete;
@@ -70,30 +69,16 @@ class [[nodiscard]] Routine {
     if (h_) h_.destroy();
   }
 
-  bool Done() const {
-    return !h_ || h_.done();
-  }
-  Handle handle() const {
-    return h_;
-  }
+  bool Done() const { return !h_ || h_.done(); }
+  Handle handle() const { return h_; }
 
   // Awaiting a routine runs it inside the awaiting one; the await ends when it ends.
-  bool await_ready() const noexcept {
-    return Done();
-  }
-#ifdef __EMSCRIPTEN__
-  void await_suspend(Handle parent) noexcept {
+  bool await_ready() const noexcept { return Done(); }
+  RoutineHandOver await_suspend(Handle parent) noexcept {
     h_.promise().continuation = parent;
     h_.promise().task = parent.promise().task;
-    ResumeOutOfLine(h_);
+    return HandOverToRoutine(h_);
   }
-#else
-  std::coroutine_handle<> await_suspend(Handle parent) noexcept {
-    h_.promise().continuation = parent;
-    h_.promise().task = parent.promise().task;
-    return h_;
-  }
-#endif
   void await_resume() const noexcept {}
 
  private:

@@ -15,6 +15,9 @@
 #include "platform/random.h"
 #include "platform/scene_file.h"
 #include "platform/sdl/sdl_window.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_page.h"
+#endif
 #include "services/desktop_services.h"
 #include "table/keyboard_play.h"
 #include "table/run_holders.h"
@@ -151,6 +154,9 @@ int RunGame(const Options& options) {
   UninstallDesktopServices();
   DataBaseHolder::UseStores(nullptr);
   stores->Save();
+#ifdef __EMSCRIPTEN__
+  WebGameEnded();  // the page says so instead of keeping the last picture
+#endif
   return code;
 }
 

@@ -29,20 +29,27 @@ var Module = typeof Module !== "undefined" ? Module : {};
 
   // One copy into IndexedDB at a time; a change meanwhile asks for one more after it, so the last
   // committed step is always the last one copied.
-  var copying = false, again = false;
+  // A copy that fails (a file closed and removed while it was read) is tried again shortly, a
+  // few times.
+  var copying = false, again = false, failures = 0;
   Module["hokmCopies"] = 0;
   var copy = function() {
     if (copying) { again = true; return; }
     copying = true;
     FS.syncfs(false, function(error) {
       copying = false;
-      if (error) console.error("hokm: the saved data could not be copied to storage: " + error);
-      else Module["hokmCopies"]++;
+      if (error) {
+        if (++failures <= 3) { setTimeout(copy, 50 * failures); return; }
+        console.error("hokm: the saved data could not be copied to storage: " + error);
+      } else {
+        failures = 0;
+        Module["hokmCopies"]++;
+      }
       if (again) { again = false; copy(); }
     });
   };
   Module["hokmStorageChanged"] = copy;
-  Module["hokmStorageIdle"] = function() { return !copying && !again; };
+  Module["hokmStorageIdle"] = function() { return !copying && !again && !failures; };
 
   // Each frame's work: from the browser's frame callback to the game handing the frame back.
   var started = 0;
@@ -96,6 +103,11 @@ var Module = typeof Module !== "undefined" ? Module : {};
   document.addEventListener("visibilitychange", function() {
     if (document.visibilityState === "hidden") flush();
   });
+  Module["hokmEnded"] = function() {
+    copy();
+    say("The game has ended. Reload the page to play again.\n" +
+        "بازی بسته شد. برای بازی دوباره، صفحه را دوباره باز کنید.");
+  };
   Module["print"] = function(text) { console.log(text); };
   Module["printErr"] = function(text) { console.error(text); };
   Module["onAbort"] = function(what) { say("The game stopped: " + what); };

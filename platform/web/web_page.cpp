@@ -22,6 +22,10 @@ EM_JS(void, hokm_next_frame, (), {
   });
 });
 
+EM_JS(void, hokm_game_ended, (), {
+  if (Module["hokmEnded"]) Module["hokmEnded"]();
+});
+
 EM_JS(int, hokm_window_width, (), { return window.innerWidth | 0; });
 EM_JS(int, hokm_window_height, (), { return window.innerHeight | 0; });
 // clang-format on
@@ -34,6 +38,10 @@ void WebStorageChanged() {
 
 void WebNextFrame() {
   hokm_next_frame();
+}
+
+void WebGameEnded() {
+  hokm_game_ended();
 }
 
 void WebWindowSize(int& width, int& height) {

@@ -10,6 +10,9 @@ void WebStorageChanged();
 // Waits for the browser's next frame; the page keeps the measurements of each frame's work.
 void WebNextFrame();
 
+// The player left through the exit dialog: the page says the game has ended.
+void WebGameEnded();
+
 // The browser window's inner size in CSS pixels.
 void WebWindowSize(int& width, int& height);
 

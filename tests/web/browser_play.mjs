@@ -372,6 +372,20 @@ await game.page.setViewportSize({ width: 1280, height: 800 });
 await sleep(800);
 await game.shot("home_1280x800");
 
+// The exit dialog's Exit ends the game; the page says so. The advert after the match goes first.
+s = await game.parsed();
+if (s.text.includes("interstitial=1")) {
+  await game.press("HouseAdverts/Interstitial/Close");
+  await game.until("the advert stayed", (x) => !x.controls["HouseAdverts/Interstitial/Close"], 10);
+}
+await game.page.keyboard.press("Escape");
+await game.press("HomeCanvas/ExitDialog/Box/Fill/Buttons/Leave");
+const ended = await game.page.waitForFunction(
+    () => { const m = document.getElementById("message");
+            return m && m.style.display !== "none" && m.textContent; },
+    null, { timeout: 20000 }).then((h) => h.jsonValue()).catch(() => "");
+check("the exit dialog's Exit ends the game and the page says so", /has ended/.test(ended));
+
 const sorted = work.slice().sort((a, b) => a - b);
 const pct = (p) => sorted.length ? sorted[Math.min(sorted.length - 1, Math.round(p * (sorted.length - 1)))] : 0;
 console.log(`frame work at 540x960 during play: ${sorted.length} frames, median ${pct(0.5).toFixed(2)} ms, ` +

@@ -16,6 +16,9 @@
 #include "platform/random.h"
 #include "platform/scene_file.h"
 #include "platform/window_options.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_page.h"
+#endif
 #include "services/desktop_services.h"
 #include "table/keyboard_play.h"
 #include "table/run_holders.h"
@@ -138,7 +141,15 @@ int RunGame(const Options& options) {
   w.stats = options.stats;
   w.started = kProcessStart;
   RememberWindow(options, stores->Plain(), w);
-  const int code = module->runWindow(w, [&] {
+#ifdef __EMSCRIPTEN__
+  // A plain call in the page: the frame loop's wait unwinds through the calls on its way down,
+  // and only direct calls are rewritten for that.
+  (void)module;
+  constexpr auto runWindow = &RunWindow;
+#else
+  const auto runWindow = module->runWindow;
+#endif
+  const int code = runWindow(w, [&] {
     if (!options.uiDump.empty()) {
       Node& dump = Engine::Get().CreateRoot("UiDump");
       dump.AddComponent<UiDump>(options.uiDump);
@@ -152,6 +163,9 @@ int RunGame(const Options& options) {
   UninstallDesktopServices();
   DataBaseHolder::UseStores(nullptr);
   stores->Save();
+#ifdef __EMSCRIPTEN__
+  WebGameEnded();  // the page says so instead of keeping the last picture
+#endif
   return code == 0 && UiDump::AnyWriteFailed() ? 1 : code;
 }
 

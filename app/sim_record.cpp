@@ -1,6 +1,8 @@
 #include "app/sim_record.h"
 
+#ifndef __EMSCRIPTEN__
 #include <openssl/evp.h>
+#endif
 
 #include <array>
 #include <charconv>
@@ -258,6 +260,16 @@ constexpr size_t kHashPiece = 16 * 1024;
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+RecordWriter::RecordWriter() {
+  if (sodium_init() < 0 || crypto_hash_sha256_init(&hash_) != 0) std::abort();
+  unhashed_.reserve(kHashPiece + 1024);
+}
+
+RecordWriter::~RecordWriter() {
+  if (file_) std::fclose(file_);
+}
+#else
 RecordWriter::RecordWriter() : hash_(EVP_MD_CTX_new()) {
   if (hash_ == nullptr || EVP_DigestInit_ex(hash_, EVP_sha256(), nullptr) != 1) std::abort();
   unhashed_.reserve(kHashPiece + 1024);
@@ -267,6 +279,7 @@ RecordWriter::~RecordWriter() {
   EVP_MD_CTX_free(hash_);
   if (file_) std::fclose(file_);
 }
+#endif
 
 bool RecordWriter::OpenFile(const std::string& path, std::string& error) {
   file_ = std::fopen(path.c_str(), "wb");
@@ -289,7 +302,12 @@ void RecordWriter::Emit() {
   line_ += '\n';
   unhashed_ += line_;
   if (unhashed_.size() >= kHashPiece) {
+#ifdef __EMSCRIPTEN__
+    crypto_hash_sha256_update(&hash_, reinterpret_cast<const unsigned char*>(unhashed_.data()),
+                              unhashed_.size());
+#else
     EVP_DigestUpdate(hash_, unhashed_.data(), unhashed_.size());
+#endif
     unhashed_.clear();
   }
   if (file_ && !writeFailed_ && std::fwrite(line_.data(), 1, line_.size(), file_) != line_.size())
@@ -302,6 +320,15 @@ std::string RecordWriter::SeatName(int seat) const {
 }
 
 std::string RecordWriter::Digest() {
+#ifdef __EMSCRIPTEN__
+  crypto_hash_sha256_state copy = hash_;
+  unsigned char out[crypto_hash_sha256_BYTES];
+  const unsigned int size = crypto_hash_sha256_BYTES;
+  if (crypto_hash_sha256_update(&copy, reinterpret_cast<const unsigned char*>(unhashed_.data()),
+                                unhashed_.size()) != 0 ||
+      crypto_hash_sha256_final(&copy, out) != 0)
+    std::abort();
+#else
   EVP_MD_CTX* copy = EVP_MD_CTX_new();
   unsigned char out[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
@@ -310,6 +337,7 @@ std::string RecordWriter::Digest() {
       EVP_DigestFinal_ex(copy, out, &size) != 1)
     std::abort();
   EVP_MD_CTX_free(copy);
+#endif
   static const char* kHex = "0123456789abcdef";
   std::string hex;
   for (unsigned int i = 0; i < size; ++i) {

@@ -6,7 +6,11 @@
 #include <cstdio>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include <sodium.h>  // the web has no OpenSSL; libsodium's SHA-256 gives the same digest
+#else
 #include <openssl/types.h>
+#endif
 
 #include "rules/match_record.h"
 
@@ -63,7 +67,11 @@ class RecordWriter final : public MatchRecordSink {
   void Emit();
   std::string SeatName(int seat) const;
 
+#ifdef __EMSCRIPTEN__
+  crypto_hash_sha256_state hash_{};
+#else
   EVP_MD_CTX* hash_ = nullptr;
+#endif
   // Lines not yet hashed: the hash is fed in large pieces, which it takes several times faster.
   std::string unhashed_;
   FILE* file_ = nullptr;

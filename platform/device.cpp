@@ -91,6 +91,9 @@ void DesktopDevice::Reap(bool wait) {
 bool DesktopDevice::OpenURL(const std::string& url) {
   Reap(false);
   if (!IsOpenableURL(url)) return false;
+#ifdef __EMSCRIPTEN__
+  return false;  // no programs to start: the window's device opens a tab
+#endif
   // argv, not a command line: the address reaches the opener as one argument, untouched.
   std::string prog = "xdg-open";
   std::string arg = url;
@@ -111,6 +114,9 @@ namespace hokm {
 bool DesktopDevice::HandlesScheme(const std::string& scheme) {
   if (scheme.empty() || scheme.size() > 32 || SchemeOf(scheme + ":") != scheme) return false;
   if (auto it = schemes_.find(scheme); it != schemes_.end()) return it->second;
+#ifdef __EMSCRIPTEN__
+  return false;  // a page cannot ask which programs the device has: the store's web page it is
+#endif
   // `xdg-mime query default x-scheme-handler/<scheme>` prints the handler's desktop file, or
   // nothing when there is none.
   bool handled = false;

@@ -22,6 +22,9 @@
 
 #include "platform/prefs_backend.h"
 #include "platform/prefs_cipher.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_page.h"
+#endif
 
 namespace hokm {
 
@@ -116,6 +119,9 @@ bool MakeFolder(const std::string& dir, std::string& error) {
   fs::path built;
   for (const fs::path& part : fs::path(dir)) {
     built /= part;
+    // The root is there; some file systems (Node's, under the web build) answer its mkdir
+    // with another error than EEXIST.
+    if (built == built.root_path()) continue;
     if (::mkdir(built.c_str(), 0700) != 0 && errno != EEXIST) {
       error = "cannot create " + dir + ": " + std::strerror(errno);
       return false;
@@ -809,6 +815,13 @@ bool SqlitePrefs::Commit(std::span<const PrefChange> plain, std::span<const Pref
   if (!WriteCounters()) return failed();
   if (!Run(commit_)) return failed();
   for (const PrefChange& c : obscured) unreadable_.erase(HashOf(c.key));
+#ifdef __EMSCRIPTEN__
+  // The page copies whole files into the browser's storage: the log goes into the file at once,
+  // so each step copies the file alone.
+  sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  walPages_ = 0;
+  WebStorageChanged();
+#endif
   return true;
 }
 

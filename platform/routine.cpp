@@ -92,6 +92,12 @@ RoutineRef Scheduler::Start(const Object& owner, Routine routine) {
   return ref;
 }
 
+#ifdef __EMSCRIPTEN__
+void ResumeOutOfLine(std::coroutine_handle<> h) noexcept {
+  h.resume();
+}
+#endif
+
 void Scheduler::Resume(RoutineTask& t) {
   t.wait = WaitKind::None;
   auto leaf = t.leaf;

@@ -16,6 +16,23 @@ namespace hokm {
 
 struct RoutineTask;
 
+// A routine that ends, or one that awaits another, hands over to the next one to run: on the
+// desktop by returning it (a tail call). This web compiler gets the wasm form of that tail call
+// wrong (the stack pointer is left behind), so there the next one runs by a plain call, out of
+// line so that it stays one.
+#ifdef __EMSCRIPTEN__
+using RoutineHandOver = void;
+[[gnu::noinline]] void ResumeOutOfLine(std::coroutine_handle<> h) noexcept;
+inline void HandOverToRoutine(std::coroutine_handle<> next) noexcept {
+  if (next) ResumeOutOfLine(next);
+}
+#else
+using RoutineHandOver = std::coroutine_handle<>;
+inline std::coroutine_handle<> HandOverToRoutine(std::coroutine_handle<> next) noexcept {
+  return next ? next : std::noop_coroutine();
+}
+#endif
+
 class [[nodiscard]] Routine {
  public:
   struct promise_type;
@@ -29,9 +46,8 @@ class [[nodiscard]] Routine {
     std::suspend_always initial_suspend() noexcept { return {}; }
     struct Final {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(Handle h) noexcept {
-        auto next = h.promise().continuation;
-        return next ? next : std::noop_coroutine();
+      RoutineHandOver await_suspend(Handle h) noexcept {
+        return HandOverToRoutine(h.promise().continuation);
       }
       void await_resume() noexcept {}
     };
@@ -58,10 +74,10 @@ class [[nodiscard]] Routine {
 
   // Awaiting a routine runs it inside the awaiting one; the await ends when it ends.
   bool await_ready() const noexcept { return Done(); }
-  std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+  RoutineHandOver await_suspend(Handle parent) noexcept {
     h_.promise().continuation = parent;
     h_.promise().task = parent.promise().task;
-    return h_;
+    return HandOverToRoutine(h_);
   }
   void await_resume() const noexcept {}
 

@@ -392,7 +392,11 @@ void DesktopAdvertService::Initialize(std::function<void()> done) {
   initialized_ = true;
   // The service reports readiness from a thread of its own, as a phone's does; it is awaited
   // here so that the hand-over to the main thread happens in a known frame.
+#ifdef __EMSCRIPTEN__
+  done();  // the page has no threads of its own
+#else
   std::thread([done = std::move(done)] { done(); }).join();
+#endif
 }
 
 std::unique_ptr<BannerView> DesktopAdvertService::CreateBanner(const std::string&,
@@ -437,9 +441,13 @@ void DesktopAdvertService::LoadNative(const std::string&,
 
 void DesktopAdvertService::CheckCrashReporting(std::function<void(CrashReportingStatus)> done) {
   const bool ok = settings_.crashReportingAvailable;
+#ifdef __EMSCRIPTEN__
+  done(ok ? CrashReportingStatus::Available : CrashReportingStatus::UnavailableOther);
+#else
   std::thread([done = std::move(done), ok] {
     done(ok ? CrashReportingStatus::Available : CrashReportingStatus::UnavailableOther);
   }).join();
+#endif
 }
 
 }  // namespace hokm

@@ -23,6 +23,9 @@
 #include "platform/sdl/sdl_draw.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/rect_transform.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/web_page.h"
+#endif
 
 namespace hokm {
 
@@ -285,6 +288,10 @@ class Loop {
 void InitialSize(const WindowOptions& o, int& w, int& h) {
   w = o.width, h = o.height;
   if (w > 0 && h > 0) return;
+#ifdef __EMSCRIPTEN__
+  WebWindowSize(w, h);  // the canvas fills the page, and follows it
+  if (w > 0 && h > 0) return;
+#endif
   SDL_Rect usable{0, 0, 540, 960};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 540, 960};
   // A phone's shape, as tall as the display comfortably allows.
@@ -308,6 +315,12 @@ bool OnSomeDisplay(int x, int y, int w, int h) {
 // Picks the video driver from the display the session has. Without one SDL would fall back to
 // drawing off screen, which is no window at all; asked for by name (SDL_VIDEODRIVER) it is fine.
 bool ChooseVideoDriver() {
+#ifdef __EMSCRIPTEN__
+  // The page's canvas. The frame loop gives the browser its turn itself, once a frame; SDL's own
+  // pauses (in its present and its delay) could not unwind the calls through pointers above them.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+  return true;
+#endif
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if (asked && *asked) return true;
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -317,6 +330,17 @@ bool ChooseVideoDriver() {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, hasWayland ? (hasX11 ? "wayland,x11" : "wayland") : "x11");
   return true;
 }
+
+#ifdef __EMSCRIPTEN__
+// The canvas fills the browser window: a new size or a turned phone resizes it, and SDL reports
+// the change as a desktop window's.
+void FollowPage(SDL_Window* win) {
+  int pw = 0, ph = 0, w = 0, h = 0;
+  WebWindowSize(pw, ph);
+  SDL_GetWindowSize(win, &w, &h);
+  if (pw > 0 && ph > 0 && (pw != w || ph != h)) SDL_SetWindowSize(win, pw, ph);
+}
+#endif
 
 }  // namespace
 
@@ -379,6 +403,9 @@ int RunWindow(const WindowOptions& o, const std::function<void()>& startScene) {
     while (!engine.quitRequested()) {
       const auto frameStart = Clock::now();
       LayoutCanvases();
+#ifdef __EMSCRIPTEN__
+      FollowPage(win);
+#endif
       loop.Pump();
       if (engine.quitRequested()) break;
       const double dt = std::chrono::duration<double>(frameStart - last).count();
@@ -401,9 +428,13 @@ int RunWindow(const WindowOptions& o, const std::function<void()>& startScene) {
       if (o.maxFrames > 0 && frames >= o.maxFrames) break;
       if (o.maxSeconds > 0 && std::chrono::duration<double>(done - begin).count() >= o.maxSeconds)
         break;
+#ifdef __EMSCRIPTEN__
+      WebNextFrame();  // the browser paces the frames
+#else
       const auto period = std::chrono::duration<double>(1.0 / Time::targetFrameRate());
       std::this_thread::sleep_until(frameStart +
                                     std::chrono::duration_cast<Clock::duration>(period));
+#endif
     }
     if (o.onClose) {
       const SDL_Rect r = loop.Windowed();

@@ -21,4 +21,10 @@ struct WindowOptions {
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
+// The window backend's frame loop (platform/sdl/): opens the window, calls `startScene` once
+// everything is up, and runs frames until quit. Returns the exit code: 0, or 1 (after one line
+// on stderr) when no window can be opened. The desktop program reaches it through the window
+// module; the web page links it in.
+int RunWindow(const WindowOptions& options, const std::function<void()>& startScene);
+
 }  // namespace hokm

@@ -1,7 +1,7 @@
 // In the page the window and the HTTP client are linked in: the window is the SDL backend drawing
 // into the page's canvas, the client the browser's fetch.
 #include "app/window_module.h"
-#include "platform/sdl/sdl_window.h"
+#include "platform/window_options.h"
 #include "services/web/fetch_http.h"
 
 namespace hokm {

@@ -6,6 +6,8 @@
 file(GLOB app_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.cpp)
 list(REMOVE_ITEM app_srcs ${CMAKE_SOURCE_DIR}/app/main.cpp ${CMAKE_SOURCE_DIR}/app/window_module.cpp)
 add_library(hokm_app STATIC ${app_srcs})
+hokm_include_folder(hokm_app app app_inc)
+target_include_directories(hokm_app PUBLIC ${app_inc})
 target_link_libraries(hokm_app PUBLIC hokm_home hokm_services)
 
 set(hokm_web_link -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=5242880)

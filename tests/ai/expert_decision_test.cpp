@@ -52,9 +52,10 @@ TEST(ExpertDecision, EveryDecisionOfWholeHandsIsLegal) {
   EXPECT_GT(decisions, 28 * 28);
 }
 
-// Swaps hidden cards between the two seats other than `seat` without breaking what `seat` has
-// seen: same suits, each seat keeping its count and its shown voids.
-std::array<uint64_t, kSeats> Reshuffled(const OpenHand& h, int seat, Rng& rng) {
+// Another start of the same hand as `seat` has seen it: the cards hidden from it dealt again
+// among the three other seats, partner included, each keeping its count and its shown voids and
+// the cards it has played. Null hands when the deal came out as it was.
+std::array<uint64_t, kSeats> OtherStart(const OpenHand& h, int seat, Rng& rng) {
   const PublicInfo info = h.View(seat);
   DealConstraint dc;
   for (int s = 0; s < kSeats; ++s) {
@@ -66,41 +67,48 @@ std::array<uint64_t, kSeats> Reshuffled(const OpenHand& h, int seat, Rng& rng) {
   const Sampler sampler(dc);
   std::array<uint64_t, kSeats> hands = sampler.Deal(rng);
   hands[static_cast<size_t>(seat)] = h.hands()[static_cast<size_t>(seat)];
+  if (hands == h.hands()) return {};
+  for (int s = 0; s < kSeats; ++s) hands[s] |= info.playedBy[s];
   return hands;
 }
 
 TEST(ExpertDecision, HiddenCardsDoNotChangeTheDecision) {
-  // Positions from real play; the same history with the hidden cards dealt another way gives
-  // the same view and, with the same seed, the same card. Over seeds, the decisions form one
-  // distribution, not one per hidden deal.
+  // Positions from real play; the hand started again from another deal that fits what the seat
+  // has seen and played over with the same cards in the same order gives the same view and,
+  // with the same seed, the same card.
   Rng rng(77);
+  Config judging = TestConfig();
+  judging.rationalFactor = 0.1;
   int compared = 0;
-  for (int h = 0; h < 10; ++h) {
+  for (int h = 0; h < 12; ++h) {
     OpenHand hand(RandomDeal(rng), h % kChoiceCount, (h + 1) % kSeats);
-    const int stopAt = 3 + rng.Below(20);
-    for (int k = 0; k < stopAt && !hand.Done(); ++k) {
-      hand.Play(ChooseCard(hand.View(hand.ToPlay()), rng.Next(), TestConfig()).card);
-    }
-    if (hand.Done()) continue;
-    const int seat = hand.ToPlay();
-    const PublicInfo view = hand.View(seat);
-    for (int variant = 0; variant < 3; ++variant) {
-      const auto other = Reshuffled(hand, seat, rng);
-      ASSERT_NE(other, hand.hands());
-      // The other world seen from the same seat: only the hidden hands differ.
-      const PublicInfo otherView = hand.WithHands(other).View(seat);
-      // Also with the recent cards judged in each deal drawn.
-      Config judging = TestConfig();
-      judging.rationalFactor = 0.1;
-      for (uint64_t seed : {1ull, 2ull, 3ull}) {
-        EXPECT_EQ(ChooseCard(view, seed, TestConfig()).card,
-                  ChooseCard(otherView, seed, TestConfig()).card);
-        EXPECT_EQ(ChooseCard(view, seed, judging).card, ChooseCard(otherView, seed, judging).card);
-        ++compared;
+    const std::array<uint64_t, kSeats> start = hand.hands();
+    while (!hand.Done()) {
+      const int seat = hand.ToPlay();
+      const PublicInfo view = hand.View(seat);
+      if (std::popcount(hand.Legal()) > 1 && rng.Below(3) == 0) {
+        const auto other = OtherStart(hand, seat, rng);
+        if (other[0] != 0) {
+          ASSERT_NE(other, start);
+          OpenHand replay(other, h % kChoiceCount, (h + 1) % kSeats);
+          for (int i = 0; i < view.plays; ++i) ASSERT_TRUE(replay.Play(view.order[i]));
+          const PublicInfo otherView = replay.View(seat);
+          ASSERT_EQ(otherView.hand, view.hand);
+          EXPECT_EQ(otherView.voids, view.voids);
+          EXPECT_EQ(otherView.playedBy, view.playedBy);
+          for (uint64_t seed : {1ull, 2ull}) {
+            EXPECT_EQ(ChooseCard(view, seed, TestConfig()).card,
+                      ChooseCard(otherView, seed, TestConfig()).card);
+            EXPECT_EQ(ChooseCard(view, seed, judging).card,
+                      ChooseCard(otherView, seed, judging).card);
+          }
+          ++compared;
+        }
       }
+      hand.Play(ChooseCard(view, rng.Next(), TestConfig()).card);
     }
   }
-  EXPECT_GT(compared, 30);
+  EXPECT_GT(compared, 60);
 }
 
 // The twelfth trick, 5 to 6 for team 2: seats 0, 1, 2 have played, seat 3 (team 2) plays last

@@ -146,6 +146,51 @@ TEST(ExpertTable, HiddenCardsChangeNothingOfTheDecision) {
   EXPECT_GT(differentDeals, compared);
 }
 
+TEST(ExpertTable, AfterAResumeTheOrderOfPlayIsRebuiltFromThePiles) {
+  // The won piles as the table keeps them (team 1's under seat 0, team 2's under seat 1, each
+  // trick lead first) and the trick in progress: a resumed table knows the order again, and the
+  // Expert seat decides as it did before.
+  InstallComputerPlayers();
+  const expert::Config saved = ExpertSettings();
+  SetExpertSettings(SmallSearch());
+  int rebuilt = 0;
+  for (int d = 0; d < 24; ++d) {
+    TableState table;
+    HeadlessHand hand(table);
+    Random::InitState(700 + static_cast<uint64_t>(d));
+    HandSetup setup = ExpertSetup(d % kSeatCount);
+    setup.isGameWithSaras = d % 3 == 0;
+    hand.Start(setup);
+    const int stopAt = 1 + (d * 7) % 40;
+    for (int k = 0; k < stopAt && !hand.Done(); ++k) {
+      const PlayRecord r = hand.PlayNext();
+      if (r.trickWinner >= 0) {
+        for (Card* c : table.fieldCards) table.players[r.trickWinner % 2].rafte.push_back(c);
+      }
+    }
+    if (hand.Done()) continue;
+    if (table.fieldCards.size() == static_cast<size_t>(kSeatCount)) table.fieldCards.clear();
+    const std::vector<const Card*> order = table.playOrder;
+    const int seat = hand.seatToPlay;
+    Random::InitState(3);
+    const int card = ExpertCardIndex(table, seat);
+    table.playOrder.clear();
+    ASSERT_TRUE(table.RebuildPlayOrder(d % kSeatCount)) << "deal " << d;
+    EXPECT_EQ(table.playOrder, order) << "deal " << d;
+    Random::InitState(3);
+    EXPECT_EQ(ExpertCardIndex(table, seat), card) << "deal " << d;
+    // Piles that no order of play fits leave it empty.
+    std::swap(table.players[0].rafte, table.players[1].rafte);
+    if (!table.players[0].rafte.empty() || !table.players[1].rafte.empty()) {
+      EXPECT_FALSE(table.RebuildPlayOrder(d % kSeatCount));
+      EXPECT_TRUE(table.playOrder.empty());
+    }
+    ++rebuilt;
+  }
+  SetExpertSettings(saved);
+  EXPECT_GT(rebuilt, 15);
+}
+
 TEST(ExpertTable, ExpertSeatsPlayWholeHandsLegally) {
   InstallComputerPlayers();
   TableState table;

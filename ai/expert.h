@@ -43,13 +43,27 @@ struct PublicInfo {
 
 // How much less likely a play is, in the play model, when the seat held a lower card that would
 // have done the same: following suit without taking the trick, taking it second or third,
-// taking it last, ruffing.
+// taking it last, ruffing, throwing away a card of another suit. And when it held a card the
+// play passed over: leading something else while holding the top card left of a side suit,
+// throwing away while holding a trump that took the trick, losing third or last in the suit
+// while holding a card of it that took the trick (its partner not winning). 1 reads nothing.
 struct PlayModel {
   double followLow = 0.4;
   double winCheap = 0.7;
   double winCheapLast = 0.4;
   double ruffLow = 0.5;
+  double discardLow = 1;
+  double leadMaster = 1;
+  double noRuff = 1;
+  double thirdWin = 1;
+  double lastWin = 1;
 };
+
+// The chance of each deal of the hidden cards under the table's shuffle (100 swap attempts
+// from the sorted deck, thirteen cards to each seat in order): a card is a little more likely
+// at the seat whose part of the sorted deck held it, so seat s holds more of suit s. Per card
+// of suit s at seat s, against a card at any other seat.
+inline constexpr double kShuffleOwnSuit = 1.0813;
 
 struct Config {
   // Searched to the hand's end once the seat holds this many cards or fewer; before that, this
@@ -87,6 +101,8 @@ struct Config {
   // A deal that fits nothing still keeps this share of the chance of one that fits best.
   double inferenceFloor = 0.15;
   PlayModel playModel;
+  // Whether the partner's plays are read by the play model too, or the opponents' only.
+  bool modelPartner = true;
   // A deal in which one of the other seats' last `rationalPlays` cards was worse than its best
   // (by more than the margin, judged to its trick's end) counts this much less in the average;
   // 1 reads nothing. Off: at 0.1 it did no better over fresh deals.
@@ -95,6 +111,8 @@ struct Config {
   int rationalPlays = 3;
   // Deals drawn at most per deal kept.
   int inferenceTries = 40;
+  // Each deal counts in the average by its chance under the table's shuffle.
+  bool shufflePrior = false;
 };
 
 struct Decision {
@@ -111,20 +129,42 @@ struct Decision {
 bool IsConsistent(const PublicInfo& info);
 
 // One play that tells something of the hand it came from: a seat that followed suit (or
-// ruffed) with `card` is taken to have played the lowest card that did the same job, so a
-// world where it then held a lower card doing that job, not equivalent to `card`, is less
-// likely by `factor`.
+// ruffed, or threw away) with `card` is taken to have played the lowest card that did the same
+// job, so a world where it then held a lower card doing that job, not equivalent to `card`, is
+// less likely by `factor`; and a world where it then held one of `passed` is less likely by it.
 struct TellingPlay {
+  enum Kind {
+    kFollowLow,
+    kWinCheap,
+    kWinCheapLast,
+    kRuffLow,
+    kDiscardLow,
+    kLeadMaster,
+    kNoRuff,
+    kThirdWin,
+    kLastWin,
+    kKinds
+  };
+  Kind kind = kFollowLow;
   int seat = 0;
   int card = 0;
   // Of the card's suit, by rank value: the cards below `card` that would have done the same
   // (lost just as well, or still won), and those out of play by then.
   uint32_t sameJob = 0;
   uint32_t gone = 0;
+  // Natural ids the play passed over.
+  uint64_t passed = 0;
   // The cards the seat played after this one (natural ids).
   uint64_t later = 0;
   double factor = 1;
 };
+
+// The telling plays of the other seats than `info.seat`, read from the order of play (none when
+// it is not known or does not fit), each with its factor from `model`; kinds whose factor is 1
+// are left out.
+std::vector<TellingPlay> TellingPlays(const PublicInfo& info, const PlayModel& model);
+// How likely the telling play was in a world where the seat holds `hand` now: 1, or its factor.
+double PlayChance(const TellingPlay& t, uint64_t hand, int choice);
 
 // How well a deal of the hidden cards fits what the other seats have done, in (0, 1], read from
 // the public information only. The model: the hakem named the suit it held most of among its

@@ -239,6 +239,48 @@ TEST(ExpertInference, DealsFitTheOtherSeatsPlays) {
   EXPECT_FALSE(DealFit(view, off).Active());
 }
 
+TEST(ExpertInference, LeadsAndThrowsTellWhatThePlayPassedOver) {
+  // Trick 2 goes on: seat 2, void in spades and without a diamond, throws the seven of clubs while
+  // seat 1 wins with the eight of spades; seat 3 is to play.
+  OpenHand h = FollowedHigh();
+  ASSERT_TRUE(h.Play(CardId(3, 5)));
+  const PublicInfo view = h.View(3);
+  PlayModel model;
+  model.followLow = model.winCheap = model.winCheapLast = model.ruffLow = 1;
+  model.leadMaster = 0.2;
+  model.noRuff = 0.3;
+  model.discardLow = 0.5;
+  const std::vector<TellingPlay> plays = TellingPlays(view, model);
+  std::vector<TellingPlay> byKind[TellingPlay::kKinds];
+  for (const TellingPlay& t : plays) byKind[t.kind].push_back(t);
+  // The ace of hearts led was the top heart left: it tells nothing. The two of spades led next
+  // passed over the top cards left of the side suits (hearts, spades, clubs; diamonds are trump).
+  ASSERT_EQ(byKind[TellingPlay::kLeadMaster].size(), 1u);
+  const TellingPlay lead = byKind[TellingPlay::kLeadMaster][0];
+  EXPECT_EQ(lead.seat, 0);
+  EXPECT_EQ(lead.passed, Ids({CardId(0, 11), CardId(1, 12), CardId(3, 12)}));
+  EXPECT_DOUBLE_EQ(PlayChance(lead, h.hands()[0], view.choice), 1);
+  EXPECT_DOUBLE_EQ(PlayChance(lead, Exchanged(h, CardId(1, 3), CardId(1, 12))[0], view.choice),
+                   0.2);
+  // Seat 2 threw away with the opponent winning: it held no trump then.
+  ASSERT_EQ(byKind[TellingPlay::kNoRuff].size(), 1u);
+  const TellingPlay ruff = byKind[TellingPlay::kNoRuff][0];
+  EXPECT_EQ(ruff.seat, 2);
+  EXPECT_DOUBLE_EQ(PlayChance(ruff, h.hands()[2], view.choice), 1);
+  EXPECT_DOUBLE_EQ(PlayChance(ruff, Exchanged(h, CardId(3, 0), CardId(2, 6))[2], view.choice), 0.3);
+  // And threw its lowest club but for equals: the seven with the two to the six beside it is as
+  // low as the two.
+  ASSERT_EQ(byKind[TellingPlay::kDiscardLow].size(), 1u);
+  const TellingPlay thrown = byKind[TellingPlay::kDiscardLow][0];
+  EXPECT_EQ(thrown.card, CardId(3, 5));
+  EXPECT_DOUBLE_EQ(PlayChance(thrown, h.hands()[2], view.choice), 1);
+  EXPECT_DOUBLE_EQ(PlayChance(thrown, Exchanged(h, CardId(3, 3), CardId(3, 12))[2], view.choice),
+                   0.5);
+  // Kinds at 1 are not read.
+  EXPECT_TRUE(byKind[TellingPlay::kFollowLow].empty());
+  EXPECT_TRUE(byKind[TellingPlay::kWinCheap].empty());
+}
+
 TEST(ExpertInference, DealsFitTheTricksCards) {
   // The twelfth trick, no trump, 5 to 6 for team 2: seat 0 led the five of spades, seat 1 the
   // three; seat 2 holds the two of spades and the two of hearts. Where seat 1 held the ace too

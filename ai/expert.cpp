@@ -288,6 +288,17 @@ std::vector<TellingPlay> TellingPlays(const PublicInfo& info, const PlayModel& m
         t.passed = masters;
         add(t, TellingPlay::kLeadMaster);
       }
+      // A card led that is not the top of its suit left is its seat's lowest of the suit.
+      if (!drawsTrumps && ((masters >> leadId) & 1) == 0) {
+        TellingPlay low;
+        low.seat = leader;
+        low.card = leadId;
+        low.sameJob = laneBit(leadId) - 1;
+        for (int r = 0; r < kRanks; ++r) {
+          if ((goneBefore >> CardId(lead, NumberOfRank(info.choice, r))) & 1) low.gone |= 1u << r;
+        }
+        add(low, TellingPlay::kLeadLow);
+      }
     }
     uint64_t inTrick = uint64_t{1} << bestId;
     for (int k = 1; k < count; ++k) {
@@ -313,6 +324,20 @@ std::vector<TellingPlay> TellingPlays(const PublicInfo& info, const PlayModel& m
         // Following without taking the trick: the lowest card of the suit.
         t.sameJob = below;
         add(t, TellingPlay::kFollowLow);
+        // Losing second in the suit: not holding its top card left.
+        if (!beats && k == 1) {
+          int top = -1;
+          for (uint64_t m = SuitIds(lead) & ~goneBefore & ~inTrick; m != 0; m &= m - 1) {
+            const int c = std::countr_zero(m);
+            if (top < 0 || rank(c) > rank(top)) top = c;
+          }
+          if (top >= 0 && rank(top) > rank(bestId)) {
+            TellingPlay w = t;
+            w.sameJob = 0;
+            w.passed = uint64_t{1} << top;
+            add(w, TellingPlay::kSecondMaster);
+          }
+        }
         // Losing third or last in the suit, the partner not winning: nothing of it took the
         // trick.
         if (!beats && !partnerWinning && !bestTrumps && k >= 2) {
@@ -325,6 +350,12 @@ std::vector<TellingPlay> TellingPlays(const PublicInfo& info, const PlayModel& m
         // Taking the trick: the lowest card that still takes it, surely so for the last seat.
         t.sameJob = below & ~((laneBit(bestId) << 1) - 1);
         add(t, k == kSeats - 1 ? TellingPlay::kWinCheapLast : TellingPlay::kWinCheap);
+        if (k == 2) {
+          TellingPlay w = t;
+          w.sameJob = 0;
+          w.passed = above(lead, rank(id));
+          add(w, TellingPlay::kWinHigh);
+        }
       } else if (suit != lead && suit == trump && beats && !partnerWinning) {
         // Ruffing: the lowest trump that takes the trick.
         t.sameJob = SuitOfId(bestId) == trump ? below & ~((laneBit(bestId) << 1) - 1) : below;

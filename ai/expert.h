@@ -46,17 +46,25 @@ struct PublicInfo {
 // taking it last, ruffing, throwing away a card of another suit. And when it held a card the
 // play passed over: leading something else while holding the top card left of a side suit,
 // throwing away while holding a trump that took the trick, losing third or last in the suit
-// while holding a card of it that took the trick (its partner not winning). 1 reads nothing.
+// while holding a card of it that took the trick (its partner not winning), losing second in the
+// suit while holding its top card left. And leading a card not the top of its suit while holding
+// a lower one of it, taking the trick third while holding a higher card of the suit.
+// 1 reads nothing.
 struct PlayModel {
-  double followLow = 0.4;
-  double winCheap = 0.7;
-  double winCheapLast = 0.4;
-  double ruffLow = 0.5;
-  double discardLow = 1;
-  double leadMaster = 1;
-  double noRuff = 1;
-  double thirdWin = 1;
-  double lastWin = 1;
+  // Fitted to the Normal and Hard levels' play (bench/fit_expert_play); where those levels never
+  // played otherwise, a small factor instead of none, as other players do.
+  double followLow = 0.42;
+  double winCheap = 0.9;
+  double winCheapLast = 0.01;
+  double ruffLow = 0.01;
+  double discardLow = 0.01;
+  double leadMaster = 0.01;
+  double noRuff = 0.01;
+  double thirdWin = 0.69;
+  double lastWin = 0.01;
+  double secondMaster = 0.6;
+  double leadLow = 0.01;
+  double winHigh = 0.08;
 };
 
 // The chance of each deal of the hidden cards under the table's shuffle (100 swap attempts
@@ -73,15 +81,15 @@ struct Config {
   // The trump choice searches this many tricks of each deal.
   int trumpHorizonTricks = 2;
   // Deals solved per card decision, at most; fewer once the node budget is spent.
-  int worlds = 60;
+  int worlds = 120;
   // Deals always solved, whatever the budget.
   int minWorlds = 6;
   // Solver nodes per card decision after which no further deal is started.
-  uint64_t nodeBudget = 500000;
+  uint64_t nodeBudget = 1200000;
   // Solver nodes per card decision after which no deal is started at all.
-  uint64_t hardNodeBudget = 700000;
+  uint64_t hardNodeBudget = 1400000;
   // Solver nodes after which one deal is given up and left out of the average.
-  uint64_t worldNodeCap = 200000;
+  uint64_t worldNodeCap = 300000;
   // Deals per trump choice (each solved once per candidate choice).
   int trumpWorlds = 8;
   int trumpMinWorlds = 3;
@@ -99,10 +107,11 @@ struct Config {
   // by its choice and by how each seat followed suit (see DealFit).
   int inference = 2;
   // A deal that fits nothing still keeps this share of the chance of one that fits best.
-  double inferenceFloor = 0.15;
+  double inferenceFloor = 0.01;
   PlayModel playModel;
-  // Whether the partner's plays are read by the play model too, or the opponents' only.
-  bool modelPartner = true;
+  // Whether the partner's plays are read by the play model too, or the opponents' only: the
+  // model is of the other levels' play, and an Expert's partner at the table plays as it does.
+  bool modelPartner = false;
   // A deal in which one of the other seats' last `rationalPlays` cards was worse than its best
   // (by more than the margin, judged to its trick's end) counts this much less in the average;
   // 1 reads nothing. Off: at 0.1 it did no better over fresh deals.
@@ -110,9 +119,9 @@ struct Config {
   int rationalMargin = 2;
   int rationalPlays = 3;
   // Deals drawn at most per deal kept.
-  int inferenceTries = 40;
+  int inferenceTries = 300;
   // Each deal counts in the average by its chance under the table's shuffle.
-  bool shufflePrior = false;
+  bool shufflePrior = true;
 };
 
 struct Decision {
@@ -143,6 +152,9 @@ struct TellingPlay {
     kNoRuff,
     kThirdWin,
     kLastWin,
+    kSecondMaster,
+    kLeadLow,
+    kWinHigh,
     kKinds
   };
   Kind kind = kFollowLow;

@@ -35,6 +35,9 @@ bool Set(Config& c, const std::string& name, double value) {
       {"noRuff", &c.playModel.noRuff},
       {"thirdWin", &c.playModel.thirdWin},
       {"lastWin", &c.playModel.lastWin},
+      {"secondMaster", &c.playModel.secondMaster},
+      {"leadLow", &c.playModel.leadLow},
+      {"winHigh", &c.playModel.winHigh},
   };
   if (auto it = reals.find(name); it != reals.end()) {
     *it->second = value;

@@ -23,8 +23,8 @@ using namespace hokm;
 
 constexpr int kDrawn = 16;
 constexpr std::array<const char*, expert::TellingPlay::kKinds> kNames = {
-    "followLow",  "winCheap", "winCheapLast", "ruffLow", "discardLow",
-    "leadMaster", "noRuff",   "thirdWin",     "lastWin"};
+    "followLow", "winCheap", "winCheapLast", "ruffLow",      "discardLow", "leadMaster",
+    "noRuff",    "thirdWin", "lastWin",      "secondMaster", "leadLow",    "winHigh"};
 
 int IdOf(const Card& c) {
   return expert::CardId(SuitIndex(c.type), c.number);
@@ -37,8 +37,8 @@ int main(int argc, char** argv) {
   const uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 9001;
   // Every kind read, at a factor that only marks it.
   expert::PlayModel all;
-  all.followLow = all.winCheap = all.winCheapLast = all.ruffLow = all.discardLow =
-      all.leadMaster = all.noRuff = all.thirdWin = all.lastWin = 0.5;
+  all.followLow = all.winCheap = all.winCheapLast = all.ruffLow = all.discardLow = all.leadMaster =
+      all.noRuff = all.thirdWin = all.lastWin = all.secondMaster = all.leadLow = all.winHigh = 0.5;
   std::array<double, expert::TellingPlay::kKinds> real{};
   std::array<double, expert::TellingPlay::kKinds> drawn{};
   std::array<double, expert::TellingPlay::kKinds> seen{};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <utility>
 
@@ -89,107 +90,6 @@ double TrumpChoiceChance(uint64_t dealt, int trump) {
     }
   }
   return chance / kBinomial[kRanks][kFirstCards];
-}
-
-constexpr int kMaxTelling = kSuits * kRanks;
-
-// The telling plays of the other seats, read from the order of play. Empty when the order is
-// not known or does not fit the rest of the information.
-int TellingPlays(const PublicInfo& info, std::array<TellingPlay, kMaxTelling>& out,
-                 const PlayModel& model) {
-  const int played = info.team1Tricks + info.team2Tricks;
-  if (info.plays != kSeats * played + info.trickCount) return 0;
-  uint64_t seen = 0;
-  for (int i = 0; i < info.plays; ++i) {
-    const int id = info.order[static_cast<size_t>(i)];
-    if (id < 0 || id >= kSuits * kRanks || ((seen >> id) & 1) != 0) return 0;
-    seen |= uint64_t{1} << id;
-  }
-  if (seen != (info.gone | TrickIds(info))) return 0;
-  const int trump = TrumpOf(info.choice);
-  auto rank = [&](int id) { return RankValue(info.choice, NumberOfId(id)); };
-  auto laneBit = [&](int id) { return uint32_t{1} << rank(id); };
-  int n = 0;
-  int leader = info.hakem;
-  uint64_t goneBefore = 0;
-  std::array<int, kSuits * kRanks> seatOf{};
-  for (int start = 0; start < info.plays; start += kSeats) {
-    const int count = std::min(kSeats, info.plays - start);
-    const int lead = SuitOfId(info.order[static_cast<size_t>(start)]);
-    int bestSeat = leader;
-    int bestId = info.order[static_cast<size_t>(start)];
-    seatOf[start] = leader;
-    uint64_t inTrick = uint64_t{1} << bestId;
-    for (int k = 1; k < count; ++k) {
-      const int id = info.order[static_cast<size_t>(start + k)];
-      const int seat = (leader + k) % kSeats;
-      seatOf[start + k] = seat;
-      const int suit = SuitOfId(id);
-      const bool bestTrumps = trump >= 0 && SuitOfId(bestId) == trump && lead != trump;
-      const bool beats = suit == SuitOfId(bestId) ? rank(id) > rank(bestId)
-                                                  : (suit == trump && SuitOfId(bestId) != trump);
-      const bool partnerWinning = bestSeat == (seat ^ 2);
-      TellingPlay t;
-      t.seat = seat;
-      t.card = id;
-      const uint64_t outOfPlay = goneBefore | inTrick;
-      uint32_t goneLane = 0;
-      for (int r = 0; r < kRanks; ++r) {
-        if ((outOfPlay >> CardId(suit, NumberOfRank(info.choice, r))) & 1) goneLane |= 1u << r;
-      }
-      t.gone = goneLane;
-      const uint32_t below = laneBit(id) - 1;
-      if (suit == lead && (!beats || partnerWinning)) {
-        // Following without taking the trick: the lowest card of the suit.
-        t.sameJob = below;
-        t.factor = model.followLow;
-      } else if (suit == lead && beats && !bestTrumps) {
-        // Taking the trick: the lowest card that still takes it, surely so for the last seat.
-        t.sameJob = below & ~((laneBit(bestId) << 1) - 1);
-        t.factor = k == kSeats - 1 ? model.winCheapLast : model.winCheap;
-      } else if (suit != lead && suit == trump && beats && !partnerWinning) {
-        // Ruffing: the lowest trump that takes the trick.
-        t.sameJob = SuitOfId(bestId) == trump ? below & ~((laneBit(bestId) << 1) - 1) : below;
-        t.factor = model.ruffLow;
-      }
-      if (t.sameJob != 0 && seat != info.seat && n < kMaxTelling) out[n++] = t;
-      if (beats) {
-        bestSeat = seat;
-        bestId = id;
-      }
-      inTrick |= uint64_t{1} << id;
-    }
-    goneBefore |= inTrick;
-    if (count == kSeats) leader = bestSeat;
-  }
-  // What each seat played after each telling play.
-  for (int i = 0; i < n; ++i) {
-    bool after = false;
-    for (int j = 0; j < info.plays; ++j) {
-      const int id = info.order[static_cast<size_t>(j)];
-      if (after && seatOf[j] == out[i].seat) out[i].later |= uint64_t{1} << id;
-      if (id == out[i].card) after = true;
-    }
-  }
-  return n;
-}
-
-// How likely the telling play was in a world where the seat holds `hand` now: 1 when it held
-// no lower card doing the same job, else its factor. A lower card it held counts only when
-// some card between it and the card played was still out in other hands.
-double PlayChance(const TellingPlay& t, uint64_t hand, int choice) {
-  const int suit = SuitOfId(t.card);
-  const uint64_t heldIds = (hand | t.later) & SuitIds(suit);
-  uint32_t held = 0;
-  for (uint64_t m = heldIds; m != 0; m &= m - 1) {
-    held |= 1u << RankValue(choice, NumberOfId(std::countr_zero(m)));
-  }
-  const uint32_t lower = held & t.sameJob;
-  if (lower == 0) return 1;
-  const int low = std::countr_zero(lower);
-  const int top = RankValue(choice, NumberOfId(t.card));
-  const uint32_t between = ((uint32_t{1} << top) - 1) & ~((uint32_t{2} << low) - 1);
-  return (between & ~held & ~t.gone) != 0 ? t.factor : 1;
 }
 
 // The position the seat decides in, without the hands.
@@ -322,6 +222,193 @@ double PlaysFit(const std::vector<PlayCheck>& checks, const std::array<Mask, kSe
 
 }  // namespace
 
+std::vector<TellingPlay> TellingPlays(const PublicInfo& info, const PlayModel& model) {
+  std::vector<TellingPlay> out;
+  const int played = info.team1Tricks + info.team2Tricks;
+  if (info.plays != kSeats * played + info.trickCount) return out;
+  uint64_t seen = 0;
+  for (int i = 0; i < info.plays; ++i) {
+    const int id = info.order[static_cast<size_t>(i)];
+    if (id < 0 || id >= kSuits * kRanks || ((seen >> id) & 1) != 0) return out;
+    seen |= uint64_t{1} << id;
+  }
+  if (seen != (info.gone | TrickIds(info))) return out;
+  const int trump = TrumpOf(info.choice);
+  auto rank = [&](int id) { return RankValue(info.choice, NumberOfId(id)); };
+  auto laneBit = [&](int id) { return uint32_t{1} << rank(id); };
+  // The ids of `suit` ranked above `r`.
+  auto above = [&](int suit, int r) {
+    uint64_t m = 0;
+    for (int q = r + 1; q < kRanks; ++q)
+      m |= uint64_t{1} << CardId(suit, NumberOfRank(info.choice, q));
+    return m;
+  };
+  const std::array<double, TellingPlay::kKinds> factors = {
+      model.followLow,  model.winCheap, model.winCheapLast, model.ruffLow, model.discardLow,
+      model.leadMaster, model.noRuff,   model.thirdWin,     model.lastWin};
+  auto add = [&](TellingPlay t, TellingPlay::Kind kind) {
+    t.kind = kind;
+    t.factor = factors[kind];
+    if (t.factor != 1 && t.seat != info.seat && (t.sameJob != 0 || t.passed != 0)) {
+      out.push_back(t);
+    }
+  };
+  int leader = info.hakem;
+  uint64_t goneBefore = 0;
+  std::array<int, kSuits * kRanks> seatOf{};
+  for (int start = 0; start < info.plays; start += kSeats) {
+    const int count = std::min(kSeats, info.plays - start);
+    const int leadId = info.order[static_cast<size_t>(start)];
+    const int lead = SuitOfId(leadId);
+    int bestSeat = leader;
+    int bestId = leadId;
+    seatOf[start] = leader;
+    {
+      // Leading: the top card left of a side suit is led before anything else.
+      TellingPlay t;
+      t.seat = leader;
+      t.card = leadId;
+      uint64_t masters = 0;
+      bool drawsTrumps = false;
+      for (int s = 0; s < kSuits; ++s) {
+        int top = -1;
+        for (uint64_t m = SuitIds(s) & ~goneBefore; m != 0; m &= m - 1) {
+          const int id = std::countr_zero(m);
+          if (top < 0 || rank(id) > rank(top)) top = id;
+        }
+        if (top < 0) continue;
+        // A top trump led draws trumps: it tells nothing of the side suits.
+        if (s == trump) {
+          drawsTrumps = top == leadId;
+        } else {
+          masters |= uint64_t{1} << top;
+        }
+      }
+      if (!drawsTrumps && ((masters >> leadId) & 1) == 0) {
+        t.passed = masters;
+        add(t, TellingPlay::kLeadMaster);
+      }
+      // A card led that is not the top of its suit left is its seat's lowest of the suit.
+      if (!drawsTrumps && ((masters >> leadId) & 1) == 0) {
+        TellingPlay low;
+        low.seat = leader;
+        low.card = leadId;
+        low.sameJob = laneBit(leadId) - 1;
+        for (int r = 0; r < kRanks; ++r) {
+          if ((goneBefore >> CardId(lead, NumberOfRank(info.choice, r))) & 1) low.gone |= 1u << r;
+        }
+        add(low, TellingPlay::kLeadLow);
+      }
+    }
+    uint64_t inTrick = uint64_t{1} << bestId;
+    for (int k = 1; k < count; ++k) {
+      const int id = info.order[static_cast<size_t>(start + k)];
+      const int seat = (leader + k) % kSeats;
+      seatOf[start + k] = seat;
+      const int suit = SuitOfId(id);
+      const bool bestTrumps = trump >= 0 && SuitOfId(bestId) == trump && lead != trump;
+      const bool beats = suit == SuitOfId(bestId) ? rank(id) > rank(bestId)
+                                                  : (suit == trump && SuitOfId(bestId) != trump);
+      const bool partnerWinning = bestSeat == (seat ^ 2);
+      TellingPlay t;
+      t.seat = seat;
+      t.card = id;
+      const uint64_t outOfPlay = goneBefore | inTrick;
+      uint32_t goneLane = 0;
+      for (int r = 0; r < kRanks; ++r) {
+        if ((outOfPlay >> CardId(suit, NumberOfRank(info.choice, r))) & 1) goneLane |= 1u << r;
+      }
+      t.gone = goneLane;
+      const uint32_t below = laneBit(id) - 1;
+      if (suit == lead && (!beats || partnerWinning)) {
+        // Following without taking the trick: the lowest card of the suit.
+        t.sameJob = below;
+        add(t, TellingPlay::kFollowLow);
+        // Losing second in the suit: not holding its top card left.
+        if (!beats && k == 1) {
+          int top = -1;
+          for (uint64_t m = SuitIds(lead) & ~goneBefore & ~inTrick; m != 0; m &= m - 1) {
+            const int c = std::countr_zero(m);
+            if (top < 0 || rank(c) > rank(top)) top = c;
+          }
+          if (top >= 0 && rank(top) > rank(bestId)) {
+            TellingPlay w = t;
+            w.sameJob = 0;
+            w.passed = uint64_t{1} << top;
+            add(w, TellingPlay::kSecondMaster);
+          }
+        }
+        // Losing third or last in the suit, the partner not winning: nothing of it took the
+        // trick.
+        if (!beats && !partnerWinning && !bestTrumps && k >= 2) {
+          TellingPlay w = t;
+          w.sameJob = 0;
+          w.passed = above(lead, rank(bestId));
+          add(w, k == kSeats - 1 ? TellingPlay::kLastWin : TellingPlay::kThirdWin);
+        }
+      } else if (suit == lead && beats && !bestTrumps) {
+        // Taking the trick: the lowest card that still takes it, surely so for the last seat.
+        t.sameJob = below & ~((laneBit(bestId) << 1) - 1);
+        add(t, k == kSeats - 1 ? TellingPlay::kWinCheapLast : TellingPlay::kWinCheap);
+        if (k == 2) {
+          TellingPlay w = t;
+          w.sameJob = 0;
+          w.passed = above(lead, rank(id));
+          add(w, TellingPlay::kWinHigh);
+        }
+      } else if (suit != lead && suit == trump && beats && !partnerWinning) {
+        // Ruffing: the lowest trump that takes the trick.
+        t.sameJob = SuitOfId(bestId) == trump ? below & ~((laneBit(bestId) << 1) - 1) : below;
+        add(t, TellingPlay::kRuffLow);
+      } else if (suit != lead && suit != trump) {
+        // Throwing away: the lowest card of the suit thrown.
+        t.sameJob = below;
+        add(t, TellingPlay::kDiscardLow);
+        // And not ruffing, the partner not winning: no trump that took the trick.
+        if (trump >= 0 && !partnerWinning) {
+          TellingPlay r = t;
+          r.sameJob = 0;
+          r.passed = SuitOfId(bestId) == trump ? above(trump, rank(bestId)) : SuitIds(trump);
+          add(r, TellingPlay::kNoRuff);
+        }
+      }
+      if (beats) {
+        bestSeat = seat;
+        bestId = id;
+      }
+      inTrick |= uint64_t{1} << id;
+    }
+    goneBefore |= inTrick;
+    if (count == kSeats) leader = bestSeat;
+  }
+  // What each seat played after each telling play.
+  for (TellingPlay& t : out) {
+    bool after = false;
+    for (int j = 0; j < info.plays; ++j) {
+      const int id = info.order[static_cast<size_t>(j)];
+      if (after && seatOf[j] == t.seat) t.later |= uint64_t{1} << id;
+      if (id == t.card) after = true;
+    }
+  }
+  return out;
+}
+
+double PlayChance(const TellingPlay& t, uint64_t hand, int choice) {
+  if (t.passed != 0) return ((hand | t.later) & t.passed) != 0 ? t.factor : 1;
+  const int suit = SuitOfId(t.card);
+  const uint64_t heldIds = (hand | t.later) & SuitIds(suit);
+  uint32_t held = 0;
+  for (uint64_t m = heldIds; m != 0; m &= m - 1) {
+    held |= 1u << RankValue(choice, NumberOfId(std::countr_zero(m)));
+  }
+  const uint32_t lower = held & t.sameJob;
+  if (lower == 0) return 1;
+  const int low = std::countr_zero(lower);
+  const int top = RankValue(choice, NumberOfId(t.card));
+  const uint32_t between = ((uint32_t{1} << top) - 1) & ~((uint32_t{2} << low) - 1);
+  return (between & ~held & ~t.gone) != 0 ? t.factor : 1;
+}
+
 bool IsConsistent(const PublicInfo& info) {
   auto seatOk = [](int s) { return s >= 0 && s < kSeats; };
   if (!seatOk(info.seat) || !seatOk(info.hakem) || !seatOk(info.leader)) return false;
@@ -351,10 +438,10 @@ DealFit::DealFit(const PublicInfo& info, const Config& config)
   if (config.inference <= 0 || !IsConsistent(info)) return;
   inferTrump_ = PlaysKnown(info) && info.hakem != info.seat && TrumpOf(info.choice) >= 0;
   if (inferTrump_) hakemPlayed_ = info.playedBy[static_cast<size_t>(info.hakem)];
-  if (config.inference >= 2) {
-    std::array<TellingPlay, kMaxTelling> telling{};
-    const int n = TellingPlays(info, telling, config.playModel);
-    plays_.assign(telling.begin(), telling.begin() + n);
+  if (config.inference >= 2) plays_ = TellingPlays(info, config.playModel);
+  // The partner's plays read by the model or not.
+  if (!config.modelPartner) {
+    std::erase_if(plays_, [&](const TellingPlay& t) { return t.seat == (info.seat ^ 2); });
   }
 }
 
@@ -449,8 +536,15 @@ Decision ChooseCard(const PublicInfo& info, uint64_t seed, const Config& config)
     // How well the recent cards fit the deal weighs it in the average (drawing deals by it
     // instead did worse: the judgement is too often wrong to be trusted whole).
     double weight = 1;
+    if (config.shufflePrior) {
+      int atHome = 0;
+      for (int s = 0; s < kSeats; ++s) {
+        if (s != info.seat) atHome += std::popcount(hands[s] & SuitIds(s));
+      }
+      weight = std::pow(kShuffleOwnSuit, atHome);
+    }
     if (!checks.empty()) {
-      weight = PlaysFit(checks, p.hands, solver, config);
+      weight *= PlaysFit(checks, p.hands, solver, config);
       solver.SetHorizon(horizon);
     }
     std::array<int8_t, 64> values{};

@@ -43,13 +43,35 @@ struct PublicInfo {
 
 // How much less likely a play is, in the play model, when the seat held a lower card that would
 // have done the same: following suit without taking the trick, taking it second or third,
-// taking it last, ruffing.
+// taking it last, ruffing, throwing away a card of another suit. And when it held a card the
+// play passed over: leading something else while holding the top card left of a side suit,
+// throwing away while holding a trump that took the trick, losing third or last in the suit
+// while holding a card of it that took the trick (its partner not winning), losing second in the
+// suit while holding its top card left. And leading a card not the top of its suit while holding
+// a lower one of it, taking the trick third while holding a higher card of the suit.
+// 1 reads nothing.
 struct PlayModel {
-  double followLow = 0.4;
-  double winCheap = 0.7;
-  double winCheapLast = 0.4;
-  double ruffLow = 0.5;
+  // Fitted to the Normal and Hard levels' play (bench/fit_expert_play); where those levels never
+  // played otherwise, a small factor instead of none, as other players do.
+  double followLow = 0.42;
+  double winCheap = 0.9;
+  double winCheapLast = 0.01;
+  double ruffLow = 0.01;
+  double discardLow = 0.01;
+  double leadMaster = 0.01;
+  double noRuff = 0.01;
+  double thirdWin = 0.69;
+  double lastWin = 0.01;
+  double secondMaster = 0.6;
+  double leadLow = 0.01;
+  double winHigh = 0.08;
 };
+
+// The chance of each deal of the hidden cards under the table's shuffle (100 swap attempts
+// from the sorted deck, thirteen cards to each seat in order): a card is a little more likely
+// at the seat whose part of the sorted deck held it, so seat s holds more of suit s. Per card
+// of suit s at seat s, against a card at any other seat.
+inline constexpr double kShuffleOwnSuit = 1.0813;
 
 struct Config {
   // Searched to the hand's end once the seat holds this many cards or fewer; before that, this
@@ -59,15 +81,15 @@ struct Config {
   // The trump choice searches this many tricks of each deal.
   int trumpHorizonTricks = 2;
   // Deals solved per card decision, at most; fewer once the node budget is spent.
-  int worlds = 60;
+  int worlds = 120;
   // Deals always solved, whatever the budget.
   int minWorlds = 6;
   // Solver nodes per card decision after which no further deal is started.
-  uint64_t nodeBudget = 500000;
+  uint64_t nodeBudget = 1200000;
   // Solver nodes per card decision after which no deal is started at all.
-  uint64_t hardNodeBudget = 700000;
+  uint64_t hardNodeBudget = 1400000;
   // Solver nodes after which one deal is given up and left out of the average.
-  uint64_t worldNodeCap = 200000;
+  uint64_t worldNodeCap = 300000;
   // Deals per trump choice (each solved once per candidate choice).
   int trumpWorlds = 8;
   int trumpMinWorlds = 3;
@@ -85,8 +107,11 @@ struct Config {
   // by its choice and by how each seat followed suit (see DealFit).
   int inference = 2;
   // A deal that fits nothing still keeps this share of the chance of one that fits best.
-  double inferenceFloor = 0.15;
+  double inferenceFloor = 0.01;
   PlayModel playModel;
+  // Whether the partner's plays are read by the play model too, or the opponents' only: the
+  // model is of the other levels' play, and an Expert's partner at the table plays as it does.
+  bool modelPartner = false;
   // A deal in which one of the other seats' last `rationalPlays` cards was worse than its best
   // (by more than the margin, judged to its trick's end) counts this much less in the average;
   // 1 reads nothing. Off: at 0.1 it did no better over fresh deals.
@@ -94,7 +119,9 @@ struct Config {
   int rationalMargin = 2;
   int rationalPlays = 3;
   // Deals drawn at most per deal kept.
-  int inferenceTries = 40;
+  int inferenceTries = 300;
+  // Each deal counts in the average by its chance under the table's shuffle.
+  bool shufflePrior = true;
 };
 
 struct Decision {
@@ -111,20 +138,45 @@ struct Decision {
 bool IsConsistent(const PublicInfo& info);
 
 // One play that tells something of the hand it came from: a seat that followed suit (or
-// ruffed) with `card` is taken to have played the lowest card that did the same job, so a
-// world where it then held a lower card doing that job, not equivalent to `card`, is less
-// likely by `factor`.
+// ruffed, or threw away) with `card` is taken to have played the lowest card that did the same
+// job, so a world where it then held a lower card doing that job, not equivalent to `card`, is
+// less likely by `factor`; and a world where it then held one of `passed` is less likely by it.
 struct TellingPlay {
+  enum Kind {
+    kFollowLow,
+    kWinCheap,
+    kWinCheapLast,
+    kRuffLow,
+    kDiscardLow,
+    kLeadMaster,
+    kNoRuff,
+    kThirdWin,
+    kLastWin,
+    kSecondMaster,
+    kLeadLow,
+    kWinHigh,
+    kKinds
+  };
+  Kind kind = kFollowLow;
   int seat = 0;
   int card = 0;
   // Of the card's suit, by rank value: the cards below `card` that would have done the same
   // (lost just as well, or still won), and those out of play by then.
   uint32_t sameJob = 0;
   uint32_t gone = 0;
+  // Natural ids the play passed over.
+  uint64_t passed = 0;
   // The cards the seat played after this one (natural ids).
   uint64_t later = 0;
   double factor = 1;
 };
+
+// The telling plays of the other seats than `info.seat`, read from the order of play (none when
+// it is not known or does not fit), each with its factor from `model`; kinds whose factor is 1
+// are left out.
+std::vector<TellingPlay> TellingPlays(const PublicInfo& info, const PlayModel& model);
+// How likely the telling play was in a world where the seat holds `hand` now: 1, or its factor.
+double PlayChance(const TellingPlay& t, uint64_t hand, int choice);
 
 // How well a deal of the hidden cards fits what the other seats have done, in (0, 1], read from
 // the public information only. The model: the hakem named the suit it held most of among its

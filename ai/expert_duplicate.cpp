@@ -39,6 +39,7 @@ DuplicateResult RunDuplicate(const DuplicateConfig& config) {
     setup.isGameWithSaras = config.variants;
     double first = 0;
     double total = 0;
+    std::array<std::vector<const Card*>, 2> plays;
     for (int pass = 0; pass < 2; ++pass) {
       // The first partnership sits at seats 0 and 2 in the first play, 1 and 3 in the second;
       // the same seed gives the same deal.
@@ -49,7 +50,10 @@ DuplicateResult RunDuplicate(const DuplicateConfig& config) {
       }
       Random::InitState(dealSeed);
       hand.Start(setup);
-      hand.PlayToEnd();
+      // The play after the deal draws from a stream of its own in each pass, so that a level
+      // that draws (Easy, Expert) plays each deal afresh against itself.
+      Random::InitState(dealSeed * 2654435761ull + 1 + static_cast<uint64_t>(pass));
+      while (!hand.Done()) plays[static_cast<size_t>(pass)].push_back(hand.PlayNext().card);
       const int points = HandPoints(hand, setup.hakem);
       const bool team1Won = points > 0;
       if (team1Won == (pass == 0)) first += std::abs(points);
@@ -60,6 +64,7 @@ DuplicateResult RunDuplicate(const DuplicateConfig& config) {
     x.push_back(first);
     y.push_back(total);
     out.perHand.emplace_back(first, total);
+    out.sameTwice += plays[0] == plays[1] ? 1 : 0;
     ++out.hands;
   }
   const double sum = out.team1Points + out.team2Points;

@@ -28,6 +28,9 @@ struct DuplicateResult {
   double share = 0;
   double low = 0;
   double high = 0;
+  // Deals whose two plays laid the same cards in the same order: with one level on both sides,
+  // every deal of a level that draws nothing (Normal, Hard), so the share then measures nothing.
+  int sameTwice = 0;
   // Per deal, the first partnership's points and both partnerships' together (for pooling runs).
   std::vector<std::pair<double, double>> perHand;
 };

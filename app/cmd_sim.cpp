@@ -56,6 +56,11 @@ int RunSim(const Options& options) {
     const DuplicateResult r = RunDuplicate(d);
     std::printf("team 1 share of hand points: %.1f%% (95%% CI %.1f-%.1f), %d hands\n", r.share,
                 r.low, r.high, r.hands);
+    if (d.team1Level == d.team2Level) {
+      std::printf("the same level on both sides: %d of %d deals played the same both times%s\n",
+                  r.sameTwice, r.hands,
+                  r.sameTwice == r.hands ? ", so this replays each deal and measures nothing" : "");
+    }
     return 0;
   }
   // A data folder given is the folder to write through to, unless --store says otherwise.

@@ -24,9 +24,20 @@ using hokm::expert::Config;
 
 bool Set(Config& c, const std::string& name, double value) {
   const std::map<std::string, double*> reals = {
-      {"inferenceFloor", &c.inferenceFloor},       {"rationalFactor", &c.rationalFactor},
-      {"followLow", &c.playModel.followLow},       {"winCheap", &c.playModel.winCheap},
-      {"winCheapLast", &c.playModel.winCheapLast}, {"ruffLow", &c.playModel.ruffLow},
+      {"inferenceFloor", &c.inferenceFloor},
+      {"rationalFactor", &c.rationalFactor},
+      {"followLow", &c.playModel.followLow},
+      {"winCheap", &c.playModel.winCheap},
+      {"winCheapLast", &c.playModel.winCheapLast},
+      {"ruffLow", &c.playModel.ruffLow},
+      {"discardLow", &c.playModel.discardLow},
+      {"leadMaster", &c.playModel.leadMaster},
+      {"noRuff", &c.playModel.noRuff},
+      {"thirdWin", &c.playModel.thirdWin},
+      {"lastWin", &c.playModel.lastWin},
+      {"secondMaster", &c.playModel.secondMaster},
+      {"leadLow", &c.playModel.leadLow},
+      {"winHigh", &c.playModel.winHigh},
   };
   if (auto it = reals.find(name); it != reals.end()) {
     *it->second = value;
@@ -66,6 +77,14 @@ bool Set(Config& c, const std::string& name, double value) {
   }
   if (name == "trumpSearchSuits") {
     c.trumpSearchSuits = v != 0;
+    return true;
+  }
+  if (name == "modelPartner") {
+    c.modelPartner = v != 0;
+    return true;
+  }
+  if (name == "shufflePrior") {
+    c.shufflePrior = v != 0;
     return true;
   }
   return false;

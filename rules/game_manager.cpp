@@ -1089,6 +1089,8 @@ Routine GameManager::Resume(SavedMatch saved, SavedPositionKind kind) {
   Place(*player1CardPositionsParent, *firstPlayerPlacePositionForHokm[0]);
   handParentSeat_ = -1;
   RestoreHandState(saved);
+  // The order of play is not stored; what the piles and the trick still tell of it is kept.
+  RebuildPlayOrder(hokmPlayerNumber);
   co_await LayOutRestoredCards();
   PlaceHandParent(0);
   SortHandCards();

@@ -144,6 +144,77 @@ int TableState::TrickWinner() const {
   return winner->player != nullptr ? winner->player->id : -1;
 }
 
+bool TableState::RebuildPlayOrder(int hakem) {
+  playOrder.clear();
+  const std::array<const std::vector<Card*>*, 2> piles = {&players[0].rafte, &players[1].rafte};
+  for (const auto* pile : piles) {
+    if (pile->size() % kSeatCount != 0) return false;
+  }
+  const size_t tricks = (piles[0]->size() + piles[1]->size()) / kSeatCount;
+  if (tricks * kSeatCount + fieldCards.size() > static_cast<size_t>(kDeckSize)) return false;
+  // The seat that won the trick of `cards` led by `leader`, or -1 when its cards were not played
+  // in turn from the leader.
+  const auto winnerOf = [&](const Card* const* cards, int leader) {
+    const CardType lead = cards[0]->type;
+    const Card* best = nullptr;
+    for (int i = 0; i < kSeatCount; ++i) {
+      const Card* c = cards[i];
+      if (c->player == nullptr || c->player->id != (leader + i) % kSeatCount) return -1;
+      const bool trump = hokm != CardType::None && c->type == hokm;
+      const bool bestTrump = best != nullptr && hokm != CardType::None && best->type == hokm;
+      if (best == nullptr || (trump && !bestTrump) ||
+          (trump == bestTrump && c->type == best->type && c->getNumber() > best->getNumber()) ||
+          (!trump && !bestTrump && c->type == lead && best->type != lead)) {
+        best = c;
+      }
+    }
+    return best->player->id;
+  };
+  // Depth first over which team's next trick came next; at most one choice a trick.
+  std::vector<int> from;  // per trick taken, the team whose pile it came from
+  std::array<size_t, 2> next{};
+  std::vector<int> leaders{((hakem % kSeatCount) + kSeatCount) % kSeatCount};
+  std::vector<int> tried{-1};
+  while (true) {
+    const size_t depth = from.size();
+    if (depth == tricks) {
+      const int leader = leaders.back();
+      if (fieldCards.empty() ||
+          (fieldCards[0]->player != nullptr && fieldCards[0]->player->id == leader)) {
+        break;
+      }
+    }
+    int team = tried.back() + 1;
+    int winner = -1;
+    for (; team < 2 && depth < tricks; ++team) {
+      if (next[team] >= piles[team]->size()) continue;
+      winner = winnerOf(piles[team]->data() + next[team], leaders.back());
+      if (winner >= 0 && winner % 2 == team) break;
+    }
+    if (team < 2 && depth < tricks) {
+      tried.back() = team;
+      from.push_back(team);
+      next[team] += kSeatCount;
+      leaders.push_back(winner);
+      tried.push_back(-1);
+      continue;
+    }
+    // Nothing fits from here: back to the last choice.
+    if (from.empty()) return false;
+    tried.pop_back();
+    leaders.pop_back();
+    next[from.back()] -= kSeatCount;
+    from.pop_back();
+  }
+  std::array<size_t, 2> at{};
+  for (int team : from) {
+    for (int i = 0; i < kSeatCount; ++i) playOrder.push_back((*piles[team])[at[team] + i]);
+    at[team] += kSeatCount;
+  }
+  for (const Card* c : fieldCards) playOrder.push_back(c);
+  return true;
+}
+
 bool TableState::ApplyHokmChoice(int ct) {
   const GameType type = GameTypeOfChoice(ct);
   if (type == GameType::none) return false;

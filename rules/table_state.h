@@ -95,6 +95,11 @@ class TableState : public TrickContext {
   void ResetCardMemory();
   // Resume: the memory, the void flags and the trump-drawing flags read back from the store.
   void RestoreCardMemory();
+  // Resume: `playOrder` rebuilt from the two won piles (seat 0's for team 1, seat 1's for team
+  // 2; each trick in play order, a team's tricks in the order won) and the trick in progress,
+  // the hakem leading the first trick and each trick's winner the next. Where more than one
+  // order fits, the first found; where none does, the order is left empty and false returned.
+  bool RebuildPlayOrder(int hakem);
 
  protected:
   // Shows a dealt card face down; nothing to show here.

@@ -52,9 +52,10 @@ TEST(ExpertDecision, EveryDecisionOfWholeHandsIsLegal) {
   EXPECT_GT(decisions, 28 * 28);
 }
 
-// Swaps hidden cards between the two seats other than `seat` without breaking what `seat` has
-// seen: same suits, each seat keeping its count and its shown voids.
-std::array<uint64_t, kSeats> Reshuffled(const OpenHand& h, int seat, Rng& rng) {
+// Another start of the same hand as `seat` has seen it: the cards hidden from it dealt again
+// among the three other seats, partner included, each keeping its count and its shown voids and
+// the cards it has played. Null hands when the deal came out as it was.
+std::array<uint64_t, kSeats> OtherStart(const OpenHand& h, int seat, Rng& rng) {
   const PublicInfo info = h.View(seat);
   DealConstraint dc;
   for (int s = 0; s < kSeats; ++s) {
@@ -66,41 +67,48 @@ std::array<uint64_t, kSeats> Reshuffled(const OpenHand& h, int seat, Rng& rng) {
   const Sampler sampler(dc);
   std::array<uint64_t, kSeats> hands = sampler.Deal(rng);
   hands[static_cast<size_t>(seat)] = h.hands()[static_cast<size_t>(seat)];
+  if (hands == h.hands()) return {};
+  for (int s = 0; s < kSeats; ++s) hands[s] |= info.playedBy[s];
   return hands;
 }
 
 TEST(ExpertDecision, HiddenCardsDoNotChangeTheDecision) {
-  // Positions from real play; the same history with the hidden cards dealt another way gives
-  // the same view and, with the same seed, the same card. Over seeds, the decisions form one
-  // distribution, not one per hidden deal.
+  // Positions from real play; the hand started again from another deal that fits what the seat
+  // has seen and played over with the same cards in the same order gives the same view and,
+  // with the same seed, the same card.
   Rng rng(77);
+  Config judging = TestConfig();
+  judging.rationalFactor = 0.1;
   int compared = 0;
-  for (int h = 0; h < 10; ++h) {
+  for (int h = 0; h < 12; ++h) {
     OpenHand hand(RandomDeal(rng), h % kChoiceCount, (h + 1) % kSeats);
-    const int stopAt = 3 + rng.Below(20);
-    for (int k = 0; k < stopAt && !hand.Done(); ++k) {
-      hand.Play(ChooseCard(hand.View(hand.ToPlay()), rng.Next(), TestConfig()).card);
-    }
-    if (hand.Done()) continue;
-    const int seat = hand.ToPlay();
-    const PublicInfo view = hand.View(seat);
-    for (int variant = 0; variant < 3; ++variant) {
-      const auto other = Reshuffled(hand, seat, rng);
-      ASSERT_NE(other, hand.hands());
-      // The other world seen from the same seat: only the hidden hands differ.
-      const PublicInfo otherView = hand.WithHands(other).View(seat);
-      // Also with the recent cards judged in each deal drawn.
-      Config judging = TestConfig();
-      judging.rationalFactor = 0.1;
-      for (uint64_t seed : {1ull, 2ull, 3ull}) {
-        EXPECT_EQ(ChooseCard(view, seed, TestConfig()).card,
-                  ChooseCard(otherView, seed, TestConfig()).card);
-        EXPECT_EQ(ChooseCard(view, seed, judging).card, ChooseCard(otherView, seed, judging).card);
-        ++compared;
+    const std::array<uint64_t, kSeats> start = hand.hands();
+    while (!hand.Done()) {
+      const int seat = hand.ToPlay();
+      const PublicInfo view = hand.View(seat);
+      if (std::popcount(hand.Legal()) > 1 && rng.Below(3) == 0) {
+        const auto other = OtherStart(hand, seat, rng);
+        if (other[0] != 0) {
+          ASSERT_NE(other, start);
+          OpenHand replay(other, h % kChoiceCount, (h + 1) % kSeats);
+          for (int i = 0; i < view.plays; ++i) ASSERT_TRUE(replay.Play(view.order[i]));
+          const PublicInfo otherView = replay.View(seat);
+          ASSERT_EQ(otherView.hand, view.hand);
+          EXPECT_EQ(otherView.voids, view.voids);
+          EXPECT_EQ(otherView.playedBy, view.playedBy);
+          for (uint64_t seed : {1ull, 2ull}) {
+            EXPECT_EQ(ChooseCard(view, seed, TestConfig()).card,
+                      ChooseCard(otherView, seed, TestConfig()).card);
+            EXPECT_EQ(ChooseCard(view, seed, judging).card,
+                      ChooseCard(otherView, seed, judging).card);
+          }
+          ++compared;
+        }
       }
+      hand.Play(ChooseCard(view, rng.Next(), TestConfig()).card);
     }
   }
-  EXPECT_GT(compared, 30);
+  EXPECT_GT(compared, 60);
 }
 
 // The twelfth trick, 5 to 6 for team 2: seats 0, 1, 2 have played, seat 3 (team 2) plays last
@@ -229,6 +237,48 @@ TEST(ExpertInference, DealsFitTheOtherSeatsPlays) {
   Config off = config;
   off.inference = 0;
   EXPECT_FALSE(DealFit(view, off).Active());
+}
+
+TEST(ExpertInference, LeadsAndThrowsTellWhatThePlayPassedOver) {
+  // Trick 2 goes on: seat 2, void in spades and without a diamond, throws the seven of clubs while
+  // seat 1 wins with the eight of spades; seat 3 is to play.
+  OpenHand h = FollowedHigh();
+  ASSERT_TRUE(h.Play(CardId(3, 5)));
+  const PublicInfo view = h.View(3);
+  PlayModel model;
+  model.followLow = model.winCheap = model.winCheapLast = model.ruffLow = 1;
+  model.leadMaster = 0.2;
+  model.noRuff = 0.3;
+  model.discardLow = 0.5;
+  const std::vector<TellingPlay> plays = TellingPlays(view, model);
+  std::vector<TellingPlay> byKind[TellingPlay::kKinds];
+  for (const TellingPlay& t : plays) byKind[t.kind].push_back(t);
+  // The ace of hearts led was the top heart left: it tells nothing. The two of spades led next
+  // passed over the top cards left of the side suits (hearts, spades, clubs; diamonds are trump).
+  ASSERT_EQ(byKind[TellingPlay::kLeadMaster].size(), 1u);
+  const TellingPlay lead = byKind[TellingPlay::kLeadMaster][0];
+  EXPECT_EQ(lead.seat, 0);
+  EXPECT_EQ(lead.passed, Ids({CardId(0, 11), CardId(1, 12), CardId(3, 12)}));
+  EXPECT_DOUBLE_EQ(PlayChance(lead, h.hands()[0], view.choice), 1);
+  EXPECT_DOUBLE_EQ(PlayChance(lead, Exchanged(h, CardId(1, 3), CardId(1, 12))[0], view.choice),
+                   0.2);
+  // Seat 2 threw away with the opponent winning: it held no trump then.
+  ASSERT_EQ(byKind[TellingPlay::kNoRuff].size(), 1u);
+  const TellingPlay ruff = byKind[TellingPlay::kNoRuff][0];
+  EXPECT_EQ(ruff.seat, 2);
+  EXPECT_DOUBLE_EQ(PlayChance(ruff, h.hands()[2], view.choice), 1);
+  EXPECT_DOUBLE_EQ(PlayChance(ruff, Exchanged(h, CardId(3, 0), CardId(2, 6))[2], view.choice), 0.3);
+  // And threw its lowest club but for equals: the seven with the two to the six beside it is as
+  // low as the two.
+  ASSERT_EQ(byKind[TellingPlay::kDiscardLow].size(), 1u);
+  const TellingPlay thrown = byKind[TellingPlay::kDiscardLow][0];
+  EXPECT_EQ(thrown.card, CardId(3, 5));
+  EXPECT_DOUBLE_EQ(PlayChance(thrown, h.hands()[2], view.choice), 1);
+  EXPECT_DOUBLE_EQ(PlayChance(thrown, Exchanged(h, CardId(3, 3), CardId(3, 12))[2], view.choice),
+                   0.5);
+  // Kinds at 1 are not read.
+  EXPECT_TRUE(byKind[TellingPlay::kFollowLow].empty());
+  EXPECT_TRUE(byKind[TellingPlay::kWinCheap].empty());
 }
 
 TEST(ExpertInference, DealsFitTheTricksCards) {

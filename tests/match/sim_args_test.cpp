@@ -96,7 +96,7 @@ TEST(SimArgsTest, ReadsTheExpertLevelAndDuplicateHands) {
 }
 
 TEST(SimArgsTest, DuplicateHandsEndWithTheShareLine) {
-  // The same levels on both sides share the points evenly: each deal's two plays mirror.
+  // A level that draws nothing plays each deal the same way twice against itself, and says so.
   const auto run = [](const std::string& args) {
     const std::string cmd = std::string(HOKM_BINARY) + " sim --duplicate " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
@@ -107,11 +107,25 @@ TEST(SimArgsTest, DuplicateHandsEndWithTheShareLine) {
     return out;
   };
   EXPECT_EQ(run("--team1 hard --team2 hard --hands 30 --seed 4"),
-            "team 1 share of hand points: 50.0% (95% CI 50.0-50.0), 30 hands\n");
-  const std::string mixed = run("--team1 hard --team2 easy --hands 30 --seed 4");
-  // The share and its interval with one decimal each.
+            "team 1 share of hand points: 50.0% (95% CI 50.0-50.0), 30 hands\n"
+            "the same level on both sides: 30 of 30 deals played the same both times, so this "
+            "replays each deal and measures nothing\n");
+  // One that draws plays each deal afresh: a control with an interval of its own.
+  const std::string easy = run("--team1 easy --team2 easy --hands 30 --seed 4");
   double share = 0, low = 0, high = 0;
-  int hands = 0;
+  int hands = 0, same = 0;
+  ASSERT_EQ(std::sscanf(easy.c_str(),
+                        "team 1 share of hand points: %lf%% (95%% CI %lf-%lf), %d hands\n"
+                        "the same level on both sides: %d of 30 deals",
+                        &share, &low, &high, &hands, &same),
+            5)
+      << easy;
+  EXPECT_LT(same, 30);
+  EXPECT_LT(low, 50);
+  EXPECT_GT(high, 50);
+  EXPECT_EQ(easy.find("measures nothing"), std::string::npos) << easy;
+  const std::string mixed = run("--team1 hard --team2 easy --hands 30 --seed 4");
+  // The share and its interval with one decimal each, and nothing after them.
   char tail = 0;
   ASSERT_EQ(
       std::sscanf(mixed.c_str(), "team 1 share of hand points: %lf%% (95%% CI %lf-%lf), %d hands%c",

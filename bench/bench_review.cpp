@@ -88,8 +88,8 @@ void BM_HandReview(benchmark::State& state) {
   state.counters["p95_s"] = Percentile(seconds, 0.95);
   state.counters["max_s"] = Percentile(seconds, 1.0);
   state.counters["within_2s"] =
-      static_cast<double>(std::count_if(seconds.begin(), seconds.end(),
-                                        [](double s) { return s <= 2.0; })) /
+      static_cast<double>(
+          std::count_if(seconds.begin(), seconds.end(), [](double s) { return s <= 2.0; })) /
       n;
   state.counters["estimated_share"] = judged > 0 ? estimates / judged : 0;
   state.counters["nodes_per_hand"] = nodes / n;

@@ -11,6 +11,7 @@
 #include "platform/ui/widgets.h"
 #include "rules/game_manager.h"
 #include "table/localized_text.h"
+#include "table/review_screen.h"
 #include "table/rules_screen.h"
 #include "table/table_texts.h"
 #include "table/toast_manager.h"
@@ -81,7 +82,7 @@ Routine HokmTimer::Countdown() {
   while (remaining > 0) {
     co_await WaitForSecondsRealtime{1.0};
     // The player reading the rules is not chosen for.
-    if (RulesScreen::Covering()) continue;
+    if (RulesScreen::Covering() || ReviewScreen::Covering()) continue;
     --remaining;
     if (ring)
       ring->fillAmount =

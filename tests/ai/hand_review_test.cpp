@@ -58,9 +58,9 @@ ReviewStart DiscardEnding() {
 }
 
 TEST(HandReviewTest, TheDiscardThatGivesUpATrickCostsItAndTheHand) {
-  const std::vector<int> plays = {C(kClubs, N3),     C(kClubs, A),      C(kClubs, N4),
-                                  C(kDiamonds, A),   C(kDiamonds, N5),  C(kDiamonds, K),
-                                  C(kSpades, N2),    C(kDiamonds, Q)};
+  const std::vector<int> plays = {C(kClubs, N3),   C(kClubs, A),     C(kClubs, N4),
+                                  C(kDiamonds, A), C(kDiamonds, N5), C(kDiamonds, K),
+                                  C(kSpades, N2),  C(kDiamonds, Q)};
   const HandReview r = ReviewHand(DiscardEnding(), plays);
   ASSERT_TRUE(r.ok) << r.error;
   ASSERT_EQ(r.cards.size(), plays.size());
@@ -104,8 +104,8 @@ TEST(HandReviewTest, TheRuffThatWinsIsBestAndTheDiscardCostsATrickButNoPoint) {
   EXPECT_EQ(won.humanCost, 0);
   EXPECT_EQ(won.worst, -1);
 
-  const std::vector<int> thrown = {C(kSpades, A),   C(kSpades, N3),   C(kSpades, N4),
-                                   C(kDiamonds, K), C(kDiamonds, Q),  C(kDiamonds, N5),
+  const std::vector<int> thrown = {C(kSpades, A),    C(kSpades, N3),  C(kSpades, N4),
+                                   C(kDiamonds, K),  C(kDiamonds, Q), C(kDiamonds, N5),
                                    C(kDiamonds, N6), C(kHearts, N2)};
   const HandReview later = ReviewHand(RuffEnding(), thrown);
   ASSERT_TRUE(later.ok) << later.error;
@@ -121,12 +121,11 @@ TEST(HandReviewTest, TheRuffThatWinsIsBestAndTheDiscardCostsATrickButNoPoint) {
 TEST(HandReviewTest, ACardAmongEqualsCostsNothingAndNamesItsEquals) {
   // Seat 0 leads from the queen and jack of spades, nothing of another seat between them, to
   // the partner's ace; its two of clubs would give the lead to the ace of clubs.
-  const ReviewStart s =
-      Ending({Ids({C(kSpades, Q), C(kSpades, J), C(kClubs, N2)}),
-              Ids({C(kSpades, K), C(kDiamonds, N2), C(kDiamonds, N3)}),
-              Ids({C(kSpades, A), C(kHearts, N3), C(kHearts, N4)}),
-              Ids({C(kClubs, N5), C(kClubs, N6), C(kClubs, A)})},
-             kSaras, 0, 5, 5);
+  const ReviewStart s = Ending({Ids({C(kSpades, Q), C(kSpades, J), C(kClubs, N2)}),
+                                Ids({C(kSpades, K), C(kDiamonds, N2), C(kDiamonds, N3)}),
+                                Ids({C(kSpades, A), C(kHearts, N3), C(kHearts, N4)}),
+                                Ids({C(kClubs, N5), C(kClubs, N6), C(kClubs, A)})},
+                               kSaras, 0, 5, 5);
   const HandReview r = ReviewHand(s, {C(kSpades, J)});
   ASSERT_TRUE(r.ok) << r.error;
   const CardNote& c = NoteOf(r, C(kSpades, J));
@@ -232,8 +231,8 @@ TEST(HandReviewTest, EveryJudgementOfRandomEndingsMatchesAPlainMinimax) {
     s.leader = h.ToPlay();
     s.team1Tricks = h.team1Tricks();
     s.team2Tricks = h.team2Tricks();
-    OpenHand play = OpenHand::Ending(s.hands, choice, s.hakem, s.leader, s.team1Tricks,
-                                     s.team2Tricks);
+    OpenHand play =
+        OpenHand::Ending(s.hands, choice, s.hakem, s.leader, s.team1Tricks, s.team2Tricks);
     std::vector<int> plays;
     std::vector<OpenHand> before;
     while (!play.Done()) {

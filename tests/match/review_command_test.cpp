@@ -57,7 +57,7 @@ class ReviewCommandTest : public ::testing::Test {
 
 int IdOfText(const std::string& t) {
   static const std::string kSuits[] = {"♥", "♠", "♦", "♣"};
-  static const std::string kNumbers[] = {"2", "3", "4", "5", "6", "7", "8",
+  static const std::string kNumbers[] = {"2", "3",  "4", "5", "6", "7", "8",
                                          "9", "10", "J", "Q", "K", "A"};
   for (int s = 0; s < 4; ++s) {
     for (int n = 0; n < 13; ++n) {
@@ -80,8 +80,7 @@ uint64_t IdsOfText(const std::string& list) {
 
 TEST_F(ReviewCommandTest, ThePrintedReviewOfAMatchAgreesWithTheSolverOnEveryPosition) {
   const std::string record = Path("r.jsonl");
-  ASSERT_EQ(Run("sim --matches 1 --length 3 --variants --seed 4 --record " + record).exitCode,
-            0);
+  ASSERT_EQ(Run("sim --matches 1 --length 3 --variants --seed 4 --record " + record).exitCode, 0);
   const Outcome o = Run("review " + record + " --match 0");
   ASSERT_EQ(o.exitCode, 0) << o.err;
 
@@ -140,9 +139,12 @@ TEST_F(ReviewCommandTest, ThePrintedReviewOfAMatchAgreesWithTheSolverOnEveryPosi
         const expert::Position p = h->Open();
         const expert::Mask legal = solver.SolveMoves(p, values);
         int top = -1000;
-        for (expert::Mask x = legal; x != 0; x &= x - 1) top = std::max<int>(top, values[std::countr_zero(x)]);
+        for (expert::Mask x = legal; x != 0; x &= x - 1)
+          top = std::max<int>(top, values[std::countr_zero(x)]);
         const int choice = p.choice;
-        auto valueOf = [&](int id) { return values[static_cast<size_t>(expert::BitOfId(choice, id))]; };
+        auto valueOf = [&](int id) {
+          return values[static_cast<size_t>(expert::BitOfId(choice, id))];
+        };
         EXPECT_EQ(pointsBefore * expert::kUnit, top) << line;
         EXPECT_EQ(pointsAfter * expert::kUnit, valueOf(played)) << line;
         for (uint64_t x = best; x != 0; x &= x - 1) {
@@ -177,7 +179,8 @@ TEST_F(ReviewCommandTest, BadArgumentsAndBadRecordsGetAClearAnswer) {
   std::ofstream(Path("wrong.jsonl")) << wrong;
   std::ofstream(Path("junk.jsonl")) << "{\"ev\":\"deal\",\"match\":0}\n";
   std::ofstream(Path("text.jsonl")) << "not a record\n";
-  std::ofstream(Path("cut.jsonl")) << text.substr(0, text.rfind('\n', text.find("\"ev\":\"hand_end\"")) + 1);
+  std::ofstream(Path("cut.jsonl"))
+      << text.substr(0, text.rfind('\n', text.find("\"ev\":\"hand_end\"")) + 1);
 
   const struct {
     std::string args;

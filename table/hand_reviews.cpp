@@ -3,6 +3,7 @@
 #include <bit>
 #include <chrono>
 #include <nlohmann/json.hpp>
+#include <system_error>
 #if defined(__linux__)
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -21,8 +22,7 @@ namespace hokm {
 namespace {
 
 double Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // The worker gives way to the main thread whenever both want the same core.
@@ -95,6 +95,14 @@ void HandReviews::HandEnded(const TableState& table, int hakem, const HandResult
   h.reviewable = TakeHand(table, hakem, h.start, h.plays);
   hands_.push_back(h);
   if (!h.reviewable) return;
+  if (!worker_.joinable() && !noWorker_) {
+    try {
+      worker_ = std::thread(Work, shared_);
+    } catch (const std::system_error&) {
+      noWorker_ = true;
+    }
+  }
+  if (noWorker_) return;
   Job job;
   job.index = hands_.size() - 1;
   job.start = h.start;
@@ -107,8 +115,17 @@ void HandReviews::HandEnded(const TableState& table, int hakem, const HandResult
     shared_->jobs.push_back(std::move(job));
   }
   ++pending_;
-  if (!worker_.joinable()) worker_ = std::thread(Work, shared_);
   shared_->wake.notify_one();
+}
+
+void HandReviews::EnsureReady(int index) {
+  if (!noWorker_ || index < 0 || index >= static_cast<int>(hands_.size())) return;
+  ReviewedHand& h = hands_[static_cast<size_t>(index)];
+  if (!h.reviewable || h.ready) return;
+  const double t0 = Now();
+  h.review = review::ReviewHand(h.start, h.plays, config);
+  h.ready = true;
+  h.seconds = Now() - t0;
 }
 
 void HandReviews::Work(std::shared_ptr<Shared> shared) {

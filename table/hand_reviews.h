@@ -47,6 +47,9 @@ class HandReviews : public Component, public SingleInstance<HandReviews> {
   int last() const { return static_cast<int>(hands_.size()) - 1; }
   // Whether a review is still being worked out.
   bool busy() const { return pending_ > 0; }
+  // Where no worker thread can run, hand `index` is reviewed now, on the caller's thread: only
+  // ever when someone asks to see it, never during play.
+  void EnsureReady(int index);
   // For tests: how the worker judges (budgets).
   review::ReviewConfig config;
 
@@ -72,6 +75,7 @@ class HandReviews : public Component, public SingleInstance<HandReviews> {
   std::vector<ReviewedHand> hands_;
   std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
   std::thread worker_;
+  bool noWorker_ = false;
   int pending_ = 0;
 };
 

@@ -110,14 +110,17 @@ std::string NoteText(const review::CardNote& c, int choice, bool english) {
   if (c.tricksCost == 0) {
     s += english ? "among the best." : "از بهترین‌ها.";
   } else {
-    s += english ? "cost " + TricksWords(c.tricksCost, true) : "هزینه: " + TricksWords(c.tricksCost, false);
+    s += english ? "cost " + TricksWords(c.tricksCost, true)
+                 : "هزینه: " + TricksWords(c.tricksCost, false);
     if (c.pointsCost > 0)
-      s += english ? " and " + std::to_string(c.pointsCost) + (c.pointsCost == 1 ? " point" : " points")
-                   : " و " + Num(c.pointsCost, false) + " امتیاز";
+      s += english
+               ? " and " + std::to_string(c.pointsCost) + (c.pointsCost == 1 ? " point" : " points")
+               : " و " + Num(c.pointsCost, false) + " امتیاز";
     s += english ? ". Best: " : ". بهترین: ";
     s += CardWords(c.best, choice, english) + ".";
   }
-  if (c.expert >= 0) s += (english ? " Expert: " : " حرفه‌ای: ") + CardWord(c.expert, english) + ".";
+  if (c.expert >= 0)
+    s += (english ? " Expert: " : " حرفه‌ای: ") + CardWord(c.expert, english) + ".";
   if (c.estimate) s += english ? " (≈ estimate)" : " (≈ تخمینی)";
   return s;
 }
@@ -210,6 +213,20 @@ void ReviewScreen::Step(int delta) {
   Build();
 }
 
+int ReviewScreen::hands() const {
+  const HandReviews* reviews = HandReviews::Instance();
+  return reviews == nullptr ? 0 : static_cast<int>(reviews->hands().size());
+}
+
+void ReviewScreen::StepHand(int delta) {
+  const int next = std::clamp(index_ + delta, 0, std::max(0, hands() - 1));
+  if (next == index_) return;
+  Click();
+  index_ = next;
+  trick_ = 0;
+  Build();
+}
+
 void ReviewScreen::Update() {
   PointerInput& in = PointerInput::Get();
   if (in.GetKeyUp(Key::Back)) {
@@ -217,6 +234,8 @@ void ReviewScreen::Update() {
     Close();
     return;
   }
+  if (in.GetKeyUp(Key::PageUp)) StepHand(-1);
+  if (in.GetKeyUp(Key::PageDown)) StepHand(1);
   // The arrows turn the tricks, the earlier ones lying on the reading side's start.
   const bool left = in.GetKeyUp(Key::Left);
   const bool right = in.GetKeyUp(Key::Right);
@@ -257,8 +276,8 @@ Text& ReviewScreen::Words(Node& parent, const std::string& name, Rect r, const s
 void ReviewScreen::Card(Node& parent, const std::string& name, Rect r, int id, bool gold) {
   if (gold) {
     const float edge = r.width * 0.07f;
-    Node& glow = Box(parent, name + "win", {r.x - edge, r.y - edge, r.width + 2 * edge,
-                                            r.height + 2 * edge});
+    Node& glow = Box(parent, name + "win",
+                     {r.x - edge, r.y - edge, r.width + 2 * edge, r.height + 2 * edge});
     auto& g = glow.AddComponent<Image>();
     g.color = kGold;
     g.raycastTarget = false;
@@ -331,7 +350,9 @@ void ReviewScreen::Table(Node& parent, Rect area, const ReviewedHand& h) {
     for (int s = 0; s < kSeatCount; ++s) {
       const int id = trickCard[static_cast<size_t>(s)];
       const int suit = expert::SuitOfId(id);
-      const int v = (suit == trump ? 32 : suit == lead ? 16 : 0) +
+      const int v = (suit == trump  ? 32
+                     : suit == lead ? 16
+                                    : 0) +
                     expert::RankValue(h.start.choice, expert::NumberOfId(id));
       if (v > best) {
         best = v;
@@ -378,7 +399,8 @@ void ReviewScreen::Table(Node& parent, Rect area, const ReviewedHand& h) {
     const review::CardNote& c = h.review.cards[static_cast<size_t>(at)];
     if (!c.reviewed) continue;
     const std::string mark =
-        (c.estimate ? "≈" : "") + (c.tricksCost == 0 ? std::string("0") : "−" + std::to_string(c.tricksCost));
+        (c.estimate ? "≈" : "") +
+        (c.tricksCost == 0 ? std::string("0") : "−" + std::to_string(c.tricksCost));
     // Latin digits in both languages, as on the cards' faces.
     Badge(felt, r, mark, c.tricksCost == 0, c.estimate);
   }
@@ -388,9 +410,8 @@ void ReviewScreen::Notes(Node& parent, Rect area, const ReviewedHand& h) {
   const int first = trick_ * kSeatCount;
   float y = area.y;
   const float row = (area.height - 10) / 2;
-  for (int i = first; i < first + kSeatCount && h.ready &&
-                      i < static_cast<int>(h.review.cards.size());
-       ++i) {
+  for (int i = first;
+       i < first + kSeatCount && h.ready && i < static_cast<int>(h.review.cards.size()); ++i) {
     const review::CardNote& c = h.review.cards[static_cast<size_t>(i)];
     if (!c.reviewed) continue;
     Text& t = Words(parent, "note" + std::to_string(c.seat), {area.x, y, area.width, row},
@@ -401,14 +422,14 @@ void ReviewScreen::Notes(Node& parent, Rect area, const ReviewedHand& h) {
 }
 
 Node& ReviewScreen::GlyphButton(Node& parent, const std::string& name, Rect r,
-                                const std::string& glyph, int delta) {
+                                const std::string& glyph, bool enabled,
+                                std::function<void()> action) {
   Node& b = Box(parent, name, r);
   auto& im = b.AddComponent<Image>();
   im.color = kButton;
   auto& button = b.AddComponent<Button>();
-  button.onClick.Add(*this, [this, delta] { Step(delta); });
-  const int n = tricks();
-  button.interactable = delta < 0 ? trick_ > 0 : trick_ + 1 < n;
+  button.onClick.Add(*this, std::move(action));
+  button.interactable = enabled;
   if (!button.interactable) im.color = Color{0.25f, 0.3f, 0.33f, 1};
   Text& t = Words(b, "Text", {0, 0, r.width, r.height}, glyph, 52, true);
   t.alignment = TextAnchor::MiddleCenter;
@@ -431,6 +452,7 @@ void ReviewScreen::Build() {
   prt.anchorMax = {1, 1};
   prt.sizeDelta = {0, 0};
 
+  if (HandReviews* reviews = HandReviews::Instance()) reviews->EnsureReady(index_);
   const ReviewedHand* h = Hand();
   const int number = h != nullptr ? h->number : 0;
   shownReady_ = h != nullptr && h->ready;
@@ -460,36 +482,43 @@ void ReviewScreen::Build() {
 
   Node& top = Box(*built_, "titlebar", {0, 0, width_, title});
   top.AddComponent<Image>().color = kBar;
-  const std::string titleText = english_ ? "Hand " + std::to_string(number) + " review"
-                                         : "مرور دور " + Num(number, false);
+  const std::string titleText =
+      english_ ? "Hand " + std::to_string(number) + " review" : "مرور دور " + Num(number, false);
   Text& tt = Words(top, "title", {0, 0, width_, title}, titleText, wide ? 54 : 60, true);
   tt.alignment = TextAnchor::MiddleCenter;
   tt.color = kGold;
   tt.wrap = false;
+  // The match's other hands, on either side of the title.
+  const float hw = 120, hh = title - 30;
+  GlyphButton(top, "EarlierHand", {english_ ? margin : width_ - margin - hw, 15, hw, hh},
+              english_ ? "◀" : "▶", index_ > 0, [this] { StepHand(-1); });
+  GlyphButton(top, "LaterHand", {english_ ? width_ - margin - hw : margin, 15, hw, hh},
+              english_ ? "▶" : "◀", index_ + 1 < hands(), [this] { StepHand(1); });
 
   // What the human's cards cost, above the tricks.
   if (h == nullptr || !h->reviewable) {
     summary_ = english_ ? "This hand cannot be reviewed: it was resumed in the middle."
-                        : "این دور را نمی‌شود مرور کرد: از وسط ادامه داده شد.";
+                        : "این دور را نمی‌شود مرور کرد: از وسط ادامه داده "
+                          "شد.";
   } else if (!h->ready) {
     summary_ = english_ ? "Working out the review…" : "در حال بررسی این دور…";
   } else {
     const review::HandReview& r = h->review;
     if (r.humanCost == 0) {
-      summary_ = english_ ? "Your cards cost no trick." : "ورق‌های شما هیچ دستی از دست ندادند.";
+      summary_ = english_ ? "Your cards cost no trick."
+                          : "ورق‌های شما هیچ دستی از دست ندادند.";
     } else {
       const review::CardNote& w = r.cards[static_cast<size_t>(std::max(0, r.worst))];
-      summary_ = english_ ? "Your cards cost " + TricksWords(r.humanCost, true) + "; the worst: " +
-                                CardWord(w.card, true) + " in trick " +
+      summary_ = english_ ? "Your cards cost " + TricksWords(r.humanCost, true) +
+                                "; the worst: " + CardWord(w.card, true) + " in trick " +
                                 std::to_string(w.trick + 1) + "."
                           : "ورق‌های شما " + TricksWords(r.humanCost, false) +
-                                " از دست دادند؛ بدترین: " + CardWord(w.card, false) +
-                                " در دست " + Num(w.trick + 1, false) + ".";
+                                " از دست دادند؛ بدترین: " + CardWord(w.card, false) + " در دست " +
+                                Num(w.trick + 1, false) + ".";
     }
     summary_ += english_ ? " Your partner's: " + std::to_string(r.partnerCost) + "."
                          : " یارتان: " + Num(r.partnerCost, false) + ".";
-    if (r.estimates > 0)
-      summary_ += english_ ? " ≈ marks an estimate." : " ≈ یعنی تخمینی.";
+    if (r.estimates > 0) summary_ += english_ ? " ≈ marks an estimate." : " ≈ یعنی تخمینی.";
   }
   Text& st = Words(*built_, "summary", {margin, title, width_ - 2 * margin, summaryH}, summary_,
                    wide ? 34 : 36, true);
@@ -505,16 +534,17 @@ void ReviewScreen::Build() {
   steps.AddComponent<Image>().color = kBar;
   const float bw = 150, bh = bar - 30;
   const bool ltr = english_;
-  GlyphButton(steps, "Earlier", {ltr ? margin : stepBar.width - margin - bw, 15, bw, bh},
-              ltr ? "◀" : "▶", -1);
-  GlyphButton(steps, "Later", {ltr ? stepBar.width - margin - bw : margin, 15, bw, bh},
-              ltr ? "▶" : "◀", 1);
   const int n = tricks();
+  GlyphButton(steps, "Earlier", {ltr ? margin : stepBar.width - margin - bw, 15, bw, bh},
+              ltr ? "◀" : "▶", trick_ > 0, [this] { Step(-1); });
+  GlyphButton(steps, "Later", {ltr ? stepBar.width - margin - bw : margin, 15, bw, bh},
+              ltr ? "▶" : "◀", trick_ + 1 < n, [this] { Step(1); });
   const std::string stepText =
       english_ ? "Trick " + std::to_string(trick_ + 1) + " of " + std::to_string(n)
                : "دست " + Num(trick_ + 1, false) + " از " + Num(n, false);
-  Text& label = Words(steps, "trick", {bw + 2 * margin, 0, stepBar.width - 2 * bw - 4 * margin, bar},
-                      stepText, 40, true);
+  Text& label =
+      Words(steps, "trick", {bw + 2 * margin, 0, stepBar.width - 2 * bw - 4 * margin, bar},
+            stepText, 40, true);
   label.alignment = TextAnchor::MiddleCenter;
   label.wrap = false;
 

@@ -4,9 +4,11 @@
 // it was among the best with every hand visible), the best cards and the Expert level's card
 // for each, and above the tricks what the human's cards cost in all and the worst of them. It
 // steps by the arrows on its bar, a tap on the table (forward), a swipe, and the left and right
-// arrow keys (mirrored in Farsi); Back or Escape closes it. Built in code from the canvas's size
+// arrow keys (mirrored in Farsi); the arrows of its title and Page Up/Down go through the match's
+// other hands. Back or Escape closes it. Built in code from the canvas's size
 // each time it opens, steps or the language changes; the band of the table's banner stays free.
 // While the review is still being worked out it says so and fills in when it arrives.
+#include <functional>
 #include <string>
 
 #include "platform/engine.h"
@@ -36,8 +38,10 @@ class ReviewScreen : public Component, public SingleInstance<ReviewScreen> {
   bool isOpen() const { return node().activeSelf(); }
   static bool Covering();
 
-  // Forward (1) or back (-1) one trick.
+  // Forward (1) or back (-1) one trick; one hand of the match, at its first trick.
   void Step(int delta);
+  void StepHand(int delta);
+  int hands() const;
   int trick() const { return trick_; }
   int tricks() const;
   int hand() const { return index_; }
@@ -55,7 +59,7 @@ class ReviewScreen : public Component, public SingleInstance<ReviewScreen> {
   void Table(Node& parent, Rect area, const ReviewedHand& h);
   void Notes(Node& parent, Rect area, const ReviewedHand& h);
   Node& GlyphButton(Node& parent, const std::string& name, Rect r, const std::string& glyph,
-                    int delta);
+                    bool enabled, std::function<void()> action);
 
   Node* built_ = nullptr;
   int index_ = -1;

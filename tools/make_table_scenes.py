@@ -459,6 +459,7 @@ def result_panel():
 
 
 def game_over_panel():
+    import make_review_scene as review_scene  # it builds on the helpers here
     g = "TableCanvas/GameOverPanel"
     return node("GameOverPanel", [image("#000000B0", raycast=True, **FULL),
                                   {"type": "GameoverCntrl", "txtscore": g + "/Box/Fill/Score",
@@ -476,9 +477,12 @@ def game_over_panel():
             label("They", "آن‌ها", "They", 32, "#6B5A3A", pos=(150, 90), size=(260, 60)),
             plain("Score", "0  -  0", 96, PANEL_INK, True, pos=(0, 0), size=(700, 130)),
             mirrored(button("Home", [call("GameManager.GotoHome")], "خانه", "Home",
-                            pos=(-190, -160), size=(340, 120))),
+                            pos=(-275, -160), size=(250, 120), font_size=40)),
+            # The match's last hand has no history row: it is reviewed from here.
+            review_scene.result_review_button((0, -160), (250, 120)),
             mirrored(button("Rate", [call("GameManager.EnableRatePanel")], "امتیاز بدهید",
-                            "Rate us", pos=(190, -160), size=(340, 120), color="#B8862B")),
+                            "Rate us", pos=(275, -160), size=(250, 120), color="#B8862B",
+                            font_size=38)),
             button("LoseVideo", [call("GameManager.EnableLoseShowVideoPanel")],
                    "۲۰ سکه با دیدن ویدیو", "20 coins for a video", pos=(0, -310),
                    size=(720, 110), color="#2F5F9A", font_size=38),

@@ -29,9 +29,10 @@ shut() { [ -z "$(keyed review trick)" ]; }
 ready() { [ "$(keyed review ready)" = 1 ]; }
 at_trick() { [ "$(trick)" = "$1" ]; }
 
-# review LANG WIDTH HEIGHT: one hand played and reviewed.
+# review LANG WIDTH HEIGHT [whole]: one hand played and reviewed; with "whole" a match of three
+# points played on to its end and its last hand reviewed from the game-over panel.
 review() {
-  local lang=$1 name="$1-$2x$3"
+  local lang=$1 name="$1-$2x$3" whole=${4:-}
   W=$2
   H=$3
   rm -rf "$data"
@@ -39,6 +40,12 @@ review() {
   press HomeCanvas/Play
   wait_for 10 has_control HomeCanvas/Setup/Box/Fill/Start || die "$name: no pre-game panel"
   sleep 0.5
+  if [ -n "$whole" ]; then
+    press HomeCanvas/Setup/Box/Fill/Dast/Prev
+    sleep 0.2
+    press HomeCanvas/Setup/Box/Fill/Dast/Prev
+    sleep 0.2
+  fi
   press HomeCanvas/Setup/Box/Fill/Start
   wait_for 10 in_scene Game || die "$name: the table did not open"
   until is result 1 || is gameOver 1; do
@@ -92,11 +99,47 @@ review() {
   check "$name: ready at once" ready
   key Escape
   check "$name: and Escape closes it" wait_for 3 shut
+  if [ -n "$whole" ]; then
+    press TableCanvas/HistoryPanel/Box/Fill/Close
+    # The rest by keyboard: once the banner has come, it may lie over the hand.
+    until is gameOver 1; do
+      [ $SECONDS -lt $deadline ] || die "$name: the match did not end in time"
+      if is result 1; then
+        press TableCanvas/ResultPanel/Box/Fill/Next
+        wait_for 10 is result 0
+      elif is trumpPanel 1; then
+        key 1
+        wait_for 5 is trumpPanel 0
+      elif is mayAct 1; then
+        local before
+        before=$(hand_size)
+        key Right Return
+        wait_for 5 bash -c "[ \$(grep -c '^card ' '$ui') -lt $before ]"
+      else
+        sleep 0.1
+      fi
+    done
+    sleep 1
+    shot "$name-gameover"
+    press TableCanvas/GameOverPanel/Box/Fill/Review
+    check "$name: the game-over panel's Review opens the last hand" wait_for 5 open_review
+    check "$name: the last hand's review is ready" wait_for 10 ready
+    local last
+    last=$(keyed review hand)
+    check "$name: the match had several hands" [ "$last" -ge 1 ]
+    key Prior
+    check "$name: Page Up goes to the hand before" wait_for 3 \
+      bash -c "[ \"\$(awk '\$1 == \"review\" { print \$2; exit }' '$ui')\" = hand=$((last - 1)) ]"
+    sleep 0.5
+    shot "$name-earlier-hand"
+    key Escape
+    check "$name: Escape closes it over the game-over panel" wait_for 3 shut
+  fi
   stop_game
 }
 
 review en 540 960
 review fa 1080 1920
 review fa 1280 800
-review en 1280 800
+review en 1280 800 whole
 summary

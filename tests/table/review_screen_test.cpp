@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "ai/hand_review.h"
-#include "rules/match_record.h"
 #include "platform/ui/widgets.h"
+#include "rules/match_record.h"
 #include "table/hand_reviews.h"
 #include "table/seat_badges.h"
 #include "table_fixture.h"

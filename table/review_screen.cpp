@@ -44,6 +44,12 @@ const Color kFree{0.13f, 0.55f, 0.27f, 1};
 const Color kCostly{0.75f, 0.16f, 0.12f, 1};
 const Color kGuess{0.78f, 0.5f, 0.1f, 1};
 
+// The formatter would split the Farsi line word by word.
+// clang-format off
+constexpr const char* kResumedEn = "This hand cannot be reviewed: it was resumed in the middle.";
+constexpr const char* kResumedFa = "این دور را نمی‌شود مرور کرد: از وسط ادامه داده شد.";
+// clang-format on
+
 void Click() {
   if (SoundManager* s = SoundManager::Instance()) s->StartButtonSound();
 }
@@ -497,9 +503,7 @@ void ReviewScreen::Build() {
 
   // What the human's cards cost, above the tricks.
   if (h == nullptr || !h->reviewable) {
-    summary_ = english_ ? "This hand cannot be reviewed: it was resumed in the middle."
-                        : "این دور را نمی‌شود مرور کرد: از وسط ادامه داده "
-                          "شد.";
+    summary_ = english_ ? kResumedEn : kResumedFa;
   } else if (!h->ready) {
     summary_ = english_ ? "Working out the review…" : "در حال بررسی این دور…";
   } else {

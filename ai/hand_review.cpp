@@ -1,6 +1,7 @@
 #include "ai/hand_review.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <optional>
 
@@ -43,7 +44,7 @@ class Questions {
   // -1 when the exact search ran out of its budget. The question is the solver's own (which
   // side reaches seven first) with the tricks each side still needs moved: k <= 7 asks for k
   // tricks before the other side's seventh, k >= 7 for seven before its (14 - k)-th.
-  int Reaches(const OpenHand& h, int k, bool estimate) {
+  int Reaches(const OpenHand& h, int k) {
     const int a = h.team1Tricks();
     const int b = h.team2Tricks();
     const int need1 = k <= kTricksToWin ? k - a : kTricksToWin - a;
@@ -53,27 +54,59 @@ class Questions {
     Position q = h.Open();
     q.team1Tricks = kTricksToWin - need1;
     q.team2Tricks = kTricksToWin - need2;
-    if (!estimate) {
-      const uint64_t left = config_.handNodes > exactSpent_ ? config_.handNodes - exactSpent_ : 0;
-      if (left == 0) return -1;
-      const int v = Ask(q, kTricksPerHand, std::min(config_.probeNodes, left), true);
-      return v < 0 ? -1 : v;
+    const uint64_t left = config_.handNodes > exactSpent_ ? config_.handNodes - exactSpent_ : 0;
+    if (left == 0) return -1;
+    solver_.SetHorizon(kTricksPerHand);
+    solver_.ResetNodes();
+    solver_.SetNodeLimit(std::min(config_.probeNodes, left));
+    const int v = solver_.SolveWindow(q, 0, 1);
+    nodes_ += solver_.nodes();
+    exactSpent_ += solver_.nodes();
+    if (solver_.aborted()) {
+      solver_.ClearAbort();
+      return -1;
     }
-    const int played = q.team1Tricks + q.team2Tricks;
-    int v = Ask(q, played + config_.estimateTricks, kEstimateNodes, false);
-    if (v < 0) v = Ask(q, played + 1, kEstimateNodes, false);
-    return v < 0 ? 0 : v;
+    return v >= 1 ? 1 : 0;
+  }
+
+  // The bounded search's guess at every legal card of the seat to play in `h`, in the solver's
+  // units (1/16 of a point, team 1's), by natural id; the cards judged, none when even the next
+  // trick alone was too large.
+  uint64_t Guesses(const OpenHand& h, std::array<int, kSuits * kRanks>& out) {
+    const Position p = h.Open();
+    const int played = p.team1Tricks + p.team2Tricks;
+    std::array<int8_t, 64> values{};
+    for (const int ahead : {config_.estimateTricks, 1}) {
+      solver_.SetHorizon(played + ahead);
+      solver_.ResetNodes();
+      solver_.SetNodeLimit(kEstimateNodes);
+      const expert::Mask legal = solver_.SolveMoves(p, values);
+      nodes_ += solver_.nodes();
+      if (solver_.aborted()) {
+        solver_.ClearAbort();
+        continue;
+      }
+      uint64_t ids = 0;
+      for (expert::Mask m = legal; m != 0; m &= m - 1) {
+        const int bit = std::countr_zero(m);
+        const int id = expert::IdOfBit(p.choice, bit);
+        out[static_cast<size_t>(id)] = values[static_cast<size_t>(bit)];
+        ids |= uint64_t{1} << id;
+      }
+      return ids;
+    }
+    return 0;
   }
 
   // Team 1's tricks of thirteen from `h`, asked first around `hint`; nothing when the exact
   // search ran out.
-  std::optional<int> Value(const OpenHand& h, int hint, bool estimate) {
+  std::optional<int> Value(const OpenHand& h, int hint) {
     if (h.Done()) return Team1Tricks(h);
     int lo = h.team1Tricks();
     int hi = kTricksPerHand - h.team2Tricks();
     hint = std::clamp(hint, lo, hi);
     // Most cards change nothing: the value next to the known one is asked first.
-    const auto ask = [&](int k) { return Reaches(h, k, estimate); };
+    const auto ask = [&](int k) { return Reaches(h, k); };
     int r = ask(hint);
     if (r < 0) return std::nullopt;
     if (r == 1) {
@@ -100,20 +133,6 @@ class Questions {
   }
 
  private:
-  int Ask(const Position& q, int horizon, uint64_t cap, bool exact) {
-    solver_.SetHorizon(horizon);
-    solver_.ResetNodes();
-    solver_.SetNodeLimit(cap);
-    const int v = solver_.SolveWindow(q, 0, 1);
-    nodes_ += solver_.nodes();
-    if (exact) exactSpent_ += solver_.nodes();
-    if (solver_.aborted()) {
-      solver_.ClearAbort();
-      return -1;
-    }
-    return v >= 1 ? 1 : 0;
-  }
-
   const ReviewConfig& config_;
   Solver solver_;
   uint64_t nodes_ = 0;
@@ -137,6 +156,60 @@ uint64_t SameAs(int card, uint64_t legal, uint64_t others, int choice) {
     if (!apart) out |= uint64_t{1} << c;
   }
   return out;
+}
+
+// The cards of the seat to play in `h` that are as good as the best, `best` being team 1's tricks
+// of thirteen from there under best play; false when an exact question ran out of its budget.
+bool Judge(Questions& q, const OpenHand& h, CardNote& c, int choice, int best) {
+  const bool team1 = c.seat % 2 == 0;
+  const expert::PublicInfo seen = h.View(c.seat);
+  uint64_t others = 0;
+  for (int s = 0; s < kSeats; ++s) {
+    if (s != c.seat) others |= h.hands()[static_cast<size_t>(s)];
+  }
+  for (int t = 0; t < seen.trickCount; ++t) others |= uint64_t{1} << seen.trick[t];
+  const uint64_t played = SameAs(c.card, c.legal, others, choice);
+  c.before = best;
+  c.best = c.after == best ? played : 0;
+  for (uint64_t left = c.legal & ~played; left != 0;) {
+    const int rep = std::countr_zero(left);
+    const uint64_t same = SameAs(rep, left, others, choice);
+    left &= ~same;
+    OpenHand next = h;
+    next.Play(rep);
+    // Team 1 is as well off as at best with `best` or more; team 2 with `best` or less.
+    const int k = team1 ? best : best + 1;
+    const int yes = next.Done() ? (Team1Tricks(next) >= k ? 1 : 0) : q.Reaches(next, k);
+    if (yes < 0) return false;
+    if ((yes == 1) == team1) c.best |= same;
+  }
+  c.tricksCost = std::max(0, (team1 ? 1 : -1) * (c.before - c.after));
+  return true;
+}
+
+// The bounded search's judgement of a card: the cards its guess puts within a small margin of
+// the best are the best, and a card outside them costs a trick, as far as the guess can tell
+// (not how many). The points are the side the guess favours, before and after the card.
+void Estimate(Questions& q, const OpenHand& h, CardNote& c) {
+  constexpr int kMargin = 2;
+  const int sign = c.seat % 2 == 0 ? 1 : -1;
+  std::array<int, kSuits * kRanks> guess{};
+  const uint64_t judged = q.Guesses(h, guess) & c.legal;
+  c.best = uint64_t{1} << c.card;
+  c.tricksCost = 0;
+  c.pointsBefore = c.pointsAfter = 0;
+  if (((judged >> c.card) & 1) == 0) return;
+  int top = -expert::kMaxValue - 1;
+  for (uint64_t m = judged; m != 0; m &= m - 1)
+    top = std::max(top, sign * guess[std::countr_zero(m)]);
+  c.best = 0;
+  for (uint64_t m = judged; m != 0; m &= m - 1) {
+    const int id = std::countr_zero(m);
+    if (sign * guess[static_cast<size_t>(id)] >= top - kMargin) c.best |= uint64_t{1} << id;
+  }
+  c.tricksCost = ((c.best >> c.card) & 1) != 0 ? 0 : 1;
+  c.pointsBefore = sign * top > 0 ? 1 : -1;
+  c.pointsAfter = guess[static_cast<size_t>(c.card)] > 0 ? 1 : -1;
 }
 
 bool StartFits(const ReviewStart& s, std::string& error) {
@@ -225,16 +298,20 @@ HandReview ReviewHand(const ReviewStart& start, const std::vector<int>& plays,
     }
     const int hint = k < n ? value[k + 1] : kTricksToWin;
     if (exact) {
-      if (const std::optional<int> v = q.Value(at[k], hint, false)) {
+      if (const std::optional<int> v = q.Value(at[k], hint)) {
         value[k] = *v;
         continue;
       }
       exact = false;
     }
-    value[k] = q.Value(at[k], hint, true).value_or(hint);
     estimated[k] = true;
   }
 
+  // The best the seat to play before card i can be sure of: its side's best of the two values.
+  const auto best = [&](size_t i) {
+    return at[i].ToPlay() % 2 == 0 ? std::max(value[i], value[i + 1])
+                                   : std::min(value[i], value[i + 1]);
+  };
   int worstCost = 0;
   for (size_t i = 0; i < n; ++i) {
     if (q.cancelled()) {
@@ -254,44 +331,13 @@ HandReview ReviewHand(const ReviewStart& start, const std::vector<int>& plays,
       r.cards.push_back(c);
       continue;
     }
-    const bool team1 = c.seat % 2 == 0;
-    const int sign = team1 ? 1 : -1;
+    const int sign = c.seat % 2 == 0 ? 1 : -1;
     c.estimate = estimated[i] || estimated[i + 1];
-    // The best reachable: what the seat's side can be sure of.
-    const int best = team1 ? std::max(value[i], value[i + 1]) : std::min(value[i], value[i + 1]);
-    c.before = best;
     const expert::PublicInfo seen = h.View(c.seat);
-    uint64_t others = 0;
-    for (int s = 0; s < kSeats; ++s) {
-      if (s != c.seat) others |= h.hands()[static_cast<size_t>(s)];
-    }
-    for (int t = 0; t < seen.trickCount; ++t) others |= uint64_t{1} << seen.trick[t];
-    const uint64_t played = SameAs(c.card, c.legal, others, start.choice);
-    if (c.after == best) c.best |= played;
-    for (uint64_t left = c.legal & ~played; left != 0;) {
-      const int rep = std::countr_zero(left);
-      const uint64_t same = SameAs(rep, left, others, start.choice);
-      left &= ~same;
-      OpenHand next = h;
-      next.Play(rep);
-      // Team 1 is as well off as at best with `best` or more; team 2 with `best` or less.
-      const int k = team1 ? best : best + 1;
-      int yes = next.Done() ? (Team1Tricks(next) >= k ? 1 : 0) : -1;
-      if (yes < 0 && !c.estimate) yes = q.Reaches(next, k, false);
-      if (yes < 0) {
-        c.estimate = true;
-        yes = q.Reaches(next, k, true);
-      }
-      if ((yes == 1) == team1) c.best |= same;
-    }
-    if (c.best == 0) {
-      // The bounded search found no card better than the one played.
-      c.best = played;
-      c.before = c.after;
-    }
-    c.tricksCost = std::max(0, sign * (c.before - c.after));
-    c.pointsBefore = PointsOfTricks(c.before, start.hakem);
-    c.pointsAfter = PointsOfTricks(c.after, start.hakem);
+    if (!c.estimate && !Judge(q, h, c, start.choice, best(i))) c.estimate = true;
+    if (c.estimate) Estimate(q, h, c);
+    c.pointsBefore = c.estimate ? c.pointsBefore : PointsOfTricks(c.before, start.hakem);
+    c.pointsAfter = c.estimate ? c.pointsAfter : PointsOfTricks(c.after, start.hakem);
     c.pointsCost = sign * (c.pointsBefore - c.pointsAfter);
     if (config.askExpert) {
       if (std::popcount(c.legal) == 1) {

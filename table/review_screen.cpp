@@ -302,7 +302,9 @@ void ReviewScreen::Card(Node& parent, const std::string& name, Rect r, int id, b
 void ReviewScreen::Badge(Node& parent, Rect card, const std::string& text, bool free,
                          bool estimate) {
   const float d = std::max(56.0f, card.width * 0.62f);
-  Node& b = Box(parent, "cost", {card.x + card.width - d * 0.6f, card.y - d * 0.4f, d, d});
+  // An estimate's mark is longer (≈−1): its disc is drawn out into a pill.
+  const float w = estimate ? d * 1.6f : d;
+  Node& b = Box(parent, "cost", {card.x + card.width - w * 0.6f, card.y - d * 0.4f, w, d});
   auto& im = b.AddComponent<Image>();
   im.sprite = "@circle";
   im.color = estimate ? kGuess : free ? kFree : kCostly;

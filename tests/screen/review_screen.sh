@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The review of a hand in the real program under a virtual X server, with the banner showing, in
+# The review of a hand in the real program under a virtual X server, with the banner allowed, in
 # both languages, portrait and landscape: a hand is played by taps to its end, the result panel's
-# Review control opens the review, which says it is being worked out until the worker's review
-# arrives; the arrows, a tap on the table and a swipe step through the tricks, Escape closes it
-# and the match goes on; the hand history's row opens the same review. Shots in
-# <build>/screenshots/review/.
+# Review control opens the review and its worker's review arrives within seconds; the arrow keys,
+# a tap on the table and a swipe step through the tricks, Escape closes it and the match goes on;
+# the hand history's row opens the same review. In landscape a whole match of three points is
+# played on and its last hand reviewed from the game-over panel, Page Up going to the hand before.
+# Shots in <build>/screenshots/review/.
 #   tests/screen/review_screen.sh path/to/hokm
 set -uo pipefail
 hokm=$(realpath "$1")
@@ -101,23 +102,15 @@ review() {
   check "$name: and Escape closes it" wait_for 3 shut
   if [ -n "$whole" ]; then
     press TableCanvas/HistoryPanel/Box/Fill/Close
-    # The rest by keyboard: once the banner has come, it may lie over the hand.
     until is gameOver 1; do
       [ $SECONDS -lt $deadline ] || die "$name: the match did not end in time"
       if is result 1; then
         press TableCanvas/ResultPanel/Box/Fill/Next
         wait_for 10 is result 0
-      elif is trumpPanel 1; then
-        key 1
-        wait_for 5 is trumpPanel 0
-      elif is mayAct 1; then
-        local before
-        before=$(hand_size)
-        key Right Return
-        wait_for 5 bash -c "[ \$(grep -c '^card ' '$ui') -lt $before ]"
-      else
-        sleep 0.1
+        continue
       fi
+      step
+      [ -n "$acted" ] || sleep 0.1
     done
     sleep 1
     shot "$name-gameover"
@@ -141,5 +134,7 @@ review() {
 review en 540 960
 review fa 1080 1920
 review fa 1280 800
+# In landscape the banner, once it has come, lies over the hand: this match is played without it.
+HOKM_ADS=${HOKM_ADS/banner=ok/banner=fail}
 review en 1280 800 whole
 summary

@@ -395,13 +395,20 @@ void ReviewScreen::Table(Node& parent, Rect area, const ReviewedHand& h) {
   // The trick in a cross around the middle, in the order it was played.
   const std::array<Vec2, kSeatCount> offsets{Vec2{0, 0.62f}, Vec2{0.78f, 0}, Vec2{0, -0.62f},
                                              Vec2{-0.78f, 0}};
+  std::array<Rect, kSeatCount> places{};
   for (int k = 0; k < kSeatCount; ++k) {
     const int seat = (leader + k) % kSeatCount;
     const int id = trickCard[static_cast<size_t>(seat)];
     if (id < 0) continue;
     const Vec2 o = offsets[static_cast<size_t>(seat)];
-    const Rect r{midX + o.x * cw * 1.6f - cw / 2, midY + o.y * ch * 1.25f - ch / 2, cw, ch};
-    Card(felt, "trick" + std::to_string(seat), r, id, seat == winner);
+    places[static_cast<size_t>(seat)] = {midX + o.x * cw * 1.6f - cw / 2,
+                                         midY + o.y * ch * 1.25f - ch / 2, cw, ch};
+    Card(felt, "trick" + std::to_string(seat), places[static_cast<size_t>(seat)], id,
+         seat == winner);
+  }
+  // The marks over all the trick's cards.
+  for (int seat = 0; seat < kSeatCount; ++seat) {
+    const Rect r = places[static_cast<size_t>(seat)];
     const int at = noteOf[static_cast<size_t>(seat)];
     if (!h.ready || at < 0 || at >= static_cast<int>(h.review.cards.size())) continue;
     const review::CardNote& c = h.review.cards[static_cast<size_t>(at)];

@@ -167,6 +167,8 @@ TEST(HandReviewTest, PlaysThatDoNotFitAreRefusedAndBudgetsMakeEstimates) {
     EXPECT_TRUE(c.estimate);
     EXPECT_NE(c.best, 0u);
     EXPECT_EQ(c.best & ~c.legal, 0u);
+    // A guess tells only whether a card was among the best: one that was not costs a trick.
+    EXPECT_EQ(c.tricksCost, ((c.best >> c.card) & 1) != 0 ? 0 : 1);
   }
   EXPECT_EQ(guessed.estimates, judged);
   // With the usual budget the last tricks are exact.

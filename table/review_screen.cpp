@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "ai/expert_hand.h"
 #include "ai/hand_review.h"
@@ -81,7 +82,8 @@ std::string CardWord(int id, bool english) {
 std::string CardWords(uint64_t ids, int choice, bool english) {
   std::string out;
   for (const int id : Sorted(ids, choice)) {
-    if (!out.empty()) out += ' ';
+    // In Farsi each card is a run of its own, the list reading from the right.
+    if (!out.empty()) out += english ? " " : "\u200F ";
     out += CardWord(id, english);
   }
   return out;
@@ -110,25 +112,28 @@ std::string TricksWords(int n, bool english) {
 }
 
 // What the review says of one card of the human or the partner.
-std::string NoteText(const review::CardNote& c, int choice, bool english) {
+// What the review says of one card of the human or the partner, in two lines (a line each, so
+// that no run of cards is broken across lines): the card and its cost; the best cards, Expert's.
+std::pair<std::string, std::string> NoteText(const review::CardNote& c, int choice, bool english) {
   const std::string who = c.seat == 0 ? (english ? "You" : "شما") : (english ? "Partner" : "یار");
-  std::string s = who + ": " + CardWord(c.card, english) + " — ";
+  std::string first = who + ": " + CardWord(c.card, english) + " — ";
+  std::string second;
   if (c.tricksCost == 0) {
-    s += english ? "among the best." : "از بهترین‌ها.";
+    first += english ? "among the best." : "از بهترین‌ها.";
   } else {
-    s += english ? "cost " + TricksWords(c.tricksCost, true)
-                 : "هزینه: " + TricksWords(c.tricksCost, false);
+    first += english ? "cost " + TricksWords(c.tricksCost, true)
+                     : "هزینه: " + TricksWords(c.tricksCost, false);
     if (c.pointsCost > 0)
-      s += english
-               ? " and " + std::to_string(c.pointsCost) + (c.pointsCost == 1 ? " point" : " points")
-               : " و " + Num(c.pointsCost, false) + " امتیاز";
-    s += english ? ". Best: " : ". بهترین: ";
-    s += CardWords(c.best, choice, english) + ".";
+      first += english ? " and " + std::to_string(c.pointsCost) +
+                             (c.pointsCost == 1 ? " point" : " points")
+                       : " و " + Num(c.pointsCost, false) + " امتیاز";
+    first += ".";
+    second = (english ? "Best: " : "بهترین: ") + CardWords(c.best, choice, english) + ". ";
   }
+  if (c.estimate) first += english ? " (≈ estimate)" : " (≈ تخمینی)";
   if (c.expert >= 0)
-    s += (english ? " Expert: " : " حرفه‌ای: ") + CardWord(c.expert, english) + ".";
-  if (c.estimate) s += english ? " (≈ estimate)" : " (≈ تخمینی)";
-  return s;
+    second += (english ? "Expert: " : "حرفه‌ای: ") + CardWord(c.expert, english) + ".";
+  return {first, second};
 }
 
 }  // namespace
@@ -429,9 +434,19 @@ void ReviewScreen::Notes(Node& parent, Rect area, const ReviewedHand& h) {
        i < first + kSeatCount && h.ready && i < static_cast<int>(h.review.cards.size()); ++i) {
     const review::CardNote& c = h.review.cards[static_cast<size_t>(i)];
     if (!c.reviewed) continue;
-    Text& t = Words(parent, "note" + std::to_string(c.seat), {area.x, y, area.width, row},
-                    NoteText(c, h.start.choice, english_), 32, false);
-    t.color = c.tricksCost == 0 ? kSoft : Color{1, 0.78f, 0.74f, 1};
+    const auto [headline, detail] = NoteText(c, h.start.choice, english_);
+    const Color ink = c.tricksCost == 0 ? kSoft : Color{1, 0.78f, 0.74f, 1};
+    const float line = std::min(row / 2, 64.0f);
+    // A long list of best cards is set smaller to keep to its line.
+    const float size = detail.size() > 90 ? 26 : 30;
+    Text& a = Words(parent, "note" + std::to_string(c.seat), {area.x, y, area.width, line},
+                    headline, 32, false);
+    a.color = ink;
+    a.wrap = false;
+    Text& b = Words(parent, "more" + std::to_string(c.seat), {area.x, y + line, area.width, line},
+                    detail, size, false);
+    b.color = ink;
+    b.wrap = false;
     y += row + 10;
   }
 }

@@ -72,7 +72,9 @@ std::string InLanguage(const std::string& s, bool english) {
 
 std::vector<int> Sorted(uint64_t ids, int choice);
 
-// A left-to-right mark after a card's name keeps its suit sign on its right in a Farsi line.
+// A left-to-right mark after a card's name keeps its suit sign on the right of its rank in a
+// Farsi line; in a list of cards, where a number may follow a right-to-left mark, one before it
+// too.
 constexpr const char* kLtrMark = "\u200E";
 
 std::string CardWord(int id, bool english) {
@@ -84,6 +86,7 @@ std::string CardWords(uint64_t ids, int choice, bool english) {
   for (const int id : Sorted(ids, choice)) {
     // In Farsi each card is a run of its own, the list reading from the right.
     if (!out.empty()) out += english ? " " : "\u200F ";
+    if (!english) out += kLtrMark;
     out += CardWord(id, english);
   }
   return out;

@@ -579,6 +579,12 @@ int Solver::Solve(const Position& p) {
   return ByProbes([this](int alpha, int beta) { return Search(alpha, beta); });
 }
 
+int Solver::SolveWindow(const Position& p, int alpha, int beta) {
+  Load(p);
+  if (count_ == 0 && (a_ >= kTricksToWin || b_ >= kTricksToWin)) return TerminalValue();
+  return Search(alpha, beta);
+}
+
 Mask Solver::SolveMoves(const Position& p, std::array<int8_t, 64>& values) {
   Load(p);
   const int seat = p.ToPlay();

@@ -119,6 +119,9 @@ class Solver {
   // The value of every legal card of the seat to play, by solver bit; returns the legal mask.
   // Equivalent cards are searched once and share the value.
   Mask SolveMoves(const Position& p, std::array<int8_t, 64>& values);
+  // The value from `p` searched in the window (alpha, beta) only: one at or below alpha, or at
+  // or above beta, is a bound. Enough for a yes-or-no question of one threshold.
+  int SolveWindow(const Position& p, int alpha, int beta);
 
   // Forgets every stored position, so that a search depends on nothing searched before.
   void Clear();

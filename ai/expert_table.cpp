@@ -119,13 +119,16 @@ int ExpertSuggestion(const TableState& table, int seat) {
   if (seat < 0 || seat >= kSeatCount || table.players[static_cast<size_t>(seat)].cards.empty()) {
     return -1;
   }
-  // A seed from what the seat sees, so that the same position always gets the same hint.
   const TableState::HandProgress progress = table.Progress();
   const expert::PublicInfo v =
       ExpertView(table, seat, progress.hakem, progress.team1Tricks, progress.team2Tricks);
+  return CardIndexWithSeed(table, seat, SuggestionSeed(v));
+}
+
+uint64_t SuggestionSeed(const expert::PublicInfo& v) {
   uint64_t seed = v.hand * 0x9E3779B97F4A7C15ull ^ v.gone * 0xC2B2AE3D27D4EB4Full;
   for (int i = 0; i < v.trickCount; ++i) seed = seed * 131 + static_cast<uint64_t>(v.trick[i]);
-  return CardIndexWithSeed(table, seat, seed);
+  return seed;
 }
 
 }  // namespace hokm

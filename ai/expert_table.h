@@ -28,5 +28,8 @@ int ExpertTrumpChoice(const Player& seat, bool variantsAllowed);
 // no card to play. Draws nothing from the engine's generator: the seed comes from the view, so
 // asking changes nothing in the match.
 int ExpertSuggestion(const TableState& table, int seat);
+// The seed of a suggestion: drawn from what the seat sees, so that the same position always
+// gets the same hint (and a review of the hand the same card).
+uint64_t SuggestionSeed(const expert::PublicInfo& view);
 
 }  // namespace hokm

@@ -7,5 +7,6 @@ namespace hokm {
 int RunGame(const Options& options);
 int RunSim(const Options& options);
 int RunPrefs(const Options& options);
+int RunReview(const Options& options);
 
 }  // namespace hokm

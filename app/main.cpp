@@ -24,5 +24,6 @@ int main(int argc, char** argv) {
   }
   if (options.command == "sim") return hokm::RunSim(options);
   if (options.command == "prefs") return hokm::RunPrefs(options);
+  if (options.command == "review") return hokm::RunReview(options);
   return hokm::RunGame(options);
 }

@@ -62,6 +62,9 @@ std::string Usage() {
   return "usage: hokm [options]          open the game window\n"
          "       hokm sim [options]      play whole matches headless, all seats by computer\n"
          "       hokm prefs dump         print the stores as JSON\n"
+         "       hokm review FILE.jsonl [--match M --hand N]\n"
+         "                               where each recorded hand's tricks were lost, card by "
+         "card\n"
          "       hokm --help | --version\n" +
          FormatUsageSections({{"anywhere", UsageRows(kCommon)},
                               {"the game window", UsageRows(kWindow)},
@@ -79,7 +82,7 @@ Options ParseOptions(const std::vector<std::string>& argv) {
       if (const Row* row = ReadOption(kWindow, argv, i, o, o.error)) {
         if (!o.error.empty()) return o;
         windowOption = row;
-      } else if (a == "sim" || a == "prefs") {
+      } else if (a == "sim" || a == "prefs" || a == "review") {
         o.command = a;
       } else {
         o.error = "unknown argument '" + a + "'";

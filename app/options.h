@@ -9,7 +9,7 @@
 namespace hokm {
 
 struct Options {
-  std::string command;            // "" (the game), "sim", "prefs"
+  std::string command;            // "" (the game), "sim", "prefs", "review"
   std::vector<std::string> args;  // the words after the subcommand, options removed
   std::optional<std::string> dataDir;
   std::optional<uint64_t> seed;

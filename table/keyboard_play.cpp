@@ -12,6 +12,7 @@
 #include "table/animated_close.h"
 #include "table/card_sprite.h"
 #include "table/localized_text.h"
+#include "table/review_screen.h"
 #include "table/rules_screen.h"
 #include "table/screen_stack.h"
 #include "table/ui_dump.h"
@@ -271,7 +272,9 @@ void KeyboardPlay::Update() {
 
   // A focus that can no longer be used is dropped: the card was played or the dialog closed.
   // The legal cards are looked at only when a card has the focus or may take it.
-  const bool sideways = in.GetKeyUp(Key::Left) || in.GetKeyUp(Key::Right);
+  // Over a hand's review the left and right arrows turn its tricks.
+  const bool sideways =
+      !ReviewScreen::Covering() && (in.GetKeyUp(Key::Left) || in.GetKeyUp(Key::Right));
   const std::vector<Card*> legal =
       gm && (card_ || sideways) ? LegalCards(*gm) : std::vector<Card*>{};
   if (card_ && std::find(legal.begin(), legal.end(), card_) == legal.end()) card_ = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/ui/pointer.h"
 #include "rules/game_manager.h"
 #include "table/advert_gateway.h"
+#include "table/review_screen.h"
 #include "table/rules_screen.h"
 
 namespace hokm {
@@ -69,7 +70,7 @@ bool ScreenStack::HumanIsAsked() {
 }
 
 bool ScreenStack::DecisionsHidden() {
-  return RulesScreen::Covering() || AdvertGateway::Get().CoversScreen();
+  return RulesScreen::Covering() || ReviewScreen::Covering() || AdvertGateway::Get().CoversScreen();
 }
 
 }  // namespace hokm

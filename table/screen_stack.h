@@ -30,8 +30,8 @@ class ScreenStack {
   // The human is being asked something: the trump panel (also about to open: a match or hand
   // starting whose trump is not chosen yet), or a screen or dialog open on top.
   static bool HumanIsAsked();
-  // What the human decides is hidden (the rules over the table, an advert): their countdowns
-  // wait meanwhile.
+  // What the human decides is hidden (the rules or a hand's review over the table, an advert):
+  // their countdowns wait meanwhile.
   static bool DecisionsHidden();
 
  private:

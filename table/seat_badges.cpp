@@ -83,7 +83,7 @@ Routine HokmTimer::Countdown() {
   if (text) text->SetText(std::to_string(remaining));
   while (remaining > 0) {
     co_await WaitForSecondsRealtime{1.0};
-    // The player reading the rules, or shown an advert, is not chosen for.
+    // The player reading the rules or a review, or shown an advert, is not chosen for.
     if (ScreenStack::DecisionsHidden()) continue;
     --remaining;
     if (ring)

@@ -18,8 +18,10 @@
 #include "table/card_sprite.h"
 #include "table/fade_manager.h"
 #include "table/hand_input.h"
+#include "table/hand_reviews.h"
 #include "table/localized_text.h"
 #include "table/panels.h"
+#include "table/review_screen.h"
 #include "table/screen_stack.h"
 #include "table/seat_badges.h"
 #include "table/sound_manager.h"
@@ -366,7 +368,17 @@ void TableScreen::ShowGameOver(const std::string& text, bool win, bool disconnec
 }
 
 void TableScreen::AddHistoryRow(int dast, int score1, int score2) {
-  if (HistoryList* h = history.Get(&node())) h->AddRow(dast, score1, score2);
+  HistoryList* h = history.Get(&node());
+  HistoryRow* row = h ? h->AddRow(dast, score1, score2) : nullptr;
+  // Each row reviews its own hand: the rows and the decided hands are counted alike.
+  if (row == nullptr) return;
+  if (Node* n = row->node().Find("Review"))
+    if (auto* b = n->GetComponent<Button>()) {
+      const int hand = h->rows() - 1;
+      b->onClick.Add(*this, [hand] {
+        if (ReviewScreen* r = ReviewScreen::Instance()) r->Open(hand);
+      });
+    }
 }
 
 void TableScreen::ShowSettingsButton() {
@@ -433,6 +445,8 @@ void TableScreen::ShowTrickCounts(int team1, int team2) {
 void TableScreen::ShowHandResult(const HandResult& result) {
   handResult_ = result;
   hasHandResult_ = true;
+  if (HandReviews* r = HandReviews::Instance(); r && table_)
+    r->HandEnded(*table_, table_->hokmPlayerNumber, result);
 }
 
 void TableScreen::ShowRestoredPosition() {

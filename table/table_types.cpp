@@ -13,6 +13,7 @@
 #include "table/lang_switcher.h"
 #include "table/localized_text.h"
 #include "table/panels.h"
+#include "table/review_screen.h"
 #include "table/rules_screen.h"
 #include "table/run_holders.h"
 #include "table/screen_types.h"
@@ -276,6 +277,7 @@ void RegisterTableScreenTypes() {
   RegisterTypes();
   RegisterOperations();
   RegisterRulesScreen();
+  RegisterReviewScreen();
 }
 
 std::string TableScreenSceneFile() {

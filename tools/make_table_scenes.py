@@ -437,6 +437,7 @@ def trump_panel():
 
 
 def result_panel():
+    import make_review_scene as review_scene  # it builds on the helpers here
     return node("ResultPanel", [{"type": "RectTransform", **rect(**FULL)},
                                 {"type": "ResultCntrl",
                                  "txtscore": "TableCanvas/ResultPanel/Box/Fill/Score"}], [
@@ -461,13 +462,15 @@ def result_panel():
             node("Kot", [text_comp("", 40, "#B8862B", "DejaVuSans-Bold", pos=(0, -205),
                                    size=(760, 60))], active=False),
             # The one pulsing control: a pulse redraws every frame while it shows.
-            pulsing(button("Next", [call("ResultCntrl.Hide", "TableCanvas/ResultPanel")],
-                           "دست بعد", "Next hand", pos=(0, -345), size=(420, 120))),
+            mirrored(pulsing(button("Next", [call("ResultCntrl.Hide", "TableCanvas/ResultPanel")],
+                                    "دست بعد", "Next hand", pos=(190, -345), size=(360, 120)))),
+            mirrored(review_scene.result_review_button((-190, -345), (340, 110))),
         ], pos=pick((0, 150), (round(TABLE_X * UNIT), 0))),
     ], active=False)
 
 
 def game_over_panel():
+    import make_review_scene as review_scene  # it builds on the helpers here
     g = "TableCanvas/GameOverPanel"
     return node("GameOverPanel", [image("#000000B0", raycast=True, **FULL),
                                   {"type": "GameoverCntrl", "txtscore": g + "/Box/Fill/Score",
@@ -485,9 +488,12 @@ def game_over_panel():
             label("They", "آن‌ها", "They", 32, "#6B5A3A", pos=(150, 90), size=(260, 60)),
             plain("Score", "0  -  0", 96, PANEL_INK, True, pos=(0, 0), size=(700, 130)),
             mirrored(button("Home", [call("GameManager.GotoHome")], "خانه", "Home",
-                            pos=(-190, -160), size=(340, 120))),
+                            pos=(-275, -160), size=(250, 120), font_size=40)),
+            # The match's last hand has no history row: it is reviewed from here.
+            review_scene.result_review_button((0, -160), (250, 120)),
             mirrored(button("Rate", [call("GameManager.EnableRatePanel")], "امتیاز بدهید",
-                            "Rate us", pos=(190, -160), size=(340, 120), color="#B8862B")),
+                            "Rate us", pos=(275, -160), size=(250, 120), color="#B8862B",
+                            font_size=38)),
             button("LoseVideo", [call("GameManager.EnableLoseShowVideoPanel")],
                    "۲۰ سکه با دیدن ویدیو", "20 coins for a video", pos=(0, -310),
                    size=(720, 110), color="#2F5F9A", font_size=38),
@@ -496,24 +502,26 @@ def game_over_panel():
 
 
 def history_panel():
+    import make_review_scene as review_scene  # it builds on the helpers here
     h = "TableCanvas/HistoryPanel"
     row = node("Row", [{"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
                         "pivot": [0.5, 1], "size": [640, 80]},
                        {"type": "HistoryRow"}], [
-        plain("dast", "", 40, PANEL_INK, True, pos=(-200, 0), size=(160, 80)),
-        plain("score", "", 40, "#1E7A3C", pos=(0, 0), size=(160, 80)),
-        plain("anotherscore", "", 40, "#B3261E", pos=(200, 0), size=(160, 80)),
+        plain("dast", "", 40, PANEL_INK, True, pos=(-245, 0), size=(140, 80)),
+        plain("score", "", 40, "#1E7A3C", pos=(-85, 0), size=(160, 80)),
+        plain("anotherscore", "", 40, "#B3261E", pos=(85, 0), size=(160, 80)),
+        review_scene.history_review_button((245, 0), (140, 64)),
     ])
     return node("HistoryPanel", [image("#000000CC", raycast=True, **FULL),
                                  {"type": "AnimatedClose", "Offset": 1400}], [
         framed_box("Box", (760, 1000), [
             label("Title", "دست‌های این بازی", "Hands of this match", 46, PANEL_INK, bold=True,
                   pos=(0, 420), size=(700, 100)),
-            label("Hand", "امتیازها", "Points", 30, "#6B5A3A", pos=(-200, 330),
-                  size=(200, 60)),
-            label("We", "دست ما", "Our tricks", 30, "#6B5A3A", pos=(0, 330), size=(200, 60)),
-            label("They", "دست آن‌ها", "Their tricks", 30, "#6B5A3A", pos=(200, 330),
-                  size=(200, 60)),
+            label("Hand", "امتیازها", "Points", 30, "#6B5A3A", pos=(-245, 330),
+                  size=(150, 60)),
+            label("We", "دست ما", "Our tricks", 30, "#6B5A3A", pos=(-85, 330), size=(170, 60)),
+            label("They", "دست آن‌ها", "Their tricks", 30, "#6B5A3A", pos=(85, 330),
+                  size=(170, 60)),
             node("List", [image("#00000010", raycast=True, pos=(0, -20), size=(660, 620)),
                           {"type": "ScrollRect", "content": h + "/Box/Fill/List/Content",
                            "horizontal": False}], [
@@ -590,6 +598,7 @@ BACKDROP_BLEED = 1.25
 
 def table_scene():
     import make_shop_scenes as shop_scenes  # it builds on the helpers above
+    import make_review_scene as review_scene
     c = "TableCanvas"
     bg_h = WORLD_WIDTH * CANVAS_H / CANVAS_W
     # The pictures are portrait: turned a quarter, they fill the landscape view unstretched.
@@ -675,6 +684,7 @@ def table_scene():
                         "size": [0.8, 0.8], "sortingOrder": 60}], active=False),
         canvas,
         rules_screen(),
+        review_scene.review_canvas(),
         overlay(pick(-170, -60)),
         services(c),
         node("Screen", [screen]),

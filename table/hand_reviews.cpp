@@ -95,6 +95,9 @@ void HandReviews::HandEnded(const TableState& table, int hakem, const HandResult
   h.reviewable = TakeHand(table, hakem, h.start, h.plays);
   hands_.push_back(h);
   if (!h.reviewable) return;
+#ifdef __EMSCRIPTEN__
+  noWorker_ = true;  // the page has no threads of its own: a hand is reviewed when first opened
+#endif
   if (!worker_.joinable() && !noWorker_) {
     try {
       worker_ = std::thread(Work, shared_);

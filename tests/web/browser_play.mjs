@@ -372,9 +372,16 @@ await game.page.setViewportSize({ width: 1280, height: 800 });
 await sleep(800);
 await game.shot("home_1280x800");
 
-// The exit dialog's Exit ends the game; the page says so. The advert after the match goes first.
-s = await game.parsed();
-if (s.text.includes("interstitial=1")) {
+// The exit dialog's Exit ends the game; the page says so. The advert after the match goes first:
+// held while the game-over panel asked something, it can show a moment after Home opens.
+for (let quiet = 0; quiet < 3; ) {
+  s = await game.parsed();
+  if (!s.text.includes("interstitial=1")) {
+    ++quiet;
+    await sleep(500);
+    continue;
+  }
+  quiet = 0;
   await game.press("HouseAdverts/Interstitial/Close");
   await game.until("the advert stayed", (x) => !x.controls["HouseAdverts/Interstitial/Close"], 10);
 }

@@ -362,7 +362,7 @@ def header():
             plain("Value", "7", 44, INK, True, pos=(0, -20), size=(140, 60)),
         ]),
         node("Video", [image("#FFFFFF22", raycast=True, size=(130, 100),
-                             **pick(dict(right, pos=(-80, 0)), dict(pos=(0, -310)))),
+                             **pick(dict(right, pos=(-80, 0)), dict(pos=(0, -345)))),
                        {"type": "Button", "onClick": [
                            call("GameManager.EnableShowVideoPanel")]}],
              [node("Coin", [image("#FFFFFF", "art/icons/coin.png", pos=(-28, 0),
@@ -643,9 +643,9 @@ def table_scene():
         header(),
         # Left of the table, over team 1's won pile and its count, and not mirrored, so it never
         # covers seat 0's badge or the pile; in landscape in the header's column, over its
-        # shade and under the trump's name.
+        # shade, between the trump's name and the video offer.
         button("Hint", [call("GameManager.ShowHint")], "راهنما", "Hint",
-               pos=pick((-340.0, -185.0), (SIDE_W / 2 - CANVAS_W / 2, -270)), size=(170, 80),
+               pos=pick((-340.0, -185.0), (SIDE_W / 2 - CANVAS_W / 2, -226)), size=(170, 80),
                color="#2F7D4F", ink="#FFFFFF", font_size=38, active=False),
         trump_panel(),
         result_panel(),

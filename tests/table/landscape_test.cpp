@@ -7,6 +7,7 @@
 #include "platform/camera.h"
 #include "platform/canvas_shape.h"
 #include "platform/scene_file.h"
+#include "rules/game_manager.h"
 #include "rules/trick_places.h"
 #include "table/card_sprite.h"
 #include "table/panels.h"
@@ -114,6 +115,36 @@ TEST_F(Landscape, TheTrumpIconAndHintShowAtFullStrengthInEitherLayout) {
     } else {
       EXPECT_EQ(DrawnOver(nullptr, at), std::vector<std::string>{});
     }
+    Engine::Get().Reset();
+  }
+}
+
+// With or without the banner's room at the table's bottom, the header's column gives the
+// variant's name, Hint, the video offer and the last trick's button each a place of its own.
+TEST_F(Landscape, TheColumnKeepsItsPlacesWithTheBannersRoom) {
+  const auto box = [](const Node& n) {
+    Vec3 c[4];
+    n.GetComponent<RectTransform>()->CanvasCorners(c);
+    return std::array<float, 4>{c[0].x, c[0].y, c[2].x, c[2].y};
+  };
+  for (const float strip : {0.0f, 170.0f}) {
+    SCOPED_TRACE(strip);
+    SetCanvasShape(CanvasShape::Landscape);
+    SetCanvasStrip({0, strip});
+    OpenTableAtHumanTurn();
+    GameManager& t = table();
+    t.StartRoutine(t.SelectHokmAnimation(4, 0.5f));
+    Frames(40);
+    LayoutCanvases();
+    Node& canvas = *Engine::Get().FindRoot("TableCanvas");
+    const char* names[] = {"HokmName", "Hint", "Header/Video", "Header/LastTrick"};
+    for (size_t i = 0; i < std::size(names); ++i)
+      for (size_t j = i + 1; j < std::size(names); ++j) {
+        const auto a = box(*canvas.Find(names[i])), b = box(*canvas.Find(names[j]));
+        EXPECT_FALSE(a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3])
+            << names[i] << " meets " << names[j];
+      }
+    SetCanvasStrip({});
     Engine::Get().Reset();
   }
 }

@@ -119,8 +119,9 @@ TEST_F(Landscape, TheTrumpIconAndHintShowAtFullStrengthInEitherLayout) {
   }
 }
 
-// With or without the banner's room at the table's bottom, the header's column gives the
-// variant's name, Hint, the video offer and the last trick's button each a place of its own.
+// With the banner's room at the table's bottom the canvas is shrunk and widened: the trump
+// icon's copy still lies on the icon, and in the header's column the variant's name, Hint, the
+// video offer and the last trick's button each keep a place of their own.
 TEST_F(Landscape, TheColumnKeepsItsPlacesWithTheBannersRoom) {
   const auto box = [](const Node& n) {
     Vec3 c[4];
@@ -137,6 +138,17 @@ TEST_F(Landscape, TheColumnKeepsItsPlacesWithTheBannersRoom) {
     Frames(40);
     LayoutCanvases();
     Node& canvas = *Engine::Get().FindRoot("TableCanvas");
+    Node& icon = *t.node().Find("hokmImage");
+    const Camera& cam = *Camera::main();
+    const Vec2 at = cam.WorldToScreenPoint(icon.position());
+    const Vec2 top = cam.WorldToScreenPoint(
+        {icon.position().x, icon.position().y + 0.4f * icon.localScale.y, 0});
+    Node& copy = *canvas.Find("HokmIcon");
+    ASSERT_TRUE(copy.activeSelf());
+    const auto c = box(copy);
+    EXPECT_NEAR((c[0] + c[2]) / 2, at.x, 1);
+    EXPECT_NEAR((c[1] + c[3]) / 2, at.y, 1);
+    EXPECT_NEAR(c[3], top.y, 1);
     const char* names[] = {"HokmName", "Hint", "Header/Video", "Header/LastTrick"};
     for (size_t i = 0; i < std::size(names); ++i)
       for (size_t j = i + 1; j < std::size(names); ++j) {

@@ -104,6 +104,9 @@ def rect(pos=(0, 0), size=(100, 100), amin=None, amax=None, pivot=None):
 
 
 FULL = dict(amin=(0, 0), amax=(1, 1), size=(0, 0))
+# A dialog's shade: past the canvas's sides too, where the table's canvas, shrunk with the world
+# to give the banner its room, leaves the table's edges bare; never over the banner's strip.
+SHADE = dict(amin=(0, 0), amax=(1, 1), size=(2200, 0))
 
 
 def image(color="#FFFFFF", sprite=None, raycast=False, **r):
@@ -192,7 +195,7 @@ def dialog(name, title_fa, title_en, buttons, box_size=(880, 500), active=False,
                   pos=(0, box_size[1] / 2 - 110), size=(box_size[0] - 80, 160))]
     kids += body or []
     kids += buttons
-    return node(name, [image("#000000CC", raycast=True, **FULL),
+    return node(name, [image("#000000CC", raycast=True, **SHADE),
                        {"type": "AnimatedClose", "Offset": 1400}],
                 [framed_box("Box", box_size, kids)], active=active)
 
@@ -469,7 +472,7 @@ def result_panel():
 
 def game_over_panel():
     g = "TableCanvas/GameOverPanel"
-    return node("GameOverPanel", [image("#000000B0", raycast=True, **FULL),
+    return node("GameOverPanel", [image("#000000B0", raycast=True, **SHADE),
                                   {"type": "GameoverCntrl", "txtscore": g + "/Box/Fill/Score",
                                    "txtstatus": g + "/Box/Fill/Status",
                                    "txtsubtitle": g + "/Box/Fill/Subtitle",
@@ -504,7 +507,7 @@ def history_panel():
         plain("score", "", 40, "#1E7A3C", pos=(0, 0), size=(160, 80)),
         plain("anotherscore", "", 40, "#B3261E", pos=(200, 0), size=(160, 80)),
     ])
-    return node("HistoryPanel", [image("#000000CC", raycast=True, **FULL),
+    return node("HistoryPanel", [image("#000000CC", raycast=True, **SHADE),
                                  {"type": "AnimatedClose", "Offset": 1400}], [
         framed_box("Box", (760, 1000), [
             label("Title", "دست‌های این بازی", "Hands of this match", 46, PANEL_INK, bold=True,
@@ -702,7 +705,7 @@ def setup_panel():
                    children=[plain("Glyph", "▶", 44, INK, **FULL)]),
         ])
 
-    return node("Setup", [image("#000000CC", raycast=True, **FULL),
+    return node("Setup", [image("#000000CC", raycast=True, **SHADE),
                           {"type": "AnimatedClose", "Offset": 1600},
                           {"type": "GsettingCntrl",
                            "txtsakhti": f + "/Sakhti/Value", "txtdast": f + "/Dast/Value",

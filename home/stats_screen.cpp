@@ -266,7 +266,16 @@ void StatsScreen::Build() {
   rt.anchorMin = {0, 0};
   rt.anchorMax = {1, 1};
   rt.sizeDelta = {0, 0};
-  Node& rows = *rows_;
+  // The blocks on the design area in the middle: a banner's room widens the canvas past it.
+  const auto middle = [](Node& parent) -> Node& {
+    Node& n = parent.AddChild("middle");
+    auto& t = n.AddComponent<RectTransform>();
+    t.anchorMin = t.anchorMax = t.pivot = {0.5f, 0.5f};
+    t.sizeDelta = {DesignWidth(), DesignHeight()};
+    t.setAnchoredPosition({0, 0});
+    return n;
+  };
+  Node& rows = middle(*rows_);
 
   const float top = DesignHeight() - kTitleRoom;
   Label(rows, "title", {0, top + 40, DesignWidth(), 120}, "آمار", "Statistics", 80, true, true, 0)
@@ -300,12 +309,16 @@ void StatsScreen::Build() {
              "Reset statistics", Color{0.62f, 0.22f, 0.2f, 1}, &StatsScreen::AskReset);
 
   // The question covers the screen, so nothing behind it takes a touch.
-  question_ = &Box(rows, "question", {0, 0, DesignWidth(), DesignHeight()});
+  question_ = &rows_->AddChild("question");
+  auto& qt = question_->AddComponent<RectTransform>();
+  qt.anchorMin = {0, 0};
+  qt.anchorMax = {1, 1};
+  qt.sizeDelta = {0, 0};
   auto& shade = question_->AddComponent<Image>();
   shade.color = Color{0, 0, 0, 0.7f};
   const float dialogWidth = std::min(DesignWidth() - 240, 840.0f);
   Node& dialog =
-      Box(*question_, "dialog",
+      Box(middle(*question_), "dialog",
           {(DesignWidth() - dialogWidth) / 2, DesignHeight() / 2 - 200, dialogWidth, 420});
   dialog.AddComponent<Image>().color = Color{0.12f, 0.2f, 0.16f, 1};
   Label(dialog, "text", {30, 220, dialogWidth - 60, 160}, "همه آمار پاک شود؟",

@@ -110,14 +110,15 @@ void TableScreen::MakeHokmName() {
   const int at = header ? header->GetSiblingIndex() + 1 : 0;
   Node& copy = canvas->AddChild("HokmIcon");
   auto& crt = copy.AddComponent<RectTransform>();
-  crt.anchorMin = crt.anchorMax = {0, 0};
+  // From the canvas's middle: the canvas is shrunk and widened while the banner has its room.
+  crt.anchorMin = crt.anchorMax = {0.5f, 0.5f};
   copy.AddComponent<Image>().color = {1, 1, 1, 1};
   copy.SetSiblingIndex(at);
   copy.SetActive(false);
   hokmCopy_ = &copy;
   Node& n = canvas->AddChild("HokmName");
   auto& rt = n.AddComponent<RectTransform>();
-  rt.anchorMin = rt.anchorMax = {0, 0};
+  rt.anchorMin = rt.anchorMax = {0.5f, 0.5f};
   rt.sizeDelta = {230, 58};
   n.AddComponent<Image>().color = {0, 0, 0, 0.6f};
   Node& label = n.AddChild("Text");
@@ -155,31 +156,35 @@ void TableScreen::PlaceHokmName() {
   }
   const Vec3 at = MotionPosition(*hokmIcon_);
   const float half = hokmIconSize * hokmIcon_->localScale.y / 2;
+  Node* canvas = hokmName_->parent();
+  auto* canvasRt = canvas ? canvas->GetComponent<RectTransform>() : nullptr;
+  if (canvasRt == nullptr) return;
   const Vec2 centre = cam->WorldToScreenPoint(at);
   const Vec2 below = cam->WorldToScreenPoint({at.x, at.y - half, at.z});
+  const Vec2 centreAt = canvasRt->CanvasToLocal(centre);
+  const Vec2 belowAt = canvasRt->CanvasToLocal(below);
   // Where the header's shade lies over the icon (the landscape column), its copy on the canvas
   // shows it at full strength instead.
   bool underHeader = false;
-  if (Node* canvas = hokmName_->parent())
-    if (Node* header = canvas->Find("Header"))
-      if (auto* hrt = header->GetComponent<RectTransform>()) {
-        Vec3 c[4];
-        hrt->CanvasCorners(c);
-        underHeader =
-            centre.x >= c[0].x && centre.x <= c[2].x && centre.y >= c[0].y && centre.y <= c[2].y;
-      }
+  if (Node* header = canvas->Find("Header"))
+    if (auto* hrt = header->GetComponent<RectTransform>()) {
+      Vec3 c[4];
+      hrt->CanvasCorners(c);
+      underHeader =
+          centre.x >= c[0].x && centre.x <= c[2].x && centre.y >= c[0].y && centre.y <= c[2].y;
+    }
   // Set only when they change: a still table draws no frames.
   auto place = [](RectTransform& rt, Vec2 p) {
     if (!(rt.anchoredPosition() == p)) rt.setAnchoredPosition(p);
   };
   if (underHeader) {
     auto* crt = hokmCopy_->GetComponent<RectTransform>();
-    const float side = 2 * (centre.y - below.y);
+    const float side = 2 * (centreAt.y - belowAt.y);
     if (!(crt->sizeDelta == Vec2{side, side})) {
       crt->sizeDelta = {side, side};
       crt->Apply();
     }
-    place(*crt, centre);
+    place(*crt, centreAt);
     Image* im = hokmCopy_->GetComponent<Image>();
     if (im->sprite != hokmIconSprite_->sprite) im->sprite = hokmIconSprite_->sprite;
   }
@@ -190,7 +195,7 @@ void TableScreen::PlaceHokmName() {
   }
   // Just under the icon's lower edge, whatever its size as it flies to its place.
   auto* rt = hokmName_->GetComponent<RectTransform>();
-  place(*rt, {below.x, below.y - rt->sizeDelta.y / 2 - 4});
+  place(*rt, {belowAt.x, belowAt.y - rt->sizeDelta.y / 2 - 4});
   SetActiveIfChanged(hokmName_, true);
 }
 

@@ -11,7 +11,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import make_table_scenes as T  # noqa: E402
-from make_table_scenes import (BUTTON, BUTTON_ALT, BUTTON_DIM, FULL, INK, PANEL, PANEL_INK,  # noqa: E402
+from make_table_scenes import (BUTTON, BUTTON_ALT, BUTTON_DIM, FULL, INK, PANEL, PANEL_INK, SHADE,  # noqa: E402
                                button, call, framed_box, image, label, node, plain, rect,
                                text_comp)
 
@@ -98,7 +98,7 @@ def list_dialog(canvas, kind):
                             pos=(0, box_h / 2 - 85), size=(760, 110), active=False))
         ctrl.update(titleFaces=f + "/Title", titleBacks=f + "/BacksTitle")
     box = framed_box("Box", (box_w, box_h), [*titles, scroll, close])
-    return node(name, [image("#000000CC", raycast=True, **FULL),
+    return node(name, [image("#000000CC", raycast=True, **SHADE),
                        {"type": "AnimatedClose", "Offset": 1900}, ctrl], [box], active=False)
 
 
@@ -210,7 +210,7 @@ def settings_screen(canvas, avatars=True):
             "txtspeed": f + "/Speed/Value", "txtlang": f + "/Lang/Value",
             "sfxToggle": f + "/Sound/Switch", "clickToggle": f + "/Tap/Switch",
             "dimToggle": f + "/Dim/Switch", "adsToggle": f + "/Ads/Switch"}
-    return node("SettingsScreen", [image("#000000CC", raycast=True, **FULL),
+    return node("SettingsScreen", [image("#000000CC", raycast=True, **SHADE),
                                    {"type": "AnimatedClose", "Offset": 1900}, ctrl],
                 [framed_box("Box", (box_w, box_h), kids)], active=False)
 

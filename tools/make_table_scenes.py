@@ -104,6 +104,9 @@ def rect(pos=(0, 0), size=(100, 100), amin=None, amax=None, pivot=None):
 
 
 FULL = dict(amin=(0, 0), amax=(1, 1), size=(0, 0))
+# A dialog's shade: past the canvas's sides too, where the table's canvas, shrunk with the world
+# to give the banner its room, leaves the table's edges bare; never over the banner's strip.
+SHADE = dict(amin=(0, 0), amax=(1, 1), size=(2200, 0))
 
 
 def image(color="#FFFFFF", sprite=None, raycast=False, **r):
@@ -192,7 +195,7 @@ def dialog(name, title_fa, title_en, buttons, box_size=(880, 500), active=False,
                   pos=(0, box_size[1] / 2 - 110), size=(box_size[0] - 80, 160))]
     kids += body or []
     kids += buttons
-    return node(name, [image("#000000CC", raycast=True, **FULL),
+    return node(name, [image("#000000CC", raycast=True, **SHADE),
                        {"type": "AnimatedClose", "Offset": 1400}],
                 [framed_box("Box", box_size, kids)], active=active)
 
@@ -362,7 +365,7 @@ def header():
             plain("Value", "7", 44, INK, True, pos=(0, -20), size=(140, 60)),
         ]),
         node("Video", [image("#FFFFFF22", raycast=True, size=(130, 100),
-                             **pick(dict(right, pos=(-80, 0)), dict(pos=(0, -310)))),
+                             **pick(dict(right, pos=(-80, 0)), dict(pos=(0, -345)))),
                        {"type": "Button", "onClick": [
                            call("GameManager.EnableShowVideoPanel")]}],
              [node("Coin", [image("#FFFFFF", "art/icons/coin.png", pos=(-28, 0),
@@ -472,7 +475,7 @@ def result_panel():
 def game_over_panel():
     import make_review_scene as review_scene  # it builds on the helpers here
     g = "TableCanvas/GameOverPanel"
-    return node("GameOverPanel", [image("#000000B0", raycast=True, **FULL),
+    return node("GameOverPanel", [image("#000000B0", raycast=True, **SHADE),
                                   {"type": "GameoverCntrl", "txtscore": g + "/Box/Fill/Score",
                                    "txtstatus": g + "/Box/Fill/Status",
                                    "txtsubtitle": g + "/Box/Fill/Subtitle",
@@ -512,7 +515,7 @@ def history_panel():
         plain("anotherscore", "", 40, "#B3261E", pos=(85, 0), size=(160, 80)),
         review_scene.history_review_button((245, 0), (140, 64)),
     ])
-    return node("HistoryPanel", [image("#000000CC", raycast=True, **FULL),
+    return node("HistoryPanel", [image("#000000CC", raycast=True, **SHADE),
                                  {"type": "AnimatedClose", "Offset": 1400}], [
         framed_box("Box", (760, 1000), [
             label("Title", "دست‌های این بازی", "Hands of this match", 46, PANEL_INK, bold=True,
@@ -652,9 +655,9 @@ def table_scene():
         header(),
         # Left of the table, over team 1's won pile and its count, and not mirrored, so it never
         # covers seat 0's badge or the pile; in landscape in the header's column, over its
-        # shade and under the trump's name.
+        # shade, between the trump's name and the video offer.
         button("Hint", [call("GameManager.ShowHint")], "راهنما", "Hint",
-               pos=pick((-340.0, -185.0), (SIDE_W / 2 - CANVAS_W / 2, -270)), size=(170, 80),
+               pos=pick((-340.0, -185.0), (SIDE_W / 2 - CANVAS_W / 2, -226)), size=(170, 80),
                color="#2F7D4F", ink="#FFFFFF", font_size=38, active=False),
         trump_panel(),
         result_panel(),
@@ -712,7 +715,7 @@ def setup_panel():
                    children=[plain("Glyph", "▶", 44, INK, **FULL)]),
         ])
 
-    return node("Setup", [image("#000000CC", raycast=True, **FULL),
+    return node("Setup", [image("#000000CC", raycast=True, **SHADE),
                           {"type": "AnimatedClose", "Offset": 1600},
                           {"type": "GsettingCntrl",
                            "txtsakhti": f + "/Sakhti/Value", "txtdast": f + "/Dast/Value",

@@ -39,7 +39,7 @@ TEST_F(StatsLayout, FourLevelsWithRoomForTheirColumnsAndNoLabelsRunningTogether)
       LayoutCanvases();
       Node* rows = nullptr;
       for (auto& root : Engine::Get().roots())
-        if (Node* r = root->Find("rows")) rows = r;
+        if (Node* r = root->Find("rows/middle")) rows = r;
       ASSERT_NE(rows, nullptr);
       for (int d = 0; d < 4; ++d) {
         Node* block = rows->Find("level" + std::to_string(d));
@@ -67,6 +67,43 @@ TEST_F(StatsLayout, FourLevelsWithRoomForTheirColumnsAndNoLabelsRunningTogether)
           names.push_back(name);
         }
       }
+    }
+  }
+}
+
+// A banner's room shrinks the canvas and widens it past the design area: the blocks, the buttons
+// and the reset question still stand in the middle of the window, not against its left edge.
+TEST_F(StatsLayout, CentredWithTheBannersRoom) {
+  for (const CanvasShape shape : {CanvasShape::Portrait, CanvasShape::Landscape}) {
+    for (const int lang : {prefkeys::kLangEnglish, 0}) {
+      SCOPED_TRACE(std::string(CanvasShapeName(shape)) + (lang ? " en" : " fa"));
+      Engine::Get().Reset();
+      SetCanvasShape(shape);
+      SetCanvasStrip({170, 0});
+      SetLang(lang);
+      Engine::Get().LoadScene("Stats");
+      Frames(2);
+      LayoutCanvases();
+      Node* rows = nullptr;
+      for (auto& root : Engine::Get().roots())
+        if (Node* r = root->Find("rows/middle")) rows = r;
+      ASSERT_NE(rows, nullptr);
+      float left = DesignWidth(), right = 0;
+      for (const char* name : {"level0", "level1", "level2", "level3", "back", "reset"}) {
+        Node* n = rows->Find(name);
+        ASSERT_NE(n, nullptr) << name;
+        const Rect r = Of(*n);
+        left = std::min(left, r.x);
+        right = std::max(right, r.x + r.width);
+      }
+      EXPECT_NEAR(left, DesignWidth() - right, 1.0f);
+      Node* dialog = nullptr;
+      for (auto& root : Engine::Get().roots())
+        if (Node* q = root->Find("rows/question/middle/dialog")) dialog = q;
+      ASSERT_NE(dialog, nullptr);
+      const Rect d = Of(*dialog);
+      EXPECT_NEAR(d.x + d.width / 2, DesignWidth() / 2, 1.0f);
+      SetCanvasStrip({});
     }
   }
 }

@@ -63,6 +63,18 @@ class BannerRoom : public TableFixture, public ::testing::WithParamInterface<Lay
       if (r->GetComponent<Canvas>()) walk(*r);
     EXPECT_GT(seen, 0) << where;
   }
+  // A dialog's shade dims the whole width of the window (the table's canvas, shrunk with the
+  // world, leaves the table's edges beside it) and leaves the strip alone.
+  static void ExpectShadeAcross(const std::string& where, const Node& dialog) {
+    const Image* shade = dialog.GetComponent<Image>();
+    if (shade == nullptr || shade->color.a >= 1) return;
+    Vec3 c[4];
+    dialog.GetComponent<RectTransform>()->CanvasCorners(c);
+    EXPECT_LE(std::min(c[0].x, c[2].x), 0.5f) << where;
+    EXPECT_GE(std::max(c[0].x, c[2].x), DesignWidth() - 0.5f) << where;
+    EXPECT_FALSE(UnderStrip(std::min(c[0].y, c[2].y) + 0.5f, std::max(c[0].y, c[2].y) - 0.5f))
+        << where;
+  }
   // Each dialog of the scene alone, opened as its controls open it.
   static void ExpectEveryDialogClear(const std::string& scene) {
     std::vector<AnimatedClose*> dialogs;
@@ -76,6 +88,7 @@ class BannerRoom : public TableFixture, public ::testing::WithParamInterface<Lay
       d->Open();
       HeadlessLoop::RunFor(1.0);
       ExpectControlsClear(scene + "/" + d->node().name());
+      ExpectShadeAcross(scene + "/" + d->node().name(), d->node());
       d->node().SetActive(false);
     }
     RulesScreen::Instance()->Open();

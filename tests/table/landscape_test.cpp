@@ -7,6 +7,7 @@
 #include "platform/camera.h"
 #include "platform/canvas_shape.h"
 #include "platform/scene_file.h"
+#include "rules/game_manager.h"
 #include "rules/trick_places.h"
 #include "table/card_sprite.h"
 #include "table/panels.h"
@@ -114,6 +115,48 @@ TEST_F(Landscape, TheTrumpIconAndHintShowAtFullStrengthInEitherLayout) {
     } else {
       EXPECT_EQ(DrawnOver(nullptr, at), std::vector<std::string>{});
     }
+    Engine::Get().Reset();
+  }
+}
+
+// With the banner's room at the table's bottom the canvas is shrunk and widened: the trump
+// icon's copy still lies on the icon, and in the header's column the variant's name, Hint, the
+// video offer and the last trick's button each keep a place of their own.
+TEST_F(Landscape, TheColumnKeepsItsPlacesWithTheBannersRoom) {
+  const auto box = [](const Node& n) {
+    Vec3 c[4];
+    n.GetComponent<RectTransform>()->CanvasCorners(c);
+    return std::array<float, 4>{c[0].x, c[0].y, c[2].x, c[2].y};
+  };
+  for (const float strip : {0.0f, 170.0f}) {
+    SCOPED_TRACE(strip);
+    SetCanvasShape(CanvasShape::Landscape);
+    SetCanvasStrip({0, strip});
+    OpenTableAtHumanTurn();
+    GameManager& t = table();
+    t.StartRoutine(t.SelectHokmAnimation(4, 0.5f));
+    Frames(40);
+    LayoutCanvases();
+    Node& canvas = *Engine::Get().FindRoot("TableCanvas");
+    Node& icon = *t.node().Find("hokmImage");
+    const Camera& cam = *Camera::main();
+    const Vec2 at = cam.WorldToScreenPoint(icon.position());
+    const Vec2 top = cam.WorldToScreenPoint(
+        {icon.position().x, icon.position().y + 0.4f * icon.localScale.y, 0});
+    Node& copy = *canvas.Find("HokmIcon");
+    ASSERT_TRUE(copy.activeSelf());
+    const auto c = box(copy);
+    EXPECT_NEAR((c[0] + c[2]) / 2, at.x, 1);
+    EXPECT_NEAR((c[1] + c[3]) / 2, at.y, 1);
+    EXPECT_NEAR(c[3], top.y, 1);
+    const char* names[] = {"HokmName", "Hint", "Header/Video", "Header/LastTrick"};
+    for (size_t i = 0; i < std::size(names); ++i)
+      for (size_t j = i + 1; j < std::size(names); ++j) {
+        const auto a = box(*canvas.Find(names[i])), b = box(*canvas.Find(names[j]));
+        EXPECT_FALSE(a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3])
+            << names[i] << " meets " << names[j];
+      }
+    SetCanvasStrip({});
     Engine::Get().Reset();
   }
 }

@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <time.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +90,7 @@ struct Stats {
   std::string renderer;
   long drawn = 0, rests = 0;
   double restSeconds = 0, wallSeconds = 0, cpuSeconds = 0;
+  DrawCacheFigures caches;
   void Print() const {
     std::printf("renderer: %s\n", renderer.c_str());
     std::printf("frames: %zu, drawn %ld\n", work.size(), drawn);
@@ -100,6 +104,17 @@ struct Stats {
     std::printf("work per frame ms: median %.2f, p99 %.2f\n", Percentile(work, 0.5) * 1e3,
                 Percentile(work, 0.99) * 1e3);
     std::printf("first frame ms: %.1f\n", firstFrame * 1e3);
+    auto mb = [](size_t b) { return static_cast<double>(b) / (1 << 20); };
+    std::printf("pictures: %zu, %.1f MB (peak %.1f, bound %.0f)\n", caches.pictures,
+                mb(caches.pictureBytes), mb(caches.pictureBytesPeak), mb(caches.pictureBound));
+    std::printf("scaled copies: %zu, %.1f MB (peak %.1f, bound %.0f)\n", caches.copies,
+                mb(caches.copyBytes), mb(caches.copyBytesPeak), mb(caches.copyBound));
+    std::printf("pictures read: %llu, copies made: %llu\n",
+                static_cast<unsigned long long>(caches.pictureReads),
+                static_cast<unsigned long long>(caches.copiesMade));
+    std::printf("text blocks: %zu, %.1f MB; fonts open: %zu (opened %llu times)\n", caches.texts,
+                mb(caches.textBytes), caches.fonts,
+                static_cast<unsigned long long>(caches.fontOpens));
     std::fflush(stdout);
   }
 };
@@ -345,6 +360,12 @@ bool ChooseVideoDriver() {
 }  // namespace
 
 int RunWindow(const WindowOptions& o, const std::function<void()>& startScene) {
+#if defined(__GLIBC__)
+  // Pictures come and go in blocks of a megabyte and more. The allocator would otherwise raise
+  // its threshold for mapping blocks of their own past such sizes on the first free, keep later
+  // ones in its heap, and hold on to the pages they leave.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   if (!ChooseVideoDriver()) {
     std::fprintf(stderr, "hokm: cannot open a window: no display (DISPLAY is not set)\n");
     return 1;
@@ -472,6 +493,7 @@ int RunWindow(const WindowOptions& o, const std::function<void()>& startScene) {
     MainThreadQueue::SetWakeHook(nullptr);
     stats.wallSeconds = std::chrono::duration<double>(Clock::now() - begin).count();
     stats.cpuSeconds = CpuSeconds() - cpuBegin;
+    stats.caches = draw.figures();
     if (o.onClose) {
       const SDL_Rect r = loop.Windowed();
       o.onClose(r.x, r.y, r.w, r.h);

@@ -77,7 +77,13 @@ while running; do
     between_matches
     running || break
     press HomeCanvas/Play
-    wait_for 10 has_control HomeCanvas/Setup/Box/Fill/Start || die "the pre-game panel did not open"
+    Q=HomeCanvas/NewMatchQuestion/Box/Fill/First
+    wait_for 10 bash -c "grep -q 'control $Q \|control HomeCanvas/Setup/Box/Fill/Start ' '$ui'"
+    # A match left unfinished is asked about first.
+    has_control $Q && press $Q
+    wait_for 10 has_control HomeCanvas/Setup/Box/Fill/Start || in_scene Game ||
+      die "the pre-game panel did not open"
+    in_scene Game && continue
     sleep 0.8
     # Matches of three hands, for more of everything around them in an hour.
     press HomeCanvas/Setup/Box/Fill/Dast/Prev
@@ -104,10 +110,14 @@ while running; do
   fi
   step
   if [ -z "$acted" ] && is mayAct 1 && [ -z "$(card_tap 1)" ]; then
-    # A hand laid out where no card can be tapped clear of the others: by the keyboard.
-    xdotool key --window "$win" Right Return
-    sleep 0.3
-    acted=key
+    # A hand laid out where no card can be tapped clear of the others: by the keyboard, once a
+    # card has the focus.
+    xdotool key --window "$win" Right
+    if wait_for 1 grep -q '^focus card' "$ui"; then
+      xdotool key --window "$win" Return
+      sleep 0.3
+      acted=key
+    fi
   fi
   [ -n "$acted" ] || sleep 0.1
 done

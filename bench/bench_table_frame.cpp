@@ -3,9 +3,11 @@
 // 1080 x 1920 (portrait) and 1280 x 800, 1920 x 1080 (landscape), with all 52 cards sliding and
 // turning at once, with a hand being played out, with the table at rest, and the step alone; and
 // the home screen while the fortune wheel spins. Each reports the median and the 99th percentile
-// of its frames. And the first frame: from no window to the table's first frame shown.
+// of its frames, in wall time and in this thread's processor time. And the first frame: from no
+// window to the table's first frame shown.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -148,11 +150,23 @@ class TableWindow {
   bool ok_ = false;
 };
 
-void Report(benchmark::State& state, std::vector<double>& ms) {
+// The processor time of this thread, in milliseconds: on a busy machine a frame's wall time
+// also counts the time others had the processor.
+double CpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
+void Report(benchmark::State& state, std::vector<double>& ms, std::vector<double> cpu = {}) {
   if (ms.empty()) return;
   std::sort(ms.begin(), ms.end());
   state.counters["median_ms"] = ms[ms.size() / 2];
   state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  if (cpu.empty()) return;
+  std::sort(cpu.begin(), cpu.end());
+  state.counters["cpu_median_ms"] = cpu[cpu.size() / 2];
+  state.counters["cpu_p99_ms"] = cpu[std::min(cpu.size() - 1, cpu.size() * 99 / 100)];
 }
 
 Size SizeOf(const benchmark::State& state) {
@@ -171,13 +185,15 @@ void Frames(benchmark::State& state, Body body) {
     state.SkipWithError("no software renderer or no table");
     return;
   }
-  std::vector<double> ms;
+  std::vector<double> ms, cpu;
   for (auto _ : state) {
     const auto t0 = Clock::now();
+    const double c0 = CpuMs();
     body(w);
+    cpu.push_back(CpuMs() - c0);
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
   }
-  Report(state, ms);
+  Report(state, ms, cpu);
   // What the caches did: files read again and copies scaled again cost frames.
   const DrawCacheFigures f = w.figures();
   state.counters["reads"] = static_cast<double>(f.pictureReads);
@@ -255,7 +271,7 @@ void BM_WheelFrame_Spinning(benchmark::State& state) {
   }
   menu->showSpin();
   for (int i = 0; i < 60; ++i) w.Frame(true);  // the dialog slides in
-  std::vector<double> ms;
+  std::vector<double> ms, cpu;
   for (auto _ : state) {
     // A spin ended: the wheel is reset and spun again.
     if (!wheel->_isStarted) {
@@ -264,10 +280,12 @@ void BM_WheelFrame_Spinning(benchmark::State& state) {
       wheel->startspin();
     }
     const auto t0 = Clock::now();
+    const double c0 = CpuMs();
     w.Frame(true);
+    cpu.push_back(CpuMs() - c0);
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
   }
-  Report(state, ms);
+  Report(state, ms, cpu);
 }
 BENCHMARK(BM_WheelFrame_Spinning)->Apply(EverySize)->Iterations(320)->Unit(benchmark::kMillisecond);
 

@@ -116,6 +116,8 @@ void Engine::Step(double realSeconds) {
   inFrame_ = true;
   frameHint_ = false;
   gameHint_ = kNever;
+  animating_ = false;
+  realHint_ = kNever;
   Time::Advance(realSeconds);
   if (treeChanged_) {
     treeChanged_ = false;
@@ -152,6 +154,14 @@ double Engine::SecondsToNextWake() const {
     wait = std::min(wait, (game - Time::time()) / Time::timeScale());
   const double real = wakes.real;
   if (real != kNever) wait = std::min(wait, real - Time::realtimeSinceStartup());
+  return std::max(wait, 0.0);
+}
+
+double Engine::SecondsToRest() const {
+  const double frame = 1.0 / Time::targetFrameRate();
+  if (animating_) return frame;
+  double wait = SecondsToNextWake();
+  if (realHint_ != kNever) wait = std::min(wait, realHint_ - Time::realtimeSinceStartup());
   return std::max(wait, 0.0);
 }
 

@@ -52,6 +52,18 @@ class Engine {
   double SecondsToNextWake() const;
   bool frameHinted() const { return frameHint_; }
 
+  // Hints for a window that rests while nothing changes, given during Update; the headless loop
+  // ignores both, as unseen only end poses count. Something on screen changes every frame though
+  // no routine waits for a frame (a pulse, a slide stepped per frame); or an update looks at the
+  // real clock again at this real time.
+  void HintAnimating() { animating_ = true; }
+  void HintRealWakeShown(double realTime) {
+    if (realTime < realHint_) realHint_ = realTime;
+  }
+  // Real seconds a shown scene may go without a frame after this one: a normal frame while
+  // anything needs every frame, else until the next wake-up of either kind (kNever: none).
+  double SecondsToRest() const;
+
   // Whether anything shows the scene between frames (a window, a frame benchmark). When nothing
   // does, motions skip their in-between poses and only land on their end values, and a wait for
   // the next frame takes no game time.
@@ -101,6 +113,8 @@ class Engine {
   int deferDepth_ = 0;
   bool frameHint_ = false;
   double gameHint_ = kNever;
+  bool animating_ = false;
+  double realHint_ = kNever;
   std::vector<Node*> destroyQueue_;
   std::vector<std::pair<std::weak_ptr<void>, Component*>> frameList_;
   bool treeChanged_ = true;

@@ -1,10 +1,23 @@
 #include "platform/main_thread.h"
 
+#include <atomic>
+
 namespace hokm {
 
+namespace {
+std::atomic<void (*)()> wakeHook{nullptr};
+}  // namespace
+
+void MainThreadQueue::SetWakeHook(void (*hook)()) {
+  wakeHook.store(hook);
+}
+
 void MainThreadQueue::Post(std::function<void()> action) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  pending_.push_back(std::move(action));
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pending_.push_back(std::move(action));
+  }
+  if (auto hook = wakeHook.load()) hook();
 }
 
 size_t MainThreadQueue::RunPending() {

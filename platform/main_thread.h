@@ -16,6 +16,10 @@ class MainThreadQueue {
   size_t RunPending();
   bool HasPending() const;
 
+  // Called on the posting thread after every post, so a frame loop that waits for events wakes
+  // for it; a plain function, set by the loop for its run (null: nothing to wake).
+  static void SetWakeHook(void (*hook)());
+
  private:
   mutable std::mutex mutex_;
   std::vector<std::function<void()>> pending_;

@@ -65,6 +65,7 @@ void MoveScript::Update() {
     setEnabled(false);
     return;
   }
+  Engine::Get().HintAnimating();
   Step(node(), Time::deltaTime());
 }
 

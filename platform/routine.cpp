@@ -102,6 +102,7 @@ void Scheduler::Resume(RoutineTask& t) {
   t.wait = WaitKind::None;
   auto leaf = t.leaf;
   t.leaf = {};
+  ++resumes_;
   ++running_;
   leaf.resume();
   --running_;

@@ -156,6 +156,8 @@ class Scheduler {
   };
   Wakes NextWakes() const;
   size_t Count() const;
+  // Resumes so far, starts included: a frame loop tells from it whether a frame ran a routine.
+  uint64_t resumes() const { return resumes_; }
 
   // Used by the awaitables.
   static void Suspend(Routine::Handle h, WaitKind kind, double wakeAt);
@@ -172,6 +174,7 @@ class Scheduler {
   // Ended tasks kept for the next Start.
   std::vector<std::unique_ptr<RoutineTask>> spare_, ended_;
   int running_ = 0;
+  uint64_t resumes_ = 0;
   // Something may have ended or been stopped since the last sweep.
   bool sweepDue_ = false;
 };

@@ -236,7 +236,10 @@ void CardView::Update() {
     n.setEulerAngles(r);
   }
   if (isInGoToPosition) Step(n, dt);
-  if (!IsMoving()) setEnabled(false);
+  if (IsMoving())
+    Engine::Get().HintAnimating();
+  else
+    setEnabled(false);
 }
 
 void CardView::EnableDragMode() {

@@ -1,5 +1,7 @@
 #include "services/desktop_notifications.h"
 
+#include <algorithm>
+
 #include "persistence/pref_keys.h"
 #include "platform/clock.h"
 #include "platform/prefs.h"
@@ -83,8 +85,16 @@ void ReminderBanner::Update() {
   const double now = Time::realtimeSinceStartup();
   Node* b = box.Get(&node());
   if (b && b->activeSelf() && now >= hideAt_) b->SetActive(false);
-  if (now < nextCheck_) return;
-  nextCheck_ = now + 1;
+  if (now >= nextCheck_) {
+    nextCheck_ = now + 1;
+    ShowDue(now, b);
+  }
+  // A window resting between frames still looks again on time.
+  Engine::Get().HintRealWakeShown(b && b->activeSelf() ? std::min(nextCheck_, hideAt_)
+                                                       : nextCheck_);
+}
+
+void ReminderBanner::ShowDue(double now, Node* b) {
   auto* service = dynamic_cast<DesktopNotificationService*>(NotificationService::Get());
   if (service == nullptr) return;
   const int64_t nowMs = WallClock::Get().NowMs();

@@ -60,6 +60,8 @@ class ReminderBanner : public Component {
   void Update() override;
 
  private:
+  void ShowDue(double now, Node* b);
+
   int64_t checkedUntilMs_ = 0;
   double nextCheck_ = 0;
   double hideAt_ = 0;

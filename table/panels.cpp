@@ -269,6 +269,7 @@ void Footer::Update() {
 }
 
 void BoomBoom::Update() {
+  Engine::Get().HintAnimating();
   Node& n = node();
   float s = n.localScale.x;
   const float step = speed * Time::deltaTime();
@@ -325,6 +326,7 @@ void ParticleBurst::Play(Vec2 canvasPoint) {
 
 void ParticleBurst::Update() {
   if (!playing_) return;
+  Engine::Get().HintAnimating();
   const float t = std::min(1.0f, static_cast<float>((Time::realtimeSinceStartup() - started_) /
                                                     std::max(duration, 0.01f)));
   const float out = Evaluate(Ease::OutExpo, t);

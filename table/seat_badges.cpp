@@ -34,6 +34,7 @@ void ProfileCntrl::Pulse(bool on) {
 
 void ProfileCntrl::Update() {
   if (!pulsing_) return;
+  Engine::Get().HintAnimating();
   constexpr double kBeat = 0.5;  // seconds per beat
   constexpr float kGrowth = 0.12f;
   const double phase = std::fmod(Time::realtimeSinceStartup() - pulseStart_, kBeat) / kBeat;

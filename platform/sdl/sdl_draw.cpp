@@ -105,27 +105,50 @@ bool SdlDraw::ScaledKey::operator<(const ScaledKey& o) const {
   return std::tie(pic, x, y, sw, sh, w, h) < std::tie(o.pic, o.x, o.y, o.sw, o.sh, o.w, o.h);
 }
 
-const SdlDraw::Picture* SdlDraw::Sprite(const std::string& name) {
-  if (name.empty()) return nullptr;
-  if (auto it = sprites_.find(name); it != sprites_.end())
-    return it->second.surface ? &it->second : nullptr;
+namespace {
+
+size_t SurfaceBytes(const SDL_Surface* s) {
+  return s ? static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h) : 0;
+}
+size_t TextureBytes(SDL_Texture* t) {
+  int w = 0, h = 0;
+  if (!t || SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0) return 0;
+  return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+}
+
+SDL_Surface* LoadPicture(const std::string& assets, const std::string& name, uint64_t& reads) {
+  ++reads;
   SDL_Surface* s = nullptr;
   if (name == "@circle" || name == "@ring") {
     s = MakeShape(name == "@ring");
   } else if (SafeAssetName(name)) {
-    std::string path = assets_ + "/" + name;
+    std::string path = assets + "/" + name;
     if (name.find('.') == std::string::npos) path += ".png";
     s = IMG_Load(path.c_str());
     if (!s)
       std::fprintf(stderr, "hokm: cannot load picture %s: %s\n", path.c_str(), IMG_GetError());
   }
-  Picture& p = sprites_[name];
-  if (!s) return nullptr;
-  if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+  if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
     SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
     s = c;
-    if (!s) return nullptr;
+  }
+  return s;
+}
+
+}  // namespace
+
+SdlDraw::Picture* SdlDraw::Sprite(const std::string& name) {
+  if (name.empty()) return nullptr;
+  if (auto it = sprites_.find(name); it != sprites_.end())
+    return it->second.missing ? nullptr : &it->second;
+  auto [it, added] = sprites_.try_emplace(name);
+  Picture& p = it->second;
+  p.name = &it->first;
+  SDL_Surface* s = LoadPicture(assets_, name, pictureReads_);
+  if (!s) {
+    p.missing = true;
+    return nullptr;
   }
   p.surface = s;
   p.w = s->w;
@@ -141,40 +164,165 @@ const SdlDraw::Picture* SdlDraw::Sprite(const std::string& name) {
         break;
       }
   }
+  pictureBytes_ += SurfaceBytes(s);
+  Touch(p.use);
+  Grew();
   return &p;
 }
 
-SDL_Texture* SdlDraw::Natural(const Picture& cp) {
-  auto& p = const_cast<Picture&>(cp);
-  if (!p.texture && p.surface) {
-    p.texture = SDL_CreateTextureFromSurface(r_, p.surface);
+SDL_Surface* SdlDraw::Pixels(Picture& p) {
+  Touch(p.use);
+  if (p.surface || p.missing) return p.surface;
+  SDL_Surface* s = LoadPicture(assets_, *p.name, pictureReads_);
+  // The file changed under a running game: what it now holds is not what was measured.
+  if (s && (s->w != p.w || s->h != p.h)) {
+    SDL_FreeSurface(s);
+    s = nullptr;
+  }
+  if (!s) return nullptr;
+  p.surface = s;
+  pictureBytes_ += SurfaceBytes(s);
+  Grew();
+  return p.surface;
+}
+
+SDL_Texture* SdlDraw::Natural(Picture& p) {
+  if (!p.texture) {
+    if (SDL_Surface* s = Pixels(p)) p.texture = SDL_CreateTextureFromSurface(r_, s);
     if (p.texture) {
       SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+      pictureBytes_ += TextureBytes(p.texture);
     }
   }
+  if (p.texture) Drawn(p.use);
   return p.texture;
 }
 
-const SdlDraw::Copy& SdlDraw::Scaled(const Picture& p, const SDL_Rect& src, int w, int h) {
-  const ScaledKey key{&p, src.x, src.y, src.w, src.h, w, h};
-  if (auto it = scaled_.find(key); it != scaled_.end()) return it->second;
-  Copy c;
-  if (SDL_Surface* d = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
-    SDL_Rect from = src;
-    if (SDL_SoftStretchLinear(p.surface, &from, d, nullptr) == 0) {
-      c.texture = SDL_CreateTextureFromSurface(r_, d);
-      if (c.texture) SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeNearest);
-      c.surface = d;
-    } else {
-      SDL_FreeSurface(d);
-    }
-  }
-  return scaled_[key] = c;
+SDL_Surface* SdlDraw::Source(Picture& p) {
+  SDL_Surface* s = Pixels(p);
+  if (s) Drawn(p.use);
+  return s;
 }
 
-void SdlDraw::Quad(const Picture* pic, SDL_Texture* tex, const Vec3 c[4], Color color, float u0,
-                   float v0, float u1, float v1) {
+SDL_Surface* SdlDraw::Stretch(Picture& p, const SDL_Rect& src, int w, int h) {
+  SDL_Surface* from = Pixels(p);
+  if (!from) return nullptr;
+  SDL_Surface* d = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!d) return nullptr;
+  SDL_Rect part = src;
+  if (SDL_SoftStretchLinear(from, &part, d, nullptr) != 0) {
+    SDL_FreeSurface(d);
+    return nullptr;
+  }
+  ++copiesMade_;
+  return d;
+}
+
+SdlDraw::Copy& SdlDraw::CopyOf(Picture& p, const SDL_Rect& src, int w, int h) {
+  Copy& c = scaled_[ScaledKey{&p, src.x, src.y, src.w, src.h, w, h}];
+  Drawn(c.use);
+  return c;
+}
+
+SDL_Texture* SdlDraw::ScaledTexture(Picture& p, const SDL_Rect& src, int w, int h) {
+  Copy& c = CopyOf(p, src, w, h);
+  if (c.texture) return c.texture;
+  // An upright copy keeps no pixels of its own besides the texture's.
+  SDL_Surface* s = c.surface ? c.surface : Stretch(p, src, w, h);
+  if (!s) return nullptr;
+  c.texture = SDL_CreateTextureFromSurface(r_, s);
+  if (c.texture) {
+    SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeNearest);
+    copyBytes_ += TextureBytes(c.texture);
+  }
+  if (s != c.surface) SDL_FreeSurface(s);
+  Grew();
+  return c.texture;
+}
+
+SDL_Surface* SdlDraw::ScaledSurface(Picture& p, int w, int h) {
+  Copy& c = CopyOf(p, {0, 0, p.w, p.h}, w, h);
+  if (c.surface) return c.surface;
+  c.surface = Stretch(p, {0, 0, p.w, p.h}, w, h);
+  copyBytes_ += SurfaceBytes(c.surface);
+  Grew();
+  return c.surface;
+}
+
+size_t SdlDraw::CopyBound() const {
+  if (copyBound_) return copyBound_;
+  const size_t window = static_cast<size_t>(vp_.outW) * static_cast<size_t>(vp_.outH) * 4;
+  return std::max(kCopyBoundMin, 3 * window);
+}
+
+void SdlDraw::Grew() {
+  pictureBytesPeak_ = std::max(pictureBytesPeak_, pictureBytes_);
+  copyBytesPeak_ = std::max(copyBytesPeak_, copyBytes_);
+  // Within a frame only a large overshoot is trimmed; the frame's end trims the rest.
+  if (pictureBytes_ > PictureBound() + PictureBound() / 4 ||
+      copyBytes_ > CopyBound() + CopyBound() / 4)
+    Trim();
+}
+
+void SdlDraw::Trim() {
+  pictureBytesPeak_ = std::max(pictureBytesPeak_, pictureBytes_);
+  copyBytesPeak_ = std::max(copyBytesPeak_, copyBytes_);
+  // Least recently used first, among what neither this frame nor the last one draws from.
+  if (copyBytes_ > CopyBound()) {
+    std::vector<std::pair<uint64_t, decltype(scaled_)::iterator>> old;
+    for (auto it = scaled_.begin(); it != scaled_.end(); ++it)
+      if (!Held(it->second.use) && it->second.use.touched != touches_)
+        old.emplace_back(it->second.use.touched, it);
+    std::sort(old.begin(), old.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (auto& [touched, it] : old) {
+      if (copyBytes_ <= CopyBound()) break;
+      Copy& c = it->second;
+      copyBytes_ -= std::min(copyBytes_, TextureBytes(c.texture) + SurfaceBytes(c.surface));
+      if (c.texture) SDL_DestroyTexture(c.texture);
+      if (c.surface) SDL_FreeSurface(c.surface);
+      scaled_.erase(it);
+    }
+  }
+  if (pictureBytes_ > PictureBound()) {
+    std::vector<std::pair<uint64_t, Picture*>> old;
+    for (auto& [name, p] : sprites_)
+      if ((p.surface || p.texture) && !Held(p.use) && p.use.touched != touches_)
+        old.emplace_back(p.use.touched, &p);
+    std::sort(old.begin(), old.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (auto& [touched, p] : old) {
+      if (pictureBytes_ <= PictureBound()) break;
+      pictureBytes_ -= std::min(pictureBytes_, TextureBytes(p->texture) + SurfaceBytes(p->surface));
+      if (p->texture) SDL_DestroyTexture(p->texture);
+      if (p->surface) SDL_FreeSurface(p->surface);
+      p->texture = nullptr;
+      p->surface = nullptr;
+    }
+  }
+}
+
+DrawCacheFigures SdlDraw::figures() const {
+  DrawCacheFigures f;
+  for (auto& [name, p] : sprites_)
+    if (p.surface || p.texture) ++f.pictures;
+  f.pictureBytes = pictureBytes_;
+  f.copies = scaled_.size();
+  f.copyBytes = copyBytes_;
+  f.texts = texts_.size();
+  f.textBytes = texts_.bytes();
+  f.fonts = fonts_.size();
+  f.fontOpens = fonts_.opens();
+  f.pictureBound = PictureBound();
+  f.copyBound = CopyBound();
+  f.pictureBytesPeak = pictureBytesPeak_;
+  f.copyBytesPeak = copyBytesPeak_;
+  f.pictureReads = pictureReads_;
+  f.copiesMade = copiesMade_;
+  return f;
+}
+
+void SdlDraw::Quad(Picture* pic, SDL_Texture* tex, const Vec3 c[4], Color color, float u0, float v0,
+                   float u1, float v1) {
   const SDL_Color col = ToSdl(color);
   if (col.a == 0) return;
   Vec2 p[4];
@@ -212,7 +360,7 @@ void SdlDraw::Quad(const Picture* pic, SDL_Texture* tex, const Vec3 c[4], Color 
         copy.tex = Natural(*pic);
         copy.src = src;
       } else {
-        copy.tex = Scaled(*pic, src, w, h).texture;
+        copy.tex = ScaledTexture(*pic, src, w, h);
         copy.src = {0, 0, w, h};
       }
       if (!copy.tex) return;
@@ -245,22 +393,16 @@ void SdlDraw::Quad(const Picture* pic, SDL_Texture* tex, const Vec3 c[4], Color 
     const float kq = std::exp2(steps / 4);
     const int w = static_cast<int>(std::lround(static_cast<float>(pic->w) * kq));
     const int h = static_cast<int>(std::lround(static_cast<float>(pic->h) * kq));
-    SDL_Surface* surf = pic->surface;
-    if (kq < 1 && w > 0 && h > 0) {
-      const Copy& scaled = Scaled(*pic, {0, 0, pic->w, pic->h}, w, h);
-      tex = scaled.texture;
-      surf = scaled.surface;
-    } else {
-      tex = Natural(*pic);
-    }
-    if (!tex) return;
-    if (software_ && surf) {
+    const bool smaller = kq < 1 && w > 0 && h > 0;
+    if (software_ && warpDirect_) {
+      // Drawn by our own loop straight from pixels: no texture is needed.
+      SDL_Surface* surf = smaller ? ScaledSurface(*pic, w, h) : Source(*pic);
+      if (!surf) return;
       SDL_Vertex v[4];
       const float us[4] = {u0, u1, u1, u0};
       const float vs[4] = {1 - v0, 1 - v0, 1 - v1, 1 - v1};
       for (int i = 0; i < 4; ++i) v[i] = {{p[i].x, p[i].y}, col, {us[i], vs[i]}};
       Cmd warp{Cmd::Warp};
-      warp.tex = tex;
       warp.surf = surf;
       warp.color = col;
       warp.first = verts_.size();
@@ -269,6 +411,8 @@ void SdlDraw::Quad(const Picture* pic, SDL_Texture* tex, const Vec3 c[4], Color 
       cmds_.push_back(warp);
       return;
     }
+    tex = smaller ? ScaledTexture(*pic, {0, 0, pic->w, pic->h}, w, h) : Natural(*pic);
+    if (!tex) return;
   }
   SDL_Vertex v[4];
   const float us[4] = {u0, u1, u1, u0};
@@ -541,7 +685,103 @@ bool SdlDraw::TurnedCopy(const Cmd& c) {
   return true;
 }
 
-void SdlDraw::Execute(const SDL_Rect* only) {
+SDL_Rect SdlDraw::CoverOf(size_t i) const {
+  const Cmd& c = cmds_[i];
+  SDL_Rect r{0, 0, 0, 0};
+  if (c.blend != SDL_BLENDMODE_NONE) return r;
+  if (c.kind == Cmd::Fill && c.color.a == 255) {
+    // What the fill surely reaches, whether its edges are cut or rounded.
+    const int x0 = std::max(static_cast<int>(std::ceil(c.dst.x)), static_cast<int>(c.dst.x));
+    const int y0 = std::max(static_cast<int>(std::ceil(c.dst.y)), static_cast<int>(c.dst.y));
+    const int x1 = std::min(static_cast<int>(std::floor(c.dst.x + c.dst.w)),
+                            static_cast<int>(c.dst.x) + static_cast<int>(c.dst.w));
+    const int y1 = std::min(static_cast<int>(std::floor(c.dst.y + c.dst.h)),
+                            static_cast<int>(c.dst.y) + static_cast<int>(c.dst.h));
+    r = {x0, y0, x1 - x0, y1 - y0};
+  } else if (c.kind == Cmd::Copy) {
+    // Opaque copies are made on whole pixels.
+    r = {static_cast<int>(c.dst.x), static_cast<int>(c.dst.y), static_cast<int>(c.dst.w),
+         static_cast<int>(c.dst.h)};
+    if (static_cast<float>(r.x) != c.dst.x || static_cast<float>(r.y) != c.dst.y ||
+        static_cast<float>(r.w) != c.dst.w || static_cast<float>(r.h) != c.dst.h)
+      return {0, 0, 0, 0};
+  } else {
+    return r;
+  }
+  if (r.w <= 0 || r.h <= 0 || !SDL_IntersectRect(&r, &clipOf_[i], &r)) return {0, 0, 0, 0};
+  return r;
+}
+
+void SdlDraw::DrawArea(const SDL_Rect& r, int depth) {
+  // Small covers and deep splits are not worth their rectangles.
+  constexpr long kMinCover = 64 * 64;
+  constexpr int kMaxDepth = 3;
+  // The cover that leaves out the most: as much of `r` under it, as many commands before it.
+  size_t j = cmds_.size();
+  SDL_Rect inner{};
+  double most = 0;
+  if (shortcuts_ && depth < kMaxDepth)
+    for (size_t i = 0; i < cmds_.size(); ++i) {
+      const SDL_Rect cover = CoverOf(i);
+      SDL_Rect part;
+      if (cover.w * cover.h < kMinCover || !SDL_IntersectRect(&cover, &r, &part)) continue;
+      const double saves = static_cast<double>(part.w) * part.h * static_cast<double>(i);
+      if (static_cast<long>(part.w) * part.h >= kMinCover && saves > most) {
+        most = saves;
+        j = i;
+        inner = part;
+      }
+    }
+  if (j >= cmds_.size()) {
+    Execute(&r);
+    return;
+  }
+  Execute(&inner, j);
+  // Around the cover: the rows above and below it, then the columns beside it.
+  const int rx1 = r.x + r.w, ry1 = r.y + r.h, ix1 = inner.x + inner.w, iy1 = inner.y + inner.h;
+  const SDL_Rect around[4] = {{r.x, r.y, r.w, inner.y - r.y},
+                              {r.x, iy1, r.w, ry1 - iy1},
+                              {r.x, inner.y, inner.x - r.x, inner.h},
+                              {ix1, inner.y, rx1 - ix1, inner.h}};
+  for (const SDL_Rect& a : around)
+    if (a.w > 0 && a.h > 0) DrawArea(a, depth + 1);
+}
+
+bool SdlDraw::BlendFill(const Cmd& c, const SDL_Rect& clip) {
+  SDL_Window* win = SDL_RenderGetWindow(r_);
+  SDL_Surface* dst = win ? SDL_GetWindowSurface(win) : nullptr;
+  if (!dst) return false;
+  // The pixels SDL's software renderer fills for a rectangle of fractions.
+  SDL_Rect r{static_cast<int>(c.dst.x), static_cast<int>(c.dst.y),
+             std::max(static_cast<int>(c.dst.w), 1), std::max(static_cast<int>(c.dst.h), 1)};
+  SDL_Rect box{0, 0, dst->w, dst->h};
+  if (!SDL_IntersectRect(&box, &clip, &box) || !SDL_IntersectRect(&r, &box, &r)) return true;
+  SDL_RenderFlush(r_);
+  // SDL's blend of a fill: each channel d * (255 - a) / 255 + c * a / 255, alpha likewise, worked
+  // byte by byte (blue, green, red, alpha in memory) so that it runs many bytes at a time. For
+  // products up to 255 * 255, (t + 1 + t / 256) / 256 is t / 255.
+  const unsigned a = c.color.a, na = 255 - a;
+  // Two channels at a time in 16-bit lanes of a word (red and blue, alpha and green).
+  const Uint32 add =
+      (a << 24) | (c.color.r * a / 255) << 16 | (c.color.g * a / 255) << 8 | (c.color.b * a / 255);
+  constexpr Uint32 kLanes = 0x00FF00FFu;
+  auto mul = [na](Uint32 lanes) {
+    const Uint32 t = lanes * na;
+    return ((t + 0x00010001u + ((t >> 8) & kLanes)) >> 8) & kLanes;
+  };
+  auto* px = static_cast<Uint8*>(dst->pixels);
+  for (int y = r.y; y < r.y + r.h; ++y) {
+    Uint32* __restrict row =
+        reinterpret_cast<Uint32*>(px + static_cast<ptrdiff_t>(y) * dst->pitch) + r.x;
+    for (int x = 0; x < r.w; ++x) {
+      const Uint32 d = row[x];
+      row[x] = (mul(d & kLanes) | mul((d >> 8) & kLanes) << 8) + add;
+    }
+  }
+  return true;
+}
+
+void SdlDraw::Execute(const SDL_Rect* only, size_t from) {
   const SDL_Rect whole = only ? *only : SDL_Rect{0, 0, 1 << 20, 1 << 20};
   SDL_Rect clip = whole;
   // Set while the clip leaves nothing of `only`: SDL reads an empty clip as none at all.
@@ -558,7 +798,12 @@ void SdlDraw::Execute(const SDL_Rect* only) {
     if (!hidden) SDL_RenderSetClipRect(r_, &c);
   };
   if (only) setClip(nullptr);
-  for (const Cmd& c : cmds_) {
+  if (from > 0 && from < cmds_.size()) {
+    // The clip the skipped commands left.
+    setClip(&clipOf_[from]);
+  }
+  for (size_t i = from; i < cmds_.size(); ++i) {
+    const Cmd& c = cmds_[i];
     if (c.kind == Cmd::Clip) {
       setClip(&c.clip);
       continue;
@@ -588,6 +833,8 @@ void SdlDraw::Execute(const SDL_Rect* only) {
         SDL_RenderClear(r_);
         break;
       case Cmd::Fill:
+        if (c.blend == SDL_BLENDMODE_BLEND && shortcuts_ && warpDirect_ && BlendFill(c, clip))
+          break;
         SDL_SetRenderDrawBlendMode(r_, c.blend);
         SDL_SetRenderDrawColor(r_, c.color.r, c.color.g, c.color.b, c.color.a);
         SDL_RenderFillRectF(r_, &c.dst);
@@ -693,16 +940,13 @@ bool SdlDraw::Frame() {
   const SDL_Color bg = ToSdl(cam ? cam->backgroundColor : Color{0.1f, 0.1f, 0.1f, 1});
   // Letterbox bars are black; when the design area fills the window one clear does it all.
   const bool letterboxed = area.x > 0 || area.y > 0 || area.w < w || area.h < h;
-  // A bound on the scaled copies: sizes change with the window and with motions that scale.
-  // Trimmed before this frame's commands are made, since those point into it.
-  if (scaled_.size() >= 512) {
-    for (auto& [k, c] : scaled_) {
-      if (c.texture) SDL_DestroyTexture(c.texture);
-      if (c.surface) SDL_FreeSurface(c.surface);
-    }
-    scaled_.clear();
-    lastCmds_.clear();
-    force_ = true;
+  ++frame_;
+  {
+    SDL_Window* win = software_ ? SDL_RenderGetWindow(r_) : nullptr;
+    const SDL_Surface* out = win ? SDL_GetWindowSurface(win) : nullptr;
+    warpDirect_ = out && out->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(out) &&
+                  (out->format->format == SDL_PIXELFORMAT_RGB888 ||
+                   out->format->format == SDL_PIXELFORMAT_ARGB8888);
   }
   Cmd clear{Cmd::Clear};
   clear.color = letterboxed ? SDL_Color{0, 0, 0, 255} : bg;
@@ -740,16 +984,29 @@ bool SdlDraw::Frame() {
   cmds_.push_back(Cmd{Cmd::NoClip});
   texts_.EndFrame();
   DropCovered(w, h);
+  Trim();
   if (!force_ && cmds_ == lastCmds_ && SameVertices(verts_, lastVerts_)) return false;
+  clipOf_.resize(cmds_.size());
+  {
+    const SDL_Rect whole{0, 0, w, h};
+    SDL_Rect clip = whole;
+    for (size_t i = 0; i < cmds_.size(); ++i) {
+      const Cmd& c = cmds_[i];
+      if (c.kind == Cmd::Clip) clip = c.clip;
+      if (c.kind == Cmd::NoClip || c.kind == Cmd::Clear) clip = whole;
+      clipOf_[i] = clip;
+    }
+  }
   std::vector<SDL_Rect> dirty;
   const bool full = force_ || !keepsPixels_ || !Changed(w, h, dirty);
   force_ = false;
   SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-  if (full) {
+  if (full && (!keepsPixels_ || !shortcuts_)) {
     Execute(nullptr);
   } else {
     // The window keeps the last frame: only what changed is drawn again.
-    for (const SDL_Rect& r : dirty) Execute(&r);
+    if (full) dirty.assign(1, SDL_Rect{0, 0, w, h});
+    for (const SDL_Rect& r : dirty) DrawArea(r, 0);
     SDL_RenderSetClipRect(r_, nullptr);
   }
   std::swap(cmds_, lastCmds_);
@@ -901,7 +1158,7 @@ void SdlDraw::DrawTree(Node& n, float parentAlpha) {
 void SdlDraw::DrawImage(const Image& im, Color tint) {
   const Color color = im.color * tint;
   if (color.a <= 0) return;
-  const Picture* pic = Sprite(im.sprite);
+  Picture* pic = Sprite(im.sprite);
   const RectTransform& rt = im.rectTransform();
   Rect r = rt.rect();
   if (im.preserveAspect && pic) {

@@ -19,12 +19,26 @@ const char* const kLatinFont = "DejaVuSans";
 
 FontLibrary::~FontLibrary() {
   for (auto& [k, f] : fonts_)
-    if (f) TTF_CloseFont(f);
+    if (f.font) TTF_CloseFont(f.font);
 }
 
 TTF_Font* FontLibrary::Get(const std::string& stem, int px) {
   auto key = std::make_pair(stem, px);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  if (auto it = fonts_.find(key); it != fonts_.end()) {
+    it->second.used = ++uses_;
+    return it->second.font;
+  }
+  if (open_ >= kOpenBound) {
+    auto oldest = fonts_.end();
+    for (auto it = fonts_.begin(); it != fonts_.end(); ++it)
+      if (it->second.font && (oldest == fonts_.end() || it->second.used < oldest->second.used))
+        oldest = it;
+    if (oldest != fonts_.end()) {
+      TTF_CloseFont(oldest->second.font);
+      fonts_.erase(oldest);
+      --open_;
+    }
+  }
   TTF_Font* f = nullptr;
   const bool safe =
       !stem.empty() && stem.find('/') == std::string::npos && stem.find("..") == std::string::npos;
@@ -45,8 +59,12 @@ TTF_Font* FontLibrary::Get(const std::string& stem, int px) {
       failed_[stem] = true;
     }
   }
-  if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-  fonts_[key] = f;
+  if (f) {
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    ++open_;
+    ++opens_;
+  }
+  fonts_[key] = {f, ++uses_};
   return f;
 }
 
@@ -197,6 +215,7 @@ const TextBlock* TextCache::Get(const Text& t, float scale, float boxWidth) {
       e.block.texture = SDL_CreateTextureFromSurface(renderer_, s);
       e.block.width = s->w;
       e.block.height = s->h;
+      if (e.block.texture) bytes_ += static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4;
       SDL_FreeSurface(s);
       if (e.block.texture) SDL_SetTextureBlendMode(e.block.texture, SDL_BLENDMODE_BLEND);
     }
@@ -211,7 +230,11 @@ void TextCache::EndFrame() {
   if (frame_ % 60 != 0) return;
   std::erase_if(entries_, [&](auto& kv) {
     if (frame_ - kv.second.lastUsed < kEvictAfterFrames) return false;
-    if (kv.second.block.texture) SDL_DestroyTexture(kv.second.block.texture);
+    const TextBlock& b = kv.second.block;
+    if (b.texture) {
+      SDL_DestroyTexture(b.texture);
+      bytes_ -= std::min(bytes_, static_cast<size_t>(b.width) * static_cast<size_t>(b.height) * 4);
+    }
     return true;
   });
 }

@@ -25,18 +25,29 @@ class FontLibrary {
   FontLibrary& operator=(const FontLibrary&) = delete;
 
   // The font `stem` (file assets/fonts/<stem>.ttf) at a pixel size; null when it cannot be
-  // opened (reported once).
+  // opened (reported once). Valid until kOpenBound other sizes have been asked for.
   TTF_Font* Get(const std::string& stem, int px);
+  // Fonts kept open at a size, each with its glyph caches; the least recently used is closed
+  // beyond this (every size of the window's texts opens more).
+  static constexpr size_t kOpenBound = 32;
   // The fonts a widget's text is drawn with: its own, then those that cover Farsi and Latin,
   // digits and the card suits.
   std::vector<std::string> Chain(const std::string& primary) const;
+  size_t size() const { return open_; }
+  uint64_t opens() const { return opens_; }
 
  private:
   std::string dir_;
   // Each font file read once and kept: every size of it is opened over these bytes, and glyphs
   // are read from memory instead of a seek and a read of the file each.
   std::map<std::string, std::string> files_;
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+  struct Open {
+    TTF_Font* font = nullptr;
+    uint64_t used = 0;
+  };
+  std::map<std::pair<std::string, int>, Open> fonts_;
+  size_t open_ = 0;
+  uint64_t uses_ = 0, opens_ = 0;
   std::map<std::string, bool> failed_;
 };
 
@@ -58,6 +69,7 @@ class TextCache {
   // Frees blocks not used for a while; called once per frame.
   void EndFrame();
   size_t size() const { return entries_.size(); }
+  size_t bytes() const { return bytes_; }
   uint64_t renders() const { return renders_; }
 
   // Lays out and renders a block; public for measuring in tests of the backend.
@@ -75,6 +87,7 @@ class TextCache {
   std::unordered_map<std::string, Entry> entries_;
   uint64_t frame_ = 0;
   uint64_t renders_ = 0;
+  size_t bytes_ = 0;
 };
 
 // Sets a font's direction and script before each use: SDL_ttf keeps them per font.

@@ -4,8 +4,12 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <time.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -19,6 +23,7 @@
 #include "platform/clock.h"
 #include "platform/device.h"
 #include "platform/engine.h"
+#include "platform/main_thread.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_draw.h"
 #include "platform/ui/pointer.h"
@@ -34,6 +39,19 @@ namespace {
 // A frame may not advance the clocks by more than this, so a stall (a dragged window, a
 // debugger) does not make everything jump.
 constexpr double kMaxFrameSeconds = 0.25;
+// After this many frames in a row that drew nothing, took no input, resumed no routine and were
+// asked for by nothing, the loop rests until the next wake-up or event: a few, so that what
+// reacts a frame late (an update reading what a routine or another thread left, a script's look
+// at the screen) still gets its frames.
+constexpr int kQuietFramesBeforeRest = 4;
+
+// The event that wakes a resting loop when another thread hands the main thread work.
+Uint32 wakeEvent = 0;
+void WakeLoop() {
+  SDL_Event e{};
+  e.type = wakeEvent;
+  SDL_PushEvent(&e);
+}
 
 class SdlDevice : public DesktopDevice {
  public:
@@ -73,9 +91,15 @@ struct Stats {
   std::vector<double> frame, cpu, work;
   double firstFrame = -1;
   std::string renderer;
+  long drawn = 0, rests = 0;
+  double restSeconds = 0, wallSeconds = 0, cpuSeconds = 0;
+  DrawCacheFigures caches;
   void Print() const {
     std::printf("renderer: %s\n", renderer.c_str());
-    std::printf("frames: %zu\n", frame.size() + 1);
+    std::printf("frames: %zu, drawn %ld\n", work.size(), drawn);
+    std::printf("rests: %ld, %.1f s of %.1f s\n", rests, restSeconds, wallSeconds);
+    std::printf("cpu of a core %%: %.2f\n", wallSeconds > 0 ? cpuSeconds / wallSeconds * 100 : 0.0);
+    // From one frame to the next, rests left out.
     std::printf("frame time ms: median %.2f, p99 %.2f\n", Percentile(frame, 0.5) * 1e3,
                 Percentile(frame, 0.99) * 1e3);
     std::printf("cpu per frame ms: median %.2f, p99 %.2f\n", Percentile(cpu, 0.5) * 1e3,
@@ -83,6 +107,17 @@ struct Stats {
     std::printf("work per frame ms: median %.2f, p99 %.2f\n", Percentile(work, 0.5) * 1e3,
                 Percentile(work, 0.99) * 1e3);
     std::printf("first frame ms: %.1f\n", firstFrame * 1e3);
+    auto mb = [](size_t b) { return static_cast<double>(b) / (1 << 20); };
+    std::printf("pictures: %zu, %.1f MB (peak %.1f, bound %.0f)\n", caches.pictures,
+                mb(caches.pictureBytes), mb(caches.pictureBytesPeak), mb(caches.pictureBound));
+    std::printf("scaled copies: %zu, %.1f MB (peak %.1f, bound %.0f)\n", caches.copies,
+                mb(caches.copyBytes), mb(caches.copyBytesPeak), mb(caches.copyBound));
+    std::printf("pictures read: %llu, copies made: %llu\n",
+                static_cast<unsigned long long>(caches.pictureReads),
+                static_cast<unsigned long long>(caches.copiesMade));
+    std::printf("text blocks: %zu, %.1f MB; fonts open: %zu (opened %llu times)\n", caches.texts,
+                mb(caches.textBytes), caches.fonts,
+                static_cast<unsigned long long>(caches.fontOpens));
     std::fflush(stdout);
   }
 };
@@ -203,10 +238,13 @@ class Loop {
     return r;
   }
 
-  void Pump() {
+  // Hands the waiting events to the game; returns how many there were.
+  int Pump() {
     PointerInput& in = PointerInput::Get();
     SDL_Event e;
+    int count = 0;
     while (SDL_PollEvent(&e)) {
+      ++count;
       switch (e.type) {
         case SDL_QUIT:
           Device::Get().Quit();
@@ -275,6 +313,7 @@ class Loop {
           break;
       }
     }
+    return count;
   }
 
  private:
@@ -345,6 +384,12 @@ void FollowPage(SDL_Window* win) {
 }  // namespace
 
 int RunWindow(const WindowOptions& o, const std::function<void()>& startScene) {
+#if defined(__GLIBC__)
+  // Pictures come and go in blocks of a megabyte and more. The allocator would otherwise raise
+  // its threshold for mapping blocks of their own past such sizes on the first free, keep later
+  // ones in its heap, and hold on to the pages they leave.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   if (!ChooseVideoDriver()) {
     std::fprintf(stderr, "hokm: cannot open a window: no display (DISPLAY is not set)\n");
     return 1;
@@ -398,44 +443,90 @@ int RunWindow(const WindowOptions& o, const std::function<void()>& startScene) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     double cpuLast = CpuSeconds();
+    const double cpuBegin = cpuLast;
     long frames = 0;
     const auto begin = Clock::now();
+    // A run of a given number of frames runs every one of them.
+    const bool mayRest = o.maxFrames <= 0;
+    wakeEvent = SDL_RegisterEvents(1);
+    if (wakeEvent != static_cast<Uint32>(-1)) MainThreadQueue::SetWakeHook(WakeLoop);
+    int quiet = 0;
+    // The wait the last rest was planned for (real seconds; kNever: until an event), or none.
+    double rested = -1;
     while (!engine.quitRequested()) {
       const auto frameStart = Clock::now();
       LayoutCanvases();
 #ifdef __EMSCRIPTEN__
       FollowPage(win);
 #endif
-      loop.Pump();
+      const int events = loop.Pump();
       if (engine.quitRequested()) break;
       const double dt = std::chrono::duration<double>(frameStart - last).count();
       if (frames > 0) {
-        stats.frame.push_back(dt);
+        if (rested < 0) stats.frame.push_back(dt);
         const double cpu = CpuSeconds();
         stats.cpu.push_back(cpu - cpuLast);
         cpuLast = cpu;
       }
       last = frameStart;
-      engine.Step(frames == 0 ? 0.0 : std::min(dt, kMaxFrameSeconds));
+      // After a rest the clocks take all the time that passed, as the rest ended at the next
+      // wake-up or earlier; only a stall beyond it is cut, as between frames.
+      const double cap = kMaxFrameSeconds + (rested > 0 && rested != kNever ? rested : 0);
+      const uint64_t resumes = Scheduler::Main().resumes();
+      engine.Step(frames == 0 ? 0.0 : std::min(dt, cap));
       PointerInput::Get().EndFrame();
       LayoutCanvases();
       // An unchanged frame is neither drawn nor presented: the window keeps showing it.
-      if (draw.Frame()) SDL_RenderPresent(ren);
+      const bool drew = draw.Frame();
+      if (drew) {
+        SDL_RenderPresent(ren);
+        ++stats.drawn;
+      }
       const auto done = Clock::now();
       stats.work.push_back(std::chrono::duration<double>(done - frameStart).count());
       if (frames == 0) stats.firstFrame = std::chrono::duration<double>(done - o.started).count();
       ++frames;
       if (o.maxFrames > 0 && frames >= o.maxFrames) break;
-      if (o.maxSeconds > 0 && std::chrono::duration<double>(done - begin).count() >= o.maxSeconds)
-        break;
+      const double ran = std::chrono::duration<double>(done - begin).count();
+      if (o.maxSeconds > 0 && ran >= o.maxSeconds) break;
+      rested = -1;
 #ifdef __EMSCRIPTEN__
-      WebNextFrame();  // the browser paces the frames
+      // The browser paces the frames; the page never sleeps in a wait of its own.
+      (void)events, (void)mayRest, (void)quiet, (void)resumes;
+      WebNextFrame();
 #else
       const auto period = std::chrono::duration<double>(1.0 / Time::targetFrameRate());
+      // Nothing moves and nothing is due before the next frame: after a few such frames the
+      // loop sleeps until the next wake-up, or until an event (input, the window, another
+      // thread's work) comes first.
+      const double rest = engine.SecondsToRest();
+      const bool busy =
+          drew || events > 0 || Scheduler::Main().resumes() != resumes || rest <= period.count();
+      quiet = busy ? 0 : quiet + 1;
+      if (mayRest && quiet >= kQuietFramesBeforeRest) {
+        double wait = rest;
+        if (o.maxSeconds > 0) wait = std::min(wait, o.maxSeconds - ran);
+        const auto restStart = Clock::now();
+        if (wait == kNever) {
+          SDL_WaitEvent(nullptr);
+        } else {
+          // Whole milliseconds, rounded up: waking early would only cost another rest.
+          const double ms = std::ceil(std::max(wait, 0.0) * 1e3);
+          SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min(ms, 1e9)));
+        }
+        rested = wait;
+        ++stats.rests;
+        stats.restSeconds += std::chrono::duration<double>(Clock::now() - restStart).count();
+        continue;
+      }
       std::this_thread::sleep_until(frameStart +
                                     std::chrono::duration_cast<Clock::duration>(period));
 #endif
     }
+    MainThreadQueue::SetWakeHook(nullptr);
+    stats.wallSeconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    stats.cpuSeconds = CpuSeconds() - cpuBegin;
+    stats.caches = draw.figures();
     if (o.onClose) {
       const SDL_Rect r = loop.Windowed();
       o.onClose(r.x, r.y, r.w, r.h);

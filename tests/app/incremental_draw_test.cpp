@@ -1,5 +1,7 @@
-// The window draws only the rectangles that changed since the last frame; what it shows must be
-// the same, pixel for pixel, as a full redraw of every frame.
+// The window draws only the rectangles that changed since the last frame, and under an opaque
+// picture or fill only what comes after it; what it shows must be the same, pixel for pixel, as
+// a full redraw of every command in every frame. So must a window whose picture caches let go
+// of everything a frame does not draw from, and read and scale it again.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -64,7 +66,10 @@ bool SamePixels(SDL_Window* a, SDL_Window* b, int& firstX, int& firstY) {
   return true;
 }
 
-TEST(IncrementalDraw, ShowsWhatAFullRedrawShowsEveryFrame) {
+class IncrementalDraw : public ::testing::TestWithParam<bool> {};
+
+TEST_P(IncrementalDraw, ShowsWhatAFullRedrawShowsEveryFrame) {
+  const bool tightCaches = GetParam();
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -83,6 +88,8 @@ TEST(IncrementalDraw, ShowsWhatAFullRedrawShowsEveryFrame) {
     ASSERT_NE(gm, nullptr);
     Window incremental, full;
     ASSERT_TRUE(incremental.draw && full.draw) << SDL_GetError();
+    full.draw->SetShortcuts(false);
+    if (tightCaches) incremental.draw->SetBounds(1, 1);
     // The deal, the trump panel and the first plays: cards slide, turn and tilt, panels and
     // texts come and go.
     for (int frame = 0; frame < 240; ++frame) {
@@ -97,6 +104,12 @@ TEST(IncrementalDraw, ShowsWhatAFullRedrawShowsEveryFrame) {
       ASSERT_TRUE(SamePixels(incremental.win, full.win, x, y))
           << "frame " << frame << " differs first at " << x << "," << y;
     }
+    if (tightCaches) {
+      // It did let go and read again.
+      const DrawCacheFigures f = incremental.draw->figures();
+      EXPECT_GT(f.pictureReads, full.draw->figures().pictureReads);
+      EXPECT_GT(f.copiesMade, full.draw->figures().copiesMade);
+    }
     Engine::Get().Reset();
     DataBaseHolder::UseStores(nullptr);
   }
@@ -104,6 +117,9 @@ TEST(IncrementalDraw, ShowsWhatAFullRedrawShowsEveryFrame) {
   TTF_Quit();
   SDL_Quit();
 }
+
+INSTANTIATE_TEST_SUITE_P(Caches, IncrementalDraw, ::testing::Values(false, true),
+                         [](const auto& p) { return p.param ? "Tight" : "Usual"; });
 
 }  // namespace
 }  // namespace hokm

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/engine.h"
 #include "platform/headless.h"
+#include "platform/main_thread.h"
 
 namespace hokm {
 namespace {
@@ -95,6 +98,67 @@ TEST_F(Routines, TheJumpingLoopWakesAWaiterRightAfterItsRoutineEnds) {
   child = Scheduler::Main().Start(owner, Child(log));
   EXPECT_TRUE(HeadlessLoop::RunUntil([&] { return wokeAt >= 0; }, 10));
   EXPECT_NEAR(wokeAt, 0.5, 1e-9);  // not past the wake-up, and not stuck
+}
+
+// Asks a shown scene for frames as the per-frame movers and clock watchers do.
+class AsksForFrames : public Component {
+ public:
+  bool animating = false;
+  double realWake = kNever;
+  void Update() override {
+    if (animating) Engine::Get().HintAnimating();
+    if (realWake != kNever) Engine::Get().HintRealWakeShown(realWake);
+  }
+};
+
+TEST_F(Routines, AShownSceneRestsUntilTheNextWakeOfAnyKindTheJumpingLoopSeesOnlyItsOwn) {
+  Engine& e = Engine::Get();
+  auto& asks = e.CreateRoot("asks").AddComponent<AsksForFrames>();
+  Object owner;
+  Scheduler::Main().Start(owner, Child(log));  // wakes at 0.5 s of game time
+  const double frame = 1.0 / Time::targetFrameRate();
+  HeadlessLoop::StepFrames(1);
+  EXPECT_NEAR(e.SecondsToRest(), 0.5 - frame, 1e-9);
+  // A clock watcher's next look comes first; the jumping loop does not stop for it.
+  asks.realWake = Time::realtimeSinceStartup() + 0.2;
+  HeadlessLoop::StepFrames(1);
+  EXPECT_NEAR(e.SecondsToRest(), 0.2 - frame, 1e-9);
+  EXPECT_NEAR(e.SecondsToNextWake(), 0.5 - 2 * frame, 1e-9);
+  // Something moving on screen needs every frame, but only on screen.
+  asks.animating = true;
+  HeadlessLoop::StepFrames(1);
+  EXPECT_EQ(e.SecondsToRest(), frame);
+  EXPECT_NEAR(e.SecondsToNextWake(), 0.5 - 3 * frame, 1e-9);
+  // Hints hold for the frame that gave them.
+  asks.animating = false;
+  asks.realWake = kNever;
+  HeadlessLoop::StepFrames(1);
+  EXPECT_NEAR(e.SecondsToRest(), 0.5 - 4 * frame, 1e-9);
+  // Nothing left to wait for: a rest until an event.
+  EXPECT_TRUE(HeadlessLoop::RunUntil([&] { return log.size() == 2; }, 10));
+  HeadlessLoop::StepFrames(1);
+  EXPECT_EQ(e.SecondsToRest(), kNever);
+  const uint64_t resumes = Scheduler::Main().resumes();
+  HeadlessLoop::StepFrames(3);
+  EXPECT_EQ(Scheduler::Main().resumes(), resumes);  // the loop can tell that nothing ran
+}
+
+TEST(MainThread, EveryPostWakesAWaitingLoopFromThePostingThread) {
+  static std::atomic<int> wakes{0};
+  wakes = 0;
+  MainThreadQueue::SetWakeHook([] { ++wakes; });
+  MainThreadQueue q;
+  int ran = 0;
+  std::thread([&] {
+    q.Post([&] { ++ran; });
+    q.Post([&] { ++ran; });
+  }).join();
+  EXPECT_EQ(wakes, 2);
+  EXPECT_EQ(q.RunPending(), 2u);
+  EXPECT_EQ(ran, 2);
+  MainThreadQueue::SetWakeHook(nullptr);
+  q.Post([] {});
+  EXPECT_EQ(wakes, 2);
 }
 
 TEST_F(Routines, WaitForAStartedRoutine) {

@@ -492,7 +492,7 @@ int RunWindow(const WindowOptions& o, const std::function<void()>& startScene) {
       rested = -1;
 #ifdef __EMSCRIPTEN__
       // The browser paces the frames; the page never sleeps in a wait of its own.
-      (void)events, (void)mayRest, (void)quiet, (void)resumes;
+      (void)events, (void)mayRest, (void)quiet, (void)resumes, (void)kQuietFramesBeforeRest;
       WebNextFrame();
 #else
       const auto period = std::chrono::duration<double>(1.0 / Time::targetFrameRate());

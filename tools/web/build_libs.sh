@@ -28,7 +28,10 @@ ensure_deb_src() {
   codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
   uri=$(grep -rhoE '^(URIs:|deb) +[^ ]*debian/?( |$)' /etc/apt/sources.list /etc/apt/sources.list.d/ \
     2>/dev/null | head -n 1 | awk '{print $2}' || true)
-  [ -n "$uri" ] || uri=http://deb.debian.org/debian
+  if [ -z "$uri" ]; then
+    echo "web libs: no Debian archive among the machine's package sources to take sources from" >&2
+    exit 1
+  fi
   echo "web libs: adding a source entry for $codename ($uri)"
   $sudo tee /etc/apt/sources.list.d/hokm-deb-src.sources >/dev/null <<EOF
 Types: deb-src

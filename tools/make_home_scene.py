@@ -242,8 +242,9 @@ def wheel_dialog():
     ])
     spin_calls = [call("FortuneWheelManager.CanTurn", d), call("FortuneWheelManager.startspin", d),
                   call("Node.SetActive", f + "/Swipe", [False])]
+    # In landscape it stops short of the wheel's ring, which it would otherwise paint over.
     swipe = node("Swipe", [image(T.PANEL, raycast=True, pos=(side, panel_y),
-                                 size=pick((900, 300), (700, 300)))], [
+                                 size=pick((900, 300), (640, 300)))], [
         # Touching the wheel itself spins it too.
         node("Area", [image("#FFFFFF00", raycast=True,
                             pos=(wheel_at[0] - side, wheel_at[1] - panel_y),

@@ -46,6 +46,21 @@ expect() {
 as_user=()
 [ "$(id -u)" -eq 0 ] && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 give_away() { [ "$(id -u)" -eq 0 ] && chown -R 65534:65534 "$@"; return 0; }
+# What nobody runs: the program and its assets, or a copy of them in the work folder where a
+# private build or checkout folder keeps nobody out of them.
+user_hokm=$hokm
+user_assets=${HOKM_ASSETS:-$(cd "$(dirname "$0")/../../assets" && pwd)}
+if ((${#as_user[@]})) &&
+  ! "${as_user[@]}" env test -x "$hokm" -a -r "$user_assets/config/catalogs.json"; then
+  mkdir "$work/program"
+  cp "$hokm" "$work/program/"
+  cp "$(dirname "$hokm")"/libhokm_*.so "$work/program/" 2>/dev/null
+  cp -r "$user_assets" "$work/assets"
+  chmod -R a+rX "$work/program" "$work/assets"
+  user_hokm=$work/program/hokm
+  user_assets=$work/assets
+fi
+user=("${as_user[@]}" env HOKM_ASSETS="$user_assets")
 
 fresh() {
   local d=$work/$1
@@ -107,9 +122,9 @@ run "store memory" "$hokm" --data-dir "$work/memonly" sim --store memory --match
 d=$(fresh readonly)
 give_away "$d"
 chmod 0500 "$d"
-run "sim, read-only folder" "${as_user[@]}" "$hokm" sim --data-dir "$d" --matches 1
+run "sim, read-only folder" "${user[@]}" "$user_hokm" sim --data-dir "$d" --matches 1
 expect "sim, read-only folder" 1
-run "dump, read-only folder" "${as_user[@]}" "$hokm" prefs dump --data-dir "$d"
+run "dump, read-only folder" "${user[@]}" "$user_hokm" prefs dump --data-dir "$d"
 ((rc == 0)) || fail "dump of an intact store in a read-only folder: exit $rc ($err)"
 [[ $out == *'"hokmplayer"'* ]] || fail "dump of an intact store in a read-only folder: $out"
 chmod 0700 "$d"
@@ -117,9 +132,9 @@ chmod 0700 "$d"
 d=$(fresh unreadablekey)
 give_away "$d"
 chmod 0000 "$d/prefs.key"
-run "sim, unreadable key" "${as_user[@]}" "$hokm" sim --data-dir "$d" --matches 1 --resume
+run "sim, unreadable key" "${user[@]}" "$user_hokm" sim --data-dir "$d" --matches 1 --resume
 expect "sim, unreadable key" 1
-run "dump, unreadable key" "${as_user[@]}" "$hokm" prefs dump --data-dir "$d"
+run "dump, unreadable key" "${user[@]}" "$user_hokm" prefs dump --data-dir "$d"
 expect "dump, unreadable key" nonzero
 
 d=$(fresh damageddump)
@@ -206,14 +221,16 @@ if [ "$(id -u)" -eq 0 ]; then
   full=$work/full
   mknod "$full" c 1 7 2>/dev/null && [ "$(printf x 2>&1 >"$full")" != "" ] || full=""
 fi
-for output in "${outputs[@]}"; do
+user_outputs=("--record:$user_hokm sim --matches 1 --record"
+  "--ui-dump:env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy $user_hokm --frames 8 --ui-dump")
+for output in "${user_outputs[@]}"; do
   option=${output%%:*}
   read -r -a cmd <<<"${output#*:}"
   targets=("$work/outdir" "$work/locked/out" ${full:+"$full"})
   # A record is written in place, so a pipe is a fine record; the dump cannot replace one.
   [ "$option" = --ui-dump ] && targets+=("$work/outpipe")
   for target in "${targets[@]}"; do
-    run "$option $target" "${as_user[@]}" "${cmd[@]}" "$target" --data-dir "$work/outdata"
+    run "$option $target" "${user[@]}" "${cmd[@]}" "$target" --data-dir "$work/outdata"
     expect "$option $target" 1
     [[ $err == *"$target"* ]] || fail "$option $target: the line does not name the file: $err"
   done

@@ -1,5 +1,10 @@
 // hokm review: the printed review of a recorded match against the solver run on each position,
 // and the answers to bad arguments and bad records.
+// GCC 12 warns of an uninitialised member inside its own std::regex when it builds without
+// optimisation; the warning is about the library's code, not this file's.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <gtest/gtest.h>
 
 #include <unistd.h>

@@ -22,6 +22,7 @@
 #include "table/hand_reviews.h"
 #include "table/localized_text.h"
 #include "table/rules_screen.h"
+#include "table/screen_colors.h"
 #include "table/screen_stack.h"
 #include "table/sound_manager.h"
 #include "table/ui_dump.h"
@@ -36,12 +37,8 @@ constexpr float kColumnStep = 0.27f;
 // Of a card's width, what each card of a seat's row shows of itself.
 constexpr float kRowStep = 0.52f;
 
-const Color kGold{0.95f, 0.76f, 0.19f, 1};
-const Color kInk{1, 1, 1, 1};
-const Color kSoft{0.8f, 0.9f, 0.84f, 1};
-const Color kBar{0.04f, 0.1f, 0.07f, 1};
+using namespace screen_colors;
 const Color kFelt{0.06f, 0.25f, 0.15f, 1};
-const Color kButton{0.2f, 0.45f, 0.7f, 1};
 const Color kFree{0.13f, 0.55f, 0.27f, 1};
 const Color kCostly{0.75f, 0.16f, 0.12f, 1};
 const Color kGuess{0.78f, 0.5f, 0.1f, 1};

@@ -15,6 +15,7 @@
 #include "rules/card_view.h"
 #include "rules/core.h"
 #include "table/localized_text.h"
+#include "table/screen_colors.h"
 #include "table/screen_stack.h"
 #include "table/ui_dump.h"
 
@@ -41,11 +42,7 @@ constexpr float kGap = 26;
 constexpr float kCardAspect = 1.4f;
 constexpr float kMaxCardWidth = 150;
 
-const Color kGold{0.95f, 0.76f, 0.19f, 1};
-const Color kInk{1, 1, 1, 1};
-const Color kSoft{0.8f, 0.9f, 0.84f, 1};
-const Color kBar{0.04f, 0.1f, 0.07f, 1};
-const Color kBackButton{0.2f, 0.45f, 0.7f, 1};
+using namespace screen_colors;
 
 size_t Characters(const std::string& utf8) {
   size_t n = 0;
@@ -465,7 +462,7 @@ void RulesScreen::Build() {
   const float bw = 420, bh = 110;
   Node& back = Box(bottom, "Back", {(width_ - bw) / 2, (kBottomBar - bh) / 2, bw, bh}, false);
   auto& backImage = back.AddComponent<Image>();
-  backImage.color = kBackButton;
+  backImage.color = kButton;
   auto& button = back.AddComponent<Button>();
   button.onClick.Add(*this, [this] { Close(); });
   Text& label = Words(back, "Text", {0, 0, bw, bh}, english_ ? "Back" : "بازگشت", 44, true, true);

@@ -1,5 +1,4 @@
-#!/usr/bin/env python3
-"""Writes assets/scenes/parts/HomeAdverts.json, the nodes the home scene carries for adverts:
+"""Writes parts/HomeAdverts.json, the nodes the home scene carries for adverts:
 
 - "AdmobAds", the advert gateway, with the cover shown while a rewarded video loads;
 - "HouseAdverts", the desktop services' screen: the consent dialog, the banner strip, the
@@ -11,24 +10,17 @@ The house adverts stand over the banner strip; every other canvas is shrunk into
 screen while the strip shows (platform/canvas_shape.h).
 
 The first two are persistent: they come with the first home scene and a later copy removes
-itself. Run from the repository root after changing it here:
-
-    python3 tools/make_advert_scene.py
+itself. The build runs it through tools/make_scenes.py.
 
 The pictures come from tools/make_advert_art.py. The canvas is 1080 x 1920 units, y up; the
 landscape variant (parts/landscape/HomeAdverts.json, 1920 x 1080) has the same nodes, the house
 panels' picture left of their words.
 """
 import os
-import sys
 
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-import make_table_scenes as T  # noqa: E402
-from make_table_scenes import (BUTTON, BUTTON_DIM, FULL, GOLD, INK, PANEL_INK,  # noqa: E402
-                               button, call, framed_box, image, label, mirrored, node, pick,
-                               text_comp, write)
+import scene_kit as K
+from scene_kit import (BUTTON, BUTTON_DIM, FULL, GOLD, INK, PANEL_INK, button, call, framed_box,
+                       image, label, mirrored, node, pick, text_comp)
 
 H = "HouseAdverts"
 BANNER_H = 170
@@ -148,13 +140,7 @@ def version_canvas():
     ])
 
 
-def main():
-    for canvas in T.CANVASES:
-        T.set_canvas(canvas)
-        write(os.path.join("parts", pick("", "landscape"), "HomeAdverts.json"),
-              {"nodes": [admob_node(), house_adverts(), version_canvas()]})
-    T.set_canvas("portrait")
-
-
-if __name__ == "__main__":
-    main()
+def write_scenes(out):
+    for _ in K.each_canvas():
+        K.write(out, os.path.join("parts", pick("", "landscape"), "HomeAdverts.json"),
+                {"nodes": [admob_node(), house_adverts(), version_canvas()]})

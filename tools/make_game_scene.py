@@ -1,18 +1,14 @@
-#!/usr/bin/env python3
-"""Writes assets/scenes/Game.json, the table controller's scene: the layout anchors of the hands
+"""Writes Game.json, the table controller's scene: the layout anchors of the hands
 (one fan for seat 0, one row for the others, and the layouts of every hand length, all under the
 hand parent, which stands at one seat's placement at a time), where the first hakem's cards are
 turned up, the won piles, the deck of 52 cards and the trump icon; and its landscape variant
-assets/scenes/landscape/Game.json (the same nodes, placed for the wide table). World units, the
-table centre near (0, 0). Run from the repository root after changing the layout here:
-
-    python3 tools/make_game_scene.py
+landscape/Game.json (the same nodes, placed for the wide table). World units, the table centre
+near (0, 0). The build runs it through tools/make_scenes.py.
 """
 import json
 import os
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SCENES = os.path.join(ROOT, "assets", "scenes")
+import scene_kit as K
 
 # Landscape: the table's middle stands right of the canvas's, clear of the side column.
 LANDSCAPE_X = 0.875
@@ -123,17 +119,11 @@ def dump(n, indent):
     return pad + text + "\n" + pad + "]}"
 
 
-def write(name, doc):
-    path = os.path.join(SCENES, name)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write('{"nodes": [\n' + ",\n".join(dump(n, 2) for n in doc["nodes"]) + "\n]}\n")
+def write(out, name, doc):
+    K.write_text(out, name, '{"nodes": [\n' + ",\n".join(dump(n, 2) for n in doc["nodes"])
+                 + "\n]}\n")
 
 
-def main():
-    write("Game.json", game_scene(LAYOUTS["portrait"]))
-    write(os.path.join("landscape", "Game.json"), game_scene(LAYOUTS["landscape"]))
-
-
-if __name__ == "__main__":
-    main()
+def write_scenes(out):
+    write(out, "Game.json", game_scene(LAYOUTS["portrait"]))
+    write(out, os.path.join("landscape", "Game.json"), game_scene(LAYOUTS["landscape"]))

@@ -1,28 +1,20 @@
-#!/usr/bin/env python3
-"""Writes assets/scenes/Home.json, the home screen: the balance, the avatar, the controls that
-lead to a match, the fortune wheel, the daily gift, coins for a video, the shop lists, the
-settings, the store pages and sharing; the exit dialog, the update prompt, the free-coins box,
-the wheel dialog and the pre-game panel. Run from the repository root after changing it here:
+"""Writes Home.json, the home screen: the balance, the avatar, the controls that lead to a match,
+the fortune wheel, the daily gift, coins for a video, the shop lists, the settings, the store
+pages and sharing; the exit dialog, the update prompt, the free-coins box, the wheel dialog and
+the pre-game panel. The build runs it through tools/make_scenes.py.
 
-    python3 tools/make_home_scene.py
-
-The canvas is 1080 x 1920 units, y up, as in tools/make_table_scenes.py, whose helpers it uses;
-the landscape variant (assets/scenes/landscape/Home.json, 1920 x 1080) has the same nodes with
-the title and the cards on the left and the controls on the right. Rows of controls carry
-MirrorInFarsi, so they read right to left in Farsi.
+The canvas is 1080 x 1920 units, y up (tools/scene_kit.py); the landscape variant
+(landscape/Home.json, 1920 x 1080) has the same nodes with the title and the cards on the left
+and the controls on the right. Rows of controls carry MirrorInFarsi, so they read right to left
+in Farsi.
 """
 import math
-import os
-import sys
 
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-import make_shop_scenes as shop_scenes  # noqa: E402
-import make_table_scenes as T  # noqa: E402
-from make_table_scenes import (BUTTON, BUTTON_ALT, BUTTON_DIM, FULL, GOLD, INK, PANEL_INK,  # noqa: E402
-                               button, call, image, label, mirrored, node, pick, plain, rect,
-                               services, setup_panel, text_comp)
+import make_shop_scenes as shop_scenes
+import scene_kit as K
+from scene_kit import (BUTTON, BUTTON_ALT, BUTTON_DIM, FULL, GOLD, INK, PANEL_INK, SHADE,
+                       button, call, fit, framed_box, image, label, mirrored, node, pick, plain,
+                       rect, scaled, services, text_comp)
 
 C = "HomeCanvas"
 BLUE = "#2F5F9A"
@@ -134,8 +126,8 @@ def bottom_row():
 def stretch_box(name, size, children, pos=(0, 0)):
     """A panel whose fill follows the frame's size (the exit dialog's frame changes height)."""
     w, h = size
-    return node(name, [image(T.PANEL_EDGE, pos=pos, size=(w, h))],
-                [node("Fill", [image(T.PANEL, amin=(0, 0), amax=(1, 1), size=(-12, -12))],
+    return node(name, [image(K.PANEL_EDGE, pos=pos, size=(w, h))],
+                [node("Fill", [image(K.PANEL, amin=(0, 0), amax=(1, 1), size=(-12, -12))],
                       children)])
 
 
@@ -191,7 +183,7 @@ def exit_dialog():
 
 def update_dialog():
     d = C + "/UpdateDialog"
-    return T.dialog("UpdateDialog", "نسخهٔ تازه آمده است", "A new version is out", [
+    return K.dialog("UpdateDialog", "نسخهٔ تازه آمده است", "A new version is out", [
         mirrored(button("Update", [call("MainMenu.downloadGame")], "به‌روزرسانی", "Update",
                         pos=(-170, -150), size=(300, 110), color=BUTTON)),
         mirrored(button("Cancel", [call("AnimatedClose.Close", d)], "بعداً", "Later",
@@ -243,7 +235,7 @@ def wheel_dialog():
     spin_calls = [call("FortuneWheelManager.CanTurn", d), call("FortuneWheelManager.startspin", d),
                   call("Node.SetActive", f + "/Swipe", [False])]
     # In landscape it stops short of the wheel's ring, which it would otherwise paint over.
-    swipe = node("Swipe", [image(T.PANEL, raycast=True, pos=(side, panel_y),
+    swipe = node("Swipe", [image(K.PANEL, raycast=True, pos=(side, panel_y),
                                  size=pick((900, 300), (640, 300)))], [
         # Touching the wheel itself spins it too.
         node("Area", [image("#FFFFFF00", raycast=True,
@@ -276,8 +268,8 @@ def wheel_dialog():
                             size=(100, 100), color=BUTTON_ALT,
                             children=[plain("Glyph", "✕", 50, INK, True, **FULL)]))
     bw, bh = pick((1000, 1620), WIDE_BOX)
-    box = node("Box", [image(T.PANEL_EDGE, pos=(0, pick(WHEEL_BOX_Y, 0)), size=(bw, bh))], [
-        node("Fill", [image(T.PANEL, size=(bw - 12, bh - 12))], [
+    box = node("Box", [image(K.PANEL_EDGE, pos=(0, pick(WHEEL_BOX_Y, 0)), size=(bw, bh))], [
+        node("Fill", [image(K.PANEL, size=(bw - 12, bh - 12))], [
             label("Title", "گردونهٔ شانس", "Fortune wheel", 58, PANEL_INK, bold=True,
                   pos=pick((0, 755), (side, 300)), size=(700, 100)),
             wheels, waiting, swipe, hand, reward, close,
@@ -296,11 +288,54 @@ def wheel_dialog():
                           {"type": "AudioSource", "clip": "wheel"}, manager], [box], active=False)
 
 
+def setup_panel():
+    """The pre-game panel: the level, the match's length and the no-trump variants."""
+    s = "HomeCanvas/Setup"
+    f = s + "/Box/Fill"
+
+    def picker(key, fa, en, y):
+        return node(key, [{"type": "RectTransform", "anchoredPosition": [0, y],
+                           "size": [800, 150]}], [
+            label("Caption", fa, en, 36, "#6B5A3A", pos=(0, 48), size=(700, 56)),
+            button("Prev", [call(f"GsettingCntrl.Prev{key}", s)], pos=(-250, -24),
+                   size=(110, 96), color=BUTTON,
+                   children=[plain("Glyph", "◀", 44, INK, **FULL)]),
+            node("Value", [text_comp("", 48, PANEL_INK, "DejaVuSans-Bold", pos=(0, -24),
+                                     size=(360, 96))]),
+            button("Next", [call(f"GsettingCntrl.Next{key}", s)], pos=(250, -24),
+                   size=(110, 96), color=BUTTON,
+                   children=[plain("Glyph", "▶", 44, INK, **FULL)]),
+        ])
+
+    return node("Setup", [image("#000000CC", raycast=True, **SHADE),
+                          {"type": "AnimatedClose", "Offset": 1600},
+                          {"type": "GsettingCntrl",
+                           "txtsakhti": f + "/Sakhti/Value", "txtdast": f + "/Dast/Value",
+                           "txtnaras": f + "/Naras/Value",
+                           "btnsakhtiprev": f + "/Sakhti/Prev",
+                           "btnsakhtinext": f + "/Sakhti/Next",
+                           "btndastprev": f + "/Dast/Prev", "btndastnext": f + "/Dast/Next",
+                           "btnnarasprev": f + "/Naras/Prev",
+                           "btnnarasnext": f + "/Naras/Next"}], [
+        scaled(framed_box("Box", (880, 1060), [
+            label("Title", "بازی جدید", "New match", 56, PANEL_INK, bold=True, pos=(0, 430),
+                  size=(760, 110)),
+            picker("Sakhti", "سختی", "Difficulty", 250),
+            picker("Dast", "تعداد دست", "Hands", 60),
+            picker("Naras", "سرس و نرس", "Saras and naras", -130),
+            button("Start", [call("GsettingCntrl.StartGame", s)], "شروع", "Start",
+                   pos=(0, -300), size=(520, 130), font_size=52),
+            button("Close", [call("AnimatedClose.Close", s)], "بستن", "Close",
+                   pos=(0, -440), size=(320, 100), color=BUTTON_DIM, font_size=40),
+        ]), fit(1072)),
+    ], active=False)
+
+
 def home_scene():
     left = -480  # landscape: the title and the cards stand left of the centre
     # The pictures are portrait: turned a quarter, they fill the landscape canvas unstretched.
     # Larger than the canvas, so that beside the advert strip it still reaches the sides.
-    bleed = (1080 * T.BACKDROP_BLEED, 1920 * T.BACKDROP_BLEED)
+    bleed = (1080 * K.BACKDROP_BLEED, 1920 * K.BACKDROP_BLEED)
     background = pick(node("Background", [image("#FFFFFF", "art/tables/0.png", size=bleed)]),
                       node("Background", [image("#FFFFFF", "art/tables/0.png", size=bleed)],
                            rotation=[0, 0, 90]))
@@ -330,7 +365,7 @@ def home_scene():
                         pos=pick((425, -455), (RIGHT_X + 425, -30)),
                         size=(190, 120), color="#00000080", font_size=40), pick(0, RIGHT_X)),
         # Across the resume control from the statistics.
-        T.rules_button(pick((-425, -455), (RIGHT_X - 425, -30)), (190, 120),
+        K.rules_button(pick((-425, -455), (RIGHT_X - 425, -30)), (190, 120),
                        axis=pick(0, RIGHT_X)),
         *icon_row(),
         *bottom_row(),
@@ -349,18 +384,12 @@ def home_scene():
     return {"nodes": [
         backdrop,
         canvas,
-        T.rules_screen(),
-        T.overlay(pick(700, 380)),
+        K.rules_screen(),
+        K.overlay(pick(700, 380)),
         node("Services", services(C)["components"] + [menu]),
     ]}
 
 
-def main():
-    for canvas in T.CANVASES:
-        T.set_canvas(canvas)
-        T.write(pick("", "landscape/") + "Home.json", home_scene())
-    T.set_canvas("portrait")
-
-
-if __name__ == "__main__":
-    main()
+def write_scenes(out):
+    for _ in K.each_canvas():
+        K.write(out, pick("", "landscape/") + "Home.json", home_scene())

@@ -1,17 +1,10 @@
-#!/usr/bin/env python3
 """The hand review at the table: a canvas of its own over the table's, with the holder of the
 hands' reviews (they are worked out on a thread of their own when each hand ends), and the
 Review controls of the result panel and the hand history. The screen lays its own contents out
-when it opens (table/review_screen.cpp). Laid into the table scene by tools/make_game_scene.py
-through tools/make_table_scenes.py.
+when it opens (table/review_screen.cpp). Laid into the table scene by
+tools/make_table_scenes.py.
 """
-import os
-import sys
-
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-from make_table_scenes import FULL, button, call, image, node  # noqa: E402
+from scene_kit import FULL, button, call, image, node
 
 REVIEW = "ReviewCanvas/ReviewScreen"
 REVIEW_COLOR = "#2F5F9A"

@@ -1,19 +1,11 @@
-#!/usr/bin/env python3
 """The shop's three list dialogs, the settings screen and the table's free-coins box, laid into
-both scenes by tools/make_home_scene.py and tools/make_table_scenes.py (run those to write the
-scene files). Texts are laid out in Farsi and carry their English form (LangSwitcher); the
-toggle rows are horizontal rows, so their caption moves to the other end in English.
+both scenes by tools/make_home_scene.py and tools/make_table_scenes.py. Texts are laid out in
+Farsi and carry their English form (LangSwitcher); the toggle rows are horizontal rows, so their
+caption moves to the other end in English.
 """
-import os
-import sys
-
-sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-import make_table_scenes as T  # noqa: E402
-from make_table_scenes import (BUTTON, BUTTON_ALT, BUTTON_DIM, FULL, INK, PANEL, PANEL_INK, SHADE,  # noqa: E402
-                               button, call, framed_box, image, label, node, plain, rect,
-                               text_comp)
+import scene_kit as K
+from scene_kit import (BUTTON, BUTTON_DIM, FULL, INK, PANEL, PANEL_INK, SHADE, button, call,
+                       framed_box, image, label, node, plain, rect, text_comp)
 
 BLUE = "#2F5F9A"
 CAPTION = "#6B5A3A"
@@ -25,7 +17,7 @@ WIDE_SETTINGS_W = 1700
 def list_box():
     """The lists' box on this canvas (the lists scroll); the settings box is wider in
     landscape, its rows in two columns."""
-    return T.pick((BOX_W, BOX_H), (BOX_W, WIDE_H))
+    return K.pick((BOX_W, BOX_H), (BOX_W, WIDE_H))
 
 # Each list: its dialog's name, component, title, row component, grid and picture size.
 LISTS = {
@@ -107,9 +99,9 @@ def switch(name, path):
     green 'on' face with its knob at the end (left and right swap in Farsi)."""
     return node(name, [image(BUTTON_DIM, raycast=True, size=(150, 80)),
                        {"type": "Toggle", "checkmark": path + "/On"}], [
-        T.mirrored(node("Knob", [image("#FFFFFF", "@circle", pos=(-35, 0), size=(64, 64))])),
+        K.mirrored(node("Knob", [image("#FFFFFF", "@circle", pos=(-35, 0), size=(64, 64))])),
         node("On", [image(BUTTON, size=(150, 80))], [
-            T.mirrored(node("Knob", [image("#FFFFFF", "@circle", pos=(35, 0),
+            K.mirrored(node("Knob", [image("#FFFFFF", "@circle", pos=(35, 0),
                                            size=(64, 64))]))]),
     ])
 
@@ -142,9 +134,9 @@ def picker(name, fa, en, y, prev, nxt, cycle, first_prev_on=False, x=0):
 
 def preview(name, fa, en, x, size, picture, calls):
     w, h = size
-    return T.mirrored(node(name, [image(PANEL, raycast=True, pos=(x, 0), size=(250, 420)),
+    return K.mirrored(node(name, [image(PANEL, raycast=True, pos=(x, 0), size=(250, 420)),
                                   {"type": "Button", "onClick": calls}], [
-        node("Frame", [image(T.PANEL_EDGE, pos=(0, 40), size=(w + 12, h + 12))]),
+        node("Frame", [image(K.PANEL_EDGE, pos=(0, 40), size=(w + 12, h + 12))]),
         node("Backing", [image("#FFFFFF", pos=(0, 40), size=(w + 2, h + 2))]),
         node("Picture", [image("#FFFFFF", picture, pos=(0, 40), size=(w, h))]),
         label("Caption", fa, en, 32, PANEL_INK, bold=True, pos=(0, -150), size=(250, 56)),
@@ -155,15 +147,15 @@ def settings_screen(canvas, avatars=True):
     """Portrait: one column. Landscape: the settings on the left, the looks on the right."""
     d = f"{canvas}/SettingsScreen"
     f = d + "/Box/Fill"
-    box_w, box_h = T.pick((BOX_W, BOX_H), (WIDE_SETTINGS_W, WIDE_H))
-    col = T.pick(0, -410)  # the settings' column
-    y = T.pick(dict(speed=555, sound=390, tap=275, dim=160, ads=45, lang=-95, caption=-205,
+    box_w, box_h = K.pick((BOX_W, BOX_H), (WIDE_SETTINGS_W, WIDE_H))
+    col = K.pick(0, -410)  # the settings' column
+    y = K.pick(dict(speed=555, sound=390, tap=275, dim=160, ads=45, lang=-95, caption=-205,
                     looks=-445),
                dict(speed=265, sound=110, tap=0, dim=-110, ads=-290, lang=-265, caption=250,
                     looks=5))
     # Landscape: the advert switch stands under the looks, clear of the bottom row's buttons.
-    ads_x = T.pick(col, 410)
-    looks_x = T.pick(0, 410)
+    ads_x = K.pick(col, 410)
+    looks_x = K.pick(0, 410)
     looks = node("Looks", [{"type": "RectTransform", "anchoredPosition": [looks_x, y["looks"]],
                             "size": [900, 420]}], [
         preview("Back", "پشت کارت", "Card back", -300, (170, 238), "art/cards/backs/0.png",
@@ -190,7 +182,7 @@ def settings_screen(canvas, avatars=True):
               CAPTION, pos=(looks_x, y["caption"]), size=(800, 56)),
         looks,
         # The rules, from the title row's leading corner.
-        T.rules_button((T.pick(-370, -box_w / 2 + 150), box_h / 2 - 85), (190, 90), font_size=36,
+        K.rules_button((K.pick(-370, -box_w / 2 + 150), box_h / 2 - 85), (190, 90), font_size=36,
                        color=BLUE),
     ]
     if avatars:
@@ -201,8 +193,8 @@ def settings_screen(canvas, avatars=True):
                        pos=(190 if avatars else 0, -box_h / 2 + 90), size=(320, 100),
                        color=BUTTON_DIM, font_size=40))
     if avatars:
-        kids[-2] = T.mirrored(kids[-2])
-        kids[-1] = T.mirrored(kids[-1])
+        kids[-2] = K.mirrored(kids[-2])
+        kids[-1] = K.mirrored(kids[-1])
     ctrl = {"type": "settingCtrl", "imgcard": f + "/Looks/Back/Picture",
             "imgcardfront": f + "/Looks/Face/Picture", "imgback": f + "/Looks/Table/Picture",
             "btnspeedprev": f + "/Speed/Prev", "btnspeednext": f + "/Speed/Next",
@@ -224,7 +216,7 @@ def free_coin_dialog(canvas, rewarder):
     """The box that offers coins for a video when there are too few; `rewarder` is the
     component whose onVideoRewardClick shows the video."""
     d = canvas + "/FreeCoinDialog"
-    return T.dialog("FreeCoinDialog", "سکه کافی نیست", "Not enough coins", T.row_buttons([
+    return K.dialog("FreeCoinDialog", "سکه کافی نیست", "Not enough coins", K.row_buttons([
         ("Watch", "تماشا", "Watch", [call("AnimatedClose.Close", d),
                                      call(rewarder + ".onVideoRewardClick")], BLUE),
         ("Close", "بستن", "Close", [call("AnimatedClose.Close", d)], BUTTON_DIM),
@@ -237,8 +229,8 @@ def table_settings_button():
     """The table's settings control, in the header after the back and history controls; shown
     once the first deal is done."""
     return node("Settings", [image("#FFFFFF22", raycast=True, size=(100, 100),
-                                   **T.pick(dict(amin=(0, 0.5), amax=(0, 0.5), pos=(300, 0)),
-                                            T.at_column_top(105))),
+                                   **K.pick(dict(amin=(0, 0.5), amax=(0, 0.5), pos=(300, 0)),
+                                            K.at_column_top(105))),
                              {"type": "Button", "onClick": [call("settingCtrl.show")]}], [
         node("Icon", [image("#FFFFFF", "art/home/settings.png", size=(80, 80))])],
         active=False)

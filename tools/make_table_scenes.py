@@ -1,216 +1,20 @@
-#!/usr/bin/env python3
-"""Writes the scene files of the table screen: assets/scenes/Boot.json (the objects that live for
-the whole run) and assets/scenes/GameTable.json (laid over Game.json: camera, table background,
-seat badges, header, panels, dialogs), with its landscape variant in assets/scenes/landscape/;
-the pre-game panel is drawn here for the home scene, which tools/make_home_scene.py writes. Run
-from the repository root after changing the layout here:
+"""Writes the scene files of the table screen: Boot.json (the objects that live for the whole
+run) and GameTable.json (laid over Game.json: camera, table background, seat badges, header,
+panels, dialogs), with its landscape variant in landscape/. The build runs it through
+tools/make_scenes.py.
 
-    python3 tools/make_table_scenes.py
-
-Every file is written for each canvas (set_canvas): portrait, 1080 x 1920 units, and landscape,
-1920 x 1080, with the same nodes, differing only in layout. Y is up; a widget's position is
-relative to its anchor point in its parent (the parent's centre unless anchors say otherwise).
-The world is the table camera's: WORLD_WIDTH units across, the canvas centre at (0, 0); the
-landscape table's middle stands TABLE_X right of it, clear of the header's side column.
+The world is the table camera's (tools/scene_kit.py); the landscape table's middle stands
+TABLE_X right of the canvas centre, clear of the header's side column.
 """
-import json
-import os
-import sys
+import make_review_scene as review_scene
+import make_shop_scenes as shop_scenes
+import scene_kit as K
+from scene_kit import (BUTTON, BUTTON_ALT, BUTTON_DIM, FULL, GOLD, INK, PANEL_INK, SHADE,
+                       button, call, dialog, framed_box, image, label, mirrored, node, pick,
+                       plain, pulsing, rect, row_buttons, services, text_comp, world_to_canvas)
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SCENES = os.path.join(ROOT, "assets", "scenes")
-
-CANVASES = {
-    # canvas: (width, height, world units across)
-    "portrait": (1080, 1920, 6.8),
-    "landscape": (1920, 1080, 10.2),
-}
-CANVAS = "portrait"
-CANVAS_W, CANVAS_H, WORLD_WIDTH = CANVASES[CANVAS]
-UNIT = CANVAS_W / WORLD_WIDTH  # canvas units per world unit
 TABLE_X = 0.875  # the landscape table's middle, world x
 SIDE_W = 330  # the landscape header's column
-
-
-def set_canvas(canvas):
-    global CANVAS, CANVAS_W, CANVAS_H, WORLD_WIDTH, UNIT
-    CANVAS = canvas
-    CANVAS_W, CANVAS_H, WORLD_WIDTH = CANVASES[canvas]
-    UNIT = CANVAS_W / WORLD_WIDTH
-
-
-def landscape():
-    return CANVAS == "landscape"
-
-
-def pick(portrait, wide):
-    """The portrait or the landscape form of a layout value."""
-    return wide if landscape() else portrait
-
-
-def fit(size, room=1000):
-    """A landscape scale for a box `size` high that would not fit the canvas's height."""
-    return pick(None, None if size <= room else round(room / size, 3))
-
-
-def scaled(n, scale):
-    if scale is not None:
-        n["scale"] = [scale, scale, 1]
-    return n
-
-
-def world_to_canvas(x, y):
-    """A world point as a canvas position relative to the canvas centre."""
-    return [round(x * UNIT, 1), round(y * UNIT, 1)]
-
-
-# ------------------------------------------------------------------ colours and fonts
-
-INK = "#FFFFFF"
-GOLD = "#F2C230"
-DARK = "#10231A"
-PANEL = "#F3EBD6"
-PANEL_EDGE = "#8C6A2E"
-PANEL_INK = "#3A2A10"
-BUTTON = "#2F7D4F"
-BUTTON_ALT = "#8A3B2E"
-BUTTON_DIM = "#6B6B6B"
-DIM = "#00000099"
-
-
-# ------------------------------------------------------------------ node helpers
-
-def node(name, components=None, children=None, active=True, **extra):
-    n = {"name": name}
-    if components:
-        n["components"] = components
-    if children:
-        n["children"] = children
-    if not active:
-        n["active"] = False
-    n.update(extra)
-    return n
-
-
-def rect(pos=(0, 0), size=(100, 100), amin=None, amax=None, pivot=None):
-    r = {"anchoredPosition": list(pos), "size": list(size)}
-    if amin is not None:
-        r["anchorMin"] = list(amin)
-    if amax is not None:
-        r["anchorMax"] = list(amax)
-    if pivot is not None:
-        r["pivot"] = list(pivot)
-    return r
-
-
-FULL = dict(amin=(0, 0), amax=(1, 1), size=(0, 0))
-# A dialog's shade: past the canvas's sides too, where the table's canvas, shrunk with the world
-# to give the banner its room, leaves the table's edges bare; never over the banner's strip.
-SHADE = dict(amin=(0, 0), amax=(1, 1), size=(2200, 0))
-
-
-def image(color="#FFFFFF", sprite=None, raycast=False, **r):
-    c = {"type": "Image", "color": color, "raycastTarget": raycast}
-    if sprite:
-        c["sprite"] = sprite
-    c.update(rect(**r))
-    return c
-
-
-def text_comp(text="", fs=40, color=INK, font="DejaVuSans", align="MiddleCenter", rtl=False,
-              **r):
-    c = {"type": "Text", "text": text, "fontSize": fs, "color": color, "font": font,
-         "alignment": align, "rightToLeft": rtl}
-    c.update(rect(**r))
-    return c
-
-
-MIRRORED_ALIGN = {"UpperLeft": "UpperRight", "MiddleLeft": "MiddleRight",
-                  "LowerLeft": "LowerRight", "UpperRight": "UpperLeft",
-                  "MiddleRight": "MiddleLeft", "LowerRight": "LowerLeft"}
-
-
-def label(name, fa, en, fs=40, color=INK, bold=False, align="MiddleCenter", mirror=False,
-          active=True, **r):
-    """A text in both languages (LangSwitcher): laid out in Farsi, right to left, with its
-    English form; `align` is the English alignment, mirrored for Farsi when `mirror`."""
-    fa_align = MIRRORED_ALIGN.get(align, align) if mirror else align
-    farsi = "NotoSansArabic-Bold" if bold else "NotoSansArabic-Regular"
-    latin = "DejaVuSans-Bold" if bold else "DejaVuSans"
-    return node(name, [text_comp(fa, fs, color, farsi, fa_align, rtl=True, **r),
-                       {"type": "LangSwitcher", "engText": en, "engFont": latin,
-                        "mirror": mirror}], active=active)
-
-
-def plain(name, text, fs=40, color=INK, bold=False, align="MiddleCenter", **r):
-    return node(name, [text_comp(text, fs, color, "DejaVuSans-Bold" if bold else "DejaVuSans",
-                                 align, **r)])
-
-
-def call(op, target=None, args=None):
-    b = {"call": op}
-    if target is not None:
-        b["target"] = target
-    if args is not None:
-        b["args"] = args
-    return b
-
-
-def button(name, calls, fa=None, en=None, pos=(0, 0), size=(300, 110), color=BUTTON,
-           ink=INK, font_size=44, sprite=None, children=None, active=True, interactable=True):
-    comps = [image(color, sprite, raycast=True, pos=pos, size=size),
-             {"type": "Button", "onClick": calls, "interactable": interactable}]
-    kids = []
-    if en is not None:
-        kids.append(label("Label", fa, en, font_size, ink, bold=True, **FULL))
-    kids += children or []
-    return node(name, comps, kids, active=active)
-
-
-def mirrored(n, axis=0):
-    """The node stands on the other side of its parent's centre (or of the line `axis` right of
-    it) in Farsi (rows of buttons read right to left)."""
-    m = {"type": "MirrorInFarsi"}
-    if axis:
-        m["axis"] = axis
-    n["components"].append(m)
-    return n
-
-
-def pulsing(n, speed=0.25, limit=0.93):
-    n["components"].append({"type": "BoomBoom", "speed": speed, "limit": limit})
-    return n
-
-
-def framed_box(name, size, children, pos=(0, 0), color=PANEL, edge=PANEL_EDGE, **extra):
-    """A panel box with a darker edge around it."""
-    w, h = size
-    return node(name, [image(edge, pos=pos, size=(w + 12, h + 12))],
-                [node("Fill", [image(color, size=(w, h))], children)], **extra)
-
-
-def dialog(name, title_fa, title_en, buttons, box_size=(880, 500), active=False, body=None):
-    """A full-screen dimmed dialog that slides in (AnimatedClose)."""
-    kids = [label("Title", title_fa, title_en, 46, PANEL_INK, bold=True,
-                  pos=(0, box_size[1] / 2 - 110), size=(box_size[0] - 80, 160))]
-    kids += body or []
-    kids += buttons
-    return node(name, [image("#000000CC", raycast=True, **SHADE),
-                       {"type": "AnimatedClose", "Offset": 1400}],
-                [framed_box("Box", box_size, kids)], active=active)
-
-
-def row_buttons(buttons, y, width=300, gap=40, height=110):
-    """Buttons side by side, centred, first on the left (on the right in Farsi): each is
-    (name, fa, en, calls, color)."""
-    n = len(buttons)
-    total = n * width + (n - 1) * gap
-    x0 = -total / 2 + width / 2
-    out = []
-    for i, (name, fa, en, calls, color) in enumerate(buttons):
-        out.append(mirrored(button(name, calls, fa, en, pos=(x0 + i * (width + gap), y),
-                                   size=(width, height), color=color)))
-    return out
 
 
 # ------------------------------------------------------------------ the persistent objects
@@ -235,38 +39,6 @@ def boot_scene():
         node("Core", [{"type": "Core"}], persistent=True),
         sound_manager(),
     ]}
-
-
-OVERLAY = "OverlayCanvas"
-
-
-def overlay(toast_y):
-    """Toasts and the fade, over every screen and dialog of the scene (the rules included);
-    only the adverts' own canvases stand higher."""
-    return node(OVERLAY, [{"type": "Canvas", "sortingOrder": 20}], [toast(toast_y), fade()])
-
-
-def services(canvas):
-    """Per-scene fade, toast and their sound; `canvas` is the scene's screen (the overlay is
-    the same for every scene)."""
-    del canvas
-    return node("Services", [
-        {"type": "AudioSource", "clip": "toast"},
-        {"type": "FadeManager", "screen": OVERLAY + "/Fade", "fadeTime": 0.25},
-        {"type": "ToastManager", "toastObject": OVERLAY + "/Toast",
-         "text": OVERLAY + "/Toast/Text", "showTime": 2,
-         "redColor": "#B3261E", "greenColor": "#1E7A3C", "blackColor": "#111111"},
-    ])
-
-
-def toast(y):
-    return node("Toast", [image("#F5F2E8F0", pos=(0, y), size=(900, 130))],
-                [node("Text", [text_comp("", 56, "#111111", "NotoSansArabic-Regular",
-                                         **FULL)])], active=False)
-
-
-def fade():
-    return node("Fade", [image("#000000", **FULL)])
 
 
 # ------------------------------------------------------------------ the table screen
@@ -304,14 +76,8 @@ def seat_badge(seat):
     ])
 
 
-def at_column_top(x):
-    """In the landscape header's column: a place in the row of controls along its top."""
-    return dict(amin=(0.5, 1), amax=(0.5, 1), pos=(x, -70))
-
-
 def header():
     """A bar along the top (portrait) or a column down the left side (landscape)."""
-    import make_shop_scenes as shop_scenes  # it builds on the helpers above
     h = "TableCanvas/Header"
     left = dict(amin=(0, 0.5), amax=(0, 0.5))
     right = dict(amin=(1, 0.5), amax=(1, 0.5))
@@ -323,11 +89,11 @@ def header():
          "txtanotherscore": h + "/Scores/Theirs", "txtdastcount": h + "/Length/Value"},
     ], [
         node("Back", [image("#FFFFFF22", raycast=True, size=(100, 100),
-                            **pick(dict(left, pos=(70, 0)), at_column_top(-105))),
+                            **pick(dict(left, pos=(70, 0)), K.at_column_top(-105))),
                       {"type": "Button", "onClick": [call("GameManager.EnableBackPanel")]}],
              [plain("Glyph", "←", 56, INK, True, **FULL)]),
         node("History", [image("#FFFFFF22", raycast=True, size=(100, 100),
-                               **pick(dict(left, pos=(185, 0)), at_column_top(0))),
+                               **pick(dict(left, pos=(185, 0)), K.at_column_top(0))),
                          {"type": "Button", "onClick": [
                              call("AnimatedClose.Open", "TableCanvas/HistoryPanel")]}],
              [plain("Glyph", "☰", 52, INK, True, **FULL)]),
@@ -434,13 +200,12 @@ def trump_panel():
         node("WithSaras", [{"type": "RectTransform", "size": [940, 560]}],
              suit_buttons([0, 1, 2, 3], 45, size=150) + suit_buttons([4, 5, 6], -120, size=130)
              + variant_names, active=False),
-    ], pos=pick((0, 190), (round(TABLE_X * UNIT), 120)))
+    ], pos=pick((0, 190), (round(TABLE_X * K.UNIT), 120)))
     return node("HokmPanel", [{"type": "RectTransform", **rect(**FULL)}, ], [box],
                 active=False)
 
 
 def result_panel():
-    import make_review_scene as review_scene  # it builds on the helpers here
     return node("ResultPanel", [{"type": "RectTransform", **rect(**FULL)},
                                 {"type": "ResultCntrl",
                                  "txtscore": "TableCanvas/ResultPanel/Box/Fill/Score"}], [
@@ -468,12 +233,11 @@ def result_panel():
             mirrored(pulsing(button("Next", [call("ResultCntrl.Hide", "TableCanvas/ResultPanel")],
                                     "دست بعد", "Next hand", pos=(190, -345), size=(360, 120)))),
             mirrored(review_scene.result_review_button((-190, -345), (340, 110))),
-        ], pos=pick((0, 150), (round(TABLE_X * UNIT), 0))),
+        ], pos=pick((0, 150), (round(TABLE_X * K.UNIT), 0))),
     ], active=False)
 
 
 def game_over_panel():
-    import make_review_scene as review_scene  # it builds on the helpers here
     g = "TableCanvas/GameOverPanel"
     return node("GameOverPanel", [image("#000000B0", raycast=True, **SHADE),
                                   {"type": "GameoverCntrl", "txtscore": g + "/Box/Fill/Score",
@@ -505,7 +269,6 @@ def game_over_panel():
 
 
 def history_panel():
-    import make_review_scene as review_scene  # it builds on the helpers here
     h = "TableCanvas/HistoryPanel"
     row = node("Row", [{"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
                         "pivot": [0.5, 1], "size": [640, 80]},
@@ -537,23 +300,6 @@ def history_panel():
                    pos=(0, -410), size=(320, 110), color=BUTTON_ALT),
         ]),
     ], active=False)
-
-
-RULES = "RulesCanvas/RulesScreen"
-
-
-def rules_screen():
-    """The rules: a canvas of its own over the scene's others (the version label's too); the
-    screen lays its own text out when it opens (table/rules_screen.cpp)."""
-    return node("RulesCanvas", [{"type": "Canvas", "sortingOrder": 10}], [
-        node("RulesScreen", [image("#0E2A1C", raycast=True, **FULL), {"type": "RulesScreen"}],
-             active=False)])
-
-
-def rules_button(pos, size, font_size=40, color="#00000080", axis=0):
-    """A control that opens the rules; it stands on the other side (of `axis`) in Farsi."""
-    return mirrored(button("Rules", [call("RulesScreen.Open", RULES)], "قوانین", "Rules",
-                           pos=pos, size=size, color=color, font_size=font_size), axis)
 
 
 def table_dialogs():
@@ -594,19 +340,12 @@ def table_dialogs():
     return [exit_panel, back_panel, rate, video, video_lose]
 
 
-# How much larger than the view a backdrop picture is drawn: enough for a screen shrunk beside
-# the advert strip (platform/canvas_shape.h) to show no edge of it.
-BACKDROP_BLEED = 1.25
-
-
 def table_scene():
-    import make_shop_scenes as shop_scenes  # it builds on the helpers above
-    import make_review_scene as review_scene
     c = "TableCanvas"
-    bg_h = WORLD_WIDTH * CANVAS_H / CANVAS_W
+    bg_h = K.WORLD_WIDTH * K.CANVAS_H / K.CANVAS_W
     # The pictures are portrait: turned a quarter, they fill the landscape view unstretched.
     # Larger than the view: shrunk beside an advert strip, the table still fills the sides.
-    bg_w, bg_h = WORLD_WIDTH * BACKDROP_BLEED, bg_h * BACKDROP_BLEED
+    bg_w, bg_h = K.WORLD_WIDTH * K.BACKDROP_BLEED, bg_h * K.BACKDROP_BLEED
     bg_size = pick([round(bg_w, 4), round(bg_h, 4)], [round(bg_h, 4), round(bg_w, 4)])
     bg_turn = pick({}, {"rotation": [0, 0, 90]})
     screen = {
@@ -657,7 +396,7 @@ def table_scene():
         # covers seat 0's badge or the pile; in landscape in the header's column, over its
         # shade, between the trump's name and the video offer.
         button("Hint", [call("GameManager.ShowHint")], "راهنما", "Hint",
-               pos=pick((-340.0, -185.0), (SIDE_W / 2 - CANVAS_W / 2, -226)), size=(170, 80),
+               pos=pick((-340.0, -185.0), (SIDE_W / 2 - K.CANVAS_W / 2, -226)), size=(170, 80),
                color="#2F7D4F", ink="#FFFFFF", font_size=38, active=False),
         trump_panel(),
         result_panel(),
@@ -670,9 +409,9 @@ def table_scene():
         *shop_scenes.table_parts(),
     ])
     nodes = [
-        node("Main Camera", [{"type": "Camera", "visibleWidth": WORLD_WIDTH,
+        node("Main Camera", [{"type": "Camera", "visibleWidth": K.WORLD_WIDTH,
                               "backgroundColor": "#0E3B24"},
-                             {"type": "CameraFix", "fixedWidth": WORLD_WIDTH},
+                             {"type": "CameraFix", "fixedWidth": K.WORLD_WIDTH},
                              {"type": "AudioSource", "clip": "camera"}],
              position=[0, 0, -10]),
         node("Background", [{"type": "SpriteRenderer", "sprite": "art/tables/0.png",
@@ -686,80 +425,16 @@ def table_scene():
         node("NoPic", [{"type": "SpriteRenderer", "sprite": "art/icons/not_allowed.png",
                         "size": [0.8, 0.8], "sortingOrder": 60}], active=False),
         canvas,
-        rules_screen(),
+        K.rules_screen(),
         review_scene.review_canvas(),
-        overlay(pick(-170, -60)),
+        K.overlay(pick(-170, -60)),
         services(c),
         node("Screen", [screen]),
     ]
     return {"nodes": nodes}
 
 
-# ------------------------------------------------------------------ home
-
-def setup_panel():
-    s = "HomeCanvas/Setup"
-    f = s + "/Box/Fill"
-
-    def picker(key, fa, en, y):
-        return node(key, [{"type": "RectTransform", "anchoredPosition": [0, y],
-                           "size": [800, 150]}], [
-            label("Caption", fa, en, 36, "#6B5A3A", pos=(0, 48), size=(700, 56)),
-            button("Prev", [call(f"GsettingCntrl.Prev{key}", s)], pos=(-250, -24),
-                   size=(110, 96), color=BUTTON,
-                   children=[plain("Glyph", "◀", 44, INK, **FULL)]),
-            node("Value", [text_comp("", 48, PANEL_INK, "DejaVuSans-Bold", pos=(0, -24),
-                                     size=(360, 96))]),
-            button("Next", [call(f"GsettingCntrl.Next{key}", s)], pos=(250, -24),
-                   size=(110, 96), color=BUTTON,
-                   children=[plain("Glyph", "▶", 44, INK, **FULL)]),
-        ])
-
-    return node("Setup", [image("#000000CC", raycast=True, **SHADE),
-                          {"type": "AnimatedClose", "Offset": 1600},
-                          {"type": "GsettingCntrl",
-                           "txtsakhti": f + "/Sakhti/Value", "txtdast": f + "/Dast/Value",
-                           "txtnaras": f + "/Naras/Value",
-                           "btnsakhtiprev": f + "/Sakhti/Prev",
-                           "btnsakhtinext": f + "/Sakhti/Next",
-                           "btndastprev": f + "/Dast/Prev", "btndastnext": f + "/Dast/Next",
-                           "btnnarasprev": f + "/Naras/Prev",
-                           "btnnarasnext": f + "/Naras/Next"}], [
-        scaled(framed_box("Box", (880, 1060), [
-            label("Title", "بازی جدید", "New match", 56, PANEL_INK, bold=True, pos=(0, 430),
-                  size=(760, 110)),
-            picker("Sakhti", "سختی", "Difficulty", 250),
-            picker("Dast", "تعداد دست", "Hands", 60),
-            picker("Naras", "سرس و نرس", "Saras and naras", -130),
-            button("Start", [call("GsettingCntrl.StartGame", s)], "شروع", "Start",
-                   pos=(0, -300), size=(520, 130), font_size=52),
-            button("Close", [call("AnimatedClose.Close", s)], "بستن", "Close",
-                   pos=(0, -440), size=(320, 100), color=BUTTON_DIM, font_size=40),
-        ]), fit(1072)),
-    ], active=False)
-
-
-def write(name, doc):
-    """Writes a scene file; `name` is relative to assets/scenes/."""
-    path = os.path.join(SCENES, name)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(doc, f, ensure_ascii=False, indent=1)
-        f.write("\n")
-
-
-def main():
-    # Run as a program this file is a module apart from the one the other generators import.
-    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-    import make_table_scenes as shared
-    write("Boot.json", boot_scene())
-    for canvas in CANVASES:
-        set_canvas(canvas)
-        shared.set_canvas(canvas)
-        write(pick("", "landscape/") + "GameTable.json", table_scene())
-    set_canvas("portrait")
-    shared.set_canvas("portrait")
-
-
-if __name__ == "__main__":
-    main()
+def write_scenes(out):
+    K.write(out, "Boot.json", boot_scene())
+    for _ in K.each_canvas():
+        K.write(out, pick("", "landscape/") + "GameTable.json", table_scene())

@@ -49,13 +49,13 @@ give_away() { [ "$(id -u)" -eq 0 ] && chown -R 65534:65534 "$@"; return 0; }
 # What nobody runs: the program and its assets, or a copy of them in the work folder where a
 # private build or checkout folder keeps nobody out of them.
 user_hokm=$hokm
-user_assets=${HOKM_ASSETS:-$(cd "$(dirname "$0")/../../assets" && pwd)}
+user_assets=${HOKM_ASSETS:-$(dirname "$hokm")/assets} # the build's, beside the program
 if ((${#as_user[@]})) &&
   ! "${as_user[@]}" env test -x "$hokm" -a -r "$user_assets/config/catalogs.json"; then
   mkdir "$work/program"
   cp "$hokm" "$work/program/"
   cp "$(dirname "$hokm")"/libhokm_*.so "$work/program/" 2>/dev/null
-  cp -r "$user_assets" "$work/assets"
+  cp -rL "$user_assets" "$work/assets" # its links lead into the private folder
   chmod -R a+rX "$work/program" "$work/assets"
   user_hokm=$work/program/hokm
   user_assets=$work/assets

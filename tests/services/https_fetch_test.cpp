@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kTestsDir = fs::path(HOKM_ASSET_DIR).parent_path() / "tests" / "services";
+const std::string kTestsDir = fs::path(HOKM_TESTS_DIR) / "services";
 
 // A server process that prints its port on its first line.
 struct Server {

@@ -26,12 +26,18 @@ add_executable(hokm_page app/main.cpp app/web/browser_modules.cpp)
 target_link_libraries(hokm_page PRIVATE hokm_app hokm_sdl)
 set_target_properties(hokm_page PROPERTIES OUTPUT_NAME index SUFFIX ".html"
                       RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site)
-set(hokm_page_files ${CMAKE_SOURCE_DIR}/app/web/shell.html ${CMAKE_SOURCE_DIR}/app/web/pre.js)
+set(hokm_page_files ${CMAKE_SOURCE_DIR}/app/web/shell.html ${CMAKE_SOURCE_DIR}/app/web/pre.js
+                    ${hokm_scene_list})
 set_target_properties(hokm_page PROPERTIES LINK_DEPENDS "${hokm_page_files}")
+add_dependencies(hokm_page hokm_scenes)
 target_link_options(hokm_page PRIVATE ${hokm_web_link} -sENVIRONMENT=web -lidbfs.js
   -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 -sASYNCIFY_IMPORTS=[hokm_next_frame] -sEXIT_RUNTIME=0
+  # The scenes are the build's (generated, and links to the hand-written ones), the rest the
+  # repository's: the packager does not follow the build folder's links to folders.
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${hokm_assets}/scenes@/assets/scenes"
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/art/README.md"
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/assets/scenes/*"
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/app/web/shell.html"
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/app/web/pre.js"
   -sEXPORTED_RUNTIME_METHODS=[FS] -sMINIFY_HTML=0

@@ -40,7 +40,7 @@ struct Words {
   const char* en;
 };
 constexpr std::array<Words, kStatsDifficulties> kLevels{
-    {{"آسان", "Easy"}, {"معمولی", "Normal"}, {"سخت", "Hard"}, {"استاد", "Expert"}}};
+    {{"آسان", "Easy"}, {"معمولی", "Normal"}, {"سخت", "Hard"}, {"حرفه‌ای", "Expert"}}};
 // The trump choices in code order: the four suits, then the three variants.
 constexpr std::array<Words, kStatsTrumpChoices> kChoices{{{"♥", "♥"},
                                                           {"♠", "♠"},

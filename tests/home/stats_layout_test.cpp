@@ -3,6 +3,8 @@
 // shares, and no label runs into another.
 #include "home/stats_screen.h"
 
+#include "table/panels.h"
+
 #include "platform/canvas_shape.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/home/home_fixture.h"
@@ -104,6 +106,39 @@ TEST_F(StatsLayout, CentredWithTheBannersRoom) {
       const Rect d = Of(*dialog);
       EXPECT_NEAR(d.x + d.width / 2, DesignWidth() / 2, 1.0f);
       SetCanvasStrip({});
+    }
+  }
+}
+
+// A level bears one name wherever the player meets it: the statistics call each level what the
+// pre-game panel called it when the match was chosen.
+TEST_F(StatsLayout, EachLevelNamedAsThePreGamePanelNamesIt) {
+  for (const int lang : {prefkeys::kLangEnglish, 0}) {
+    SCOPED_TRACE(lang ? "en" : "fa");
+    Engine::Get().Reset();
+    SetLang(lang);
+    Load();
+    Node& setup = Find("Setup");
+    GsettingCntrl* panel = setup.GetComponent<GsettingCntrl>();
+    ASSERT_NE(panel, nullptr);
+    panel->Show();
+    panel->PrevSakhti();
+    std::vector<std::string> picked;
+    for (int d = 0; d < 4; ++d) {
+      if (d > 0) panel->NextSakhti();
+      picked.push_back(setup.Find("Box/Fill/Sakhti/Value")->GetComponent<Text>()->text());
+    }
+    Engine::Get().LoadScene("Stats");
+    Frames(2);
+    Node* rows = nullptr;
+    for (auto& root : Engine::Get().roots())
+      if (Node* r = root->Find("rows/middle")) rows = r;
+    ASSERT_NE(rows, nullptr);
+    for (int d = 0; d < 4; ++d) {
+      Node* title = rows->Find("level" + std::to_string(d) + "/title");
+      ASSERT_NE(title, nullptr) << "level " << d;
+      EXPECT_EQ(title->GetComponent<Text>()->text(), picked[static_cast<size_t>(d)])
+          << "level " << d;
     }
   }
 }

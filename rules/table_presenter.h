@@ -71,6 +71,11 @@ class TablePresenter {
   // The advert banner has loaded (the table then makes room for it).
   virtual bool BannerLoaded() const { return false; }
 
+  // The canvas changes shape: the places of the cards and the trump icon are taken while the
+  // old layout stands, and given again in the new one.
+  virtual void KeepPlacesBefore() {}
+  virtual void KeepPlacesAfter() {}
+
   // Following the play. Nothing here may change what is played, stored or waited for.
   // A card was laid by `seat`.
   virtual void ShowCardPlayed(int seat) { (void)seat; }

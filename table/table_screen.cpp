@@ -81,6 +81,7 @@ void TableScreen::Awake() {
   table_ = GameManager::Instance();
   if (table_ == nullptr) return;
   table_->SetPresenter(this);
+  relayout_.emplace(*table_);
   if (Node* deck = table_->node().Find("deck"))
     for (auto& card : deck->children()) {
       if (!card->GetComponent<CardView>()) continue;
@@ -559,6 +560,14 @@ void TableScreen::onVideoRewardClick() {
 
 bool TableScreen::BannerLoaded() const {
   return AdvertGateway::Get().bannerloaded;
+}
+
+void TableScreen::KeepPlacesBefore() {
+  if (relayout_) relayout_->KeepPlacesBefore();
+}
+
+void TableScreen::KeepPlacesAfter() {
+  if (relayout_) relayout_->KeepPlacesAfter();
 }
 
 void TableScreen::onreward() {

@@ -3,14 +3,17 @@
 // (badges, header, trump icon, panels, history, sparks, camera shake, sounds), the canvas panels
 // that mirror the controller's own (the trump panel), the table's dialogs and leaving actions,
 // and the rewarded-video offer. One per table scene; it finds the table controller when it is
-// created and becomes its presenter, and gives every card its picture and its touch handler.
+// created and becomes its presenter, and gives every card its picture and its touch handler. It
+// keeps the cards' places across a turn of the canvas.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/engine.h"
 #include "platform/ui/bindings.h"
 #include "rules/table_presenter.h"
+#include "table/table_relayout.h"
 
 namespace hokm {
 
@@ -64,6 +67,8 @@ class TableScreen : public Component, public TablePresenter, public SingleInstan
   void ShowSeatAvatar(int seat, int avatar) override;
   void ShowYourTurnLabel(bool on) override;
   bool BannerLoaded() const override;
+  void KeepPlacesBefore() override;
+  void KeepPlacesAfter() override;
   void ShowHeaderScore(int team, const std::string& text) override;
   void ShowHeaderLength(const std::string& text) override;
   void PlayParticleAtCrown(int seat) override;
@@ -129,6 +134,7 @@ class TableScreen : public Component, public TablePresenter, public SingleInstan
   void ToggleLastTrickByKey();
 
   GameManager* table_ = nullptr;
+  std::optional<TableRelayout> relayout_;
   Node* hokmIcon_ = nullptr;
   SpriteRenderer* hokmIconSprite_ = nullptr;
   // The no-trump variant's name under its icon: a label of the table's canvas that follows the

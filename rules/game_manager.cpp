@@ -613,24 +613,16 @@ bool GameManager::TapCard(Card& card) {
 bool GameManager::Tap(Card& card, PlayBy by) {
   if (!HumanMayAct() || !CanDrag(card) || !CanPlaceCard(card)) return false;
   CardView& v = ViewOf(card);
-  dragCard = &card;
-  isInDragging = true;
   v.EnableDragMode();
-  dropPermision = true;
-  isPlacedOnSlot = false;
-  lastItemSelectedFirstPosition = MotionPosition(v.node());
-  lastCardSelected = &card;
-  Vec3 p = lastItemSelectedFirstPosition;
+  Vec3 p = MotionPosition(v.node());
+  presenter_->TouchTakeUp(card, p);
   const Vec3 c = MotionPosition(*centertr);
   p.x = c.x;
   p.y = c.y;
   SetMotionPosition(v.node(), p);
   nextPlayBy_ = by;
   StartRoutine(PlaceCard(&card, false));
-  dragCard = nullptr;
-  isInDragging = false;
-  isPlacedOnSlot = true;
-  isFingerDown = false;
+  presenter_->TouchPlayed();
   return true;
 }
 
@@ -655,10 +647,7 @@ void GameManager::RandomSelect(int index) {
   if (c == nullptr) return;
   nextPlayBy_ = PlayBy::Auto;
   StartRoutine(PlaceCard(c, true));
-  dragCard = nullptr;
-  isInDragging = false;
-  isPlacedOnSlot = true;
-  isFingerDown = false;
+  presenter_->TouchPlayed();
 }
 
 Routine GameManager::SampleAIAction() {

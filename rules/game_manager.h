@@ -82,18 +82,6 @@ class GameManager : public Component, public TableState, public SingleInstance<G
   Node* dragLastParent = nullptr;
   std::array<CardView*, kDeckSize> views{};
 
-  // ---- the human's input state, shared with the hand input ----
-  Card* dragCard = nullptr;
-  bool isInDragging = false;
-  bool isPlacedOnSlot = false;
-  bool isFingerDown = false;
-  bool dropPermision = false;
-  Card* lastCardSelected = nullptr;
-  Vec3 lastItemSelectedFirstPosition{};
-  // The not-allowed sign and the table's drop area; scene objects of the screen.
-  Node* noPic = nullptr;
-  Node* cardslot = nullptr;
-
   // ---- hooks ----
   // What the table shows; a do-nothing presenter when unset.
   void SetPresenter(TablePresenter* p);

@@ -89,9 +89,9 @@ void TableScreen::Awake() {
       if (!card->GetComponent<DragHandler>()) card->AddComponent<DragHandler>();
     }
   follow_ = &node().AddComponent<TrickFollow>();
-  table_->noPic = noPic.Get(&node());
-  if (table_->noPic) table_->noPic->SetActive(false);
-  table_->cardslot = cardslot.Get(&node());
+  touch_.noPic = noPic.Get(&node());
+  if (touch_.noPic) touch_.noPic->SetActive(false);
+  touch_.cardslot = cardslot.Get(&node());
   hokmIcon_ = table_->node().Find("hokmImage");
   if (hokmIcon_) {
     hokmIconSprite_ = hokmIcon_->GetComponent<SpriteRenderer>();
@@ -568,6 +568,14 @@ void TableScreen::KeepPlacesBefore() {
 
 void TableScreen::KeepPlacesAfter() {
   if (relayout_) relayout_->KeepPlacesAfter();
+}
+
+void TableScreen::TouchTakeUp(Card& card, Vec3 from) {
+  touch_.TakeUp(card, from, true);
+}
+
+void TableScreen::TouchPlayed() {
+  touch_.Played();
 }
 
 void TableScreen::onreward() {

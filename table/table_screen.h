@@ -4,7 +4,7 @@
 // that mirror the controller's own (the trump panel), the table's dialogs and leaving actions,
 // and the rewarded-video offer. One per table scene; it finds the table controller when it is
 // created and becomes its presenter, and gives every card its picture and its touch handler. It
-// keeps the cards' places across a turn of the canvas.
+// keeps the human's touch state and, across a turn of the canvas, the cards' places.
 #include <array>
 #include <optional>
 #include <string>
@@ -13,6 +13,7 @@
 #include "platform/engine.h"
 #include "platform/ui/bindings.h"
 #include "rules/table_presenter.h"
+#include "table/hand_input.h"
 #include "table/table_relayout.h"
 
 namespace hokm {
@@ -69,6 +70,8 @@ class TableScreen : public Component, public TablePresenter, public SingleInstan
   bool BannerLoaded() const override;
   void KeepPlacesBefore() override;
   void KeepPlacesAfter() override;
+  void TouchTakeUp(Card& card, Vec3 from) override;
+  void TouchPlayed() override;
   void ShowHeaderScore(int team, const std::string& text) override;
   void ShowHeaderLength(const std::string& text) override;
   void PlayParticleAtCrown(int seat) override;
@@ -116,6 +119,8 @@ class TableScreen : public Component, public TablePresenter, public SingleInstan
   void onreward();
 
   GameManager* table() const { return table_; }
+  // The human's gesture on the hand.
+  HandTouch& touch() { return touch_; }
   // The winner's lift, the last trick, the trick counts.
   TrickFollow* follow() const { return follow_; }
 
@@ -135,6 +140,7 @@ class TableScreen : public Component, public TablePresenter, public SingleInstan
 
   GameManager* table_ = nullptr;
   std::optional<TableRelayout> relayout_;
+  HandTouch touch_;
   Node* hokmIcon_ = nullptr;
   SpriteRenderer* hokmIconSprite_ = nullptr;
   // The no-trump variant's name under its icon: a label of the table's canvas that follows the

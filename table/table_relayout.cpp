@@ -1,8 +1,13 @@
 #include "table/table_relayout.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "platform/camera.h"
 #include "platform/motion.h"
 #include "rules/card_view.h"
 #include "rules/game_manager.h"
+#include "table/card_sprite.h"
 
 namespace hokm {
 
@@ -13,7 +18,46 @@ void Place(Node& node, const Node& anchor) {
   node.setEulerAngles(anchor.eulerAngles());
 }
 
+// Room left between the hand's lowest corner and the strip, canvas units.
+constexpr float kStripMargin = 8;
+
 }  // namespace
+
+float TableRelayout::HandBelowStrip(float stripTop, float& perUnit) {
+  GameManager& t = table_;
+  const Camera* cam = Camera::main();
+  if (cam == nullptr) return 0;
+  Node& parent = *t.player1CardPositionsParent;
+  const Vec3 at = parent.localPosition, turned = parent.localEulerAngles;
+  Place(parent, *t.firstPlayerHandPositionForHokm[0]);
+  float lowest = std::numeric_limits<float>::max();
+  for (int k = 1; k <= kCardsPerSuit; ++k)
+    for (const Node* a : t.handCardsPosition[k])
+      for (const float cx : {-kCardSize.x / 2, kCardSize.x / 2})
+        for (const float cy : {-kCardSize.y / 2, kCardSize.y / 2})
+          lowest = std::min(lowest, cam->WorldToScreenPoint(a->TransformPoint({cx, cy, 0})).y);
+  parent.localPosition = at;
+  parent.localEulerAngles = turned;
+  perUnit = cam->WorldToScreenPoint({0, 1, 0}).y - cam->WorldToScreenPoint({0, 0, 0}).y;
+  return perUnit > 0 ? (stripTop - lowest) / perUnit : 0;
+}
+
+void TableRelayout::FitHandToStrip() {
+  const CanvasStrip strip = GetCanvasStrip();
+  if (!table_.SceneLinked() || fittedFor_ == strip) return;
+  fittedFor_ = strip;
+  float lift = 0, perUnit = 0;
+  if (strip.bottom > 0) {
+    const float below = HandBelowStrip(strip.bottom + kStripMargin, perUnit);
+    lift = std::max(0.0f, handLift_ + below);
+  }
+  if (lift == handLift_) return;
+  KeepPlacesBefore();
+  table_.firstPlayerHandPositionForHokm[0]->localPosition.y += lift - handLift_;
+  handLift_ = lift;
+  liftOnCanvas_ = lift > 0 ? lift * perUnit / ContentScale() : 0;
+  KeepPlacesAfter();
+}
 
 std::vector<Vec3> TableRelayout::LayoutFrames() {
   GameManager& t = table_;

@@ -140,6 +140,10 @@ class TableScreen : public Component, public TablePresenter, public SingleInstan
 
   GameManager* table_ = nullptr;
   std::optional<TableRelayout> relayout_;
+  // How far the your-turn label (canvas units) and the drop area (world units) stand above their
+  // places in the layout: they rise with the hand, which would otherwise run into them.
+  float turnLabelLift_ = 0, dropAreaLift_ = 0;
+  void FitHandToStrip();
   HandTouch touch_;
   Node* hokmIcon_ = nullptr;
   SpriteRenderer* hokmIconSprite_ = nullptr;

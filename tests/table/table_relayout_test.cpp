@@ -1,10 +1,15 @@
 // The table across turns of the canvas, with won tricks on the piles and the trump icon at rest:
-// after each turn everything stands where the new layout puts it, whatever the turns before.
+// after each turn everything stands where the new layout puts it, whatever the turns before. And
+// the landscape hand over the advert strip.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "platform/camera.h"
 #include "platform/canvas_shape.h"
 #include "rules/game_manager.h"
+#include "table/card_sprite.h"
+#include "table/ui_dump.h"
 #include "table_fixture.h"
 
 namespace hokm::testing {
@@ -107,6 +112,108 @@ std::string TurnsName(const ::testing::TestParamInfo<Turns>& param) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTurn, Relayout, ::testing::ValuesIn(kTurns), TurnsName);
+
+// The landscape hand and the advert strip at the bottom edge: the hand rises to show whole
+// above the strip, and stands where the layout has it whenever the strip is elsewhere or gone.
+class HandAtTheStrip : public TableFixture {
+ protected:
+  static constexpr float kStrip = 170;
+  void TearDown() override {
+    SetCanvasStrip({});
+    SetCanvasShape(CanvasShape::Portrait);
+    TableFixture::TearDown();
+  }
+  bool AtRest() {
+    Frames(2);
+    return Until([this] {
+      for (const Card* c : table().players[0].cards)
+        if (table().ViewOf(*c).IsMoving()) return false;
+      return true;
+    });
+  }
+  // The lowest corner of seat 0's cards on the canvas.
+  float HandBottom() {
+    float lowest = DesignHeight();
+    for (const Card* c : table().players[0].cards) {
+      const Mat4 m = NodeOf(*c).LocalToWorld();
+      for (const float cx : {-kCardSize.x / 2, kCardSize.x / 2})
+        for (const float cy : {-kCardSize.y / 2, kCardSize.y / 2})
+          lowest =
+              std::min(lowest, Camera::main()->WorldToScreenPoint(m.TransformPoint({cx, cy, 0})).y);
+    }
+    return lowest;
+  }
+  void ExpectEveryCardTapped(const char* when) {
+    LayoutCanvases();
+    for (const Card* c : table().players[0].cards) {
+      Vec2 tap;
+      EXPECT_TRUE(CardTapPoint(NodeOf(*c), tap)) << when << ": card " << c->number;
+    }
+  }
+  std::vector<Vec3> HandPlaces() {
+    std::vector<Vec3> out;
+    for (const Card* c : table().players[0].cards) out.push_back(MotionPosition(NodeOf(*c)));
+    return out;
+  }
+  void ExpectSamePlaces(const std::vector<Vec3>& a, const std::vector<Vec3>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+      EXPECT_NEAR(a[i].x, b[i].x, 1e-4f) << "card " << i;
+      EXPECT_NEAR(a[i].y, b[i].y, 1e-4f) << "card " << i;
+    }
+  }
+};
+
+TEST_F(HandAtTheStrip, TheLandscapeHandRisesOverABottomStripAndGoesBackWithoutIt) {
+  SetCanvasShape(CanvasShape::Landscape);
+  OpenTableAtHumanTurn();
+  ASSERT_TRUE(AtRest());
+  Node& placement = *table().firstPlayerHandPositionForHokm[0];
+  const Vec3 laid = placement.position();
+  const std::vector<Vec3> places = HandPlaces();
+  // Without a strip the landscape hand runs off the bottom edge, as its layout has it.
+  ASSERT_LT(HandBottom(), 0);
+
+  SetCanvasStrip({kStrip, 0});
+  ASSERT_TRUE(AtRest());
+  EXPECT_EQ(placement.position(), laid) << "a strip at the top";
+  ExpectSamePlaces(HandPlaces(), places);
+
+  SetCanvasStrip({0, kStrip});
+  ASSERT_TRUE(AtRest());
+  EXPECT_GE(HandBottom(), kStrip);
+  EXPECT_GT(placement.position().y, laid.y);
+  // The drop area and the your-turn label keep clear of the risen hand: every card is tapped.
+  ExpectEveryCardTapped("risen");
+  const Vec3 risen = placement.position();
+  const Vec3 dropArea = screen().cardslot.Get(&screen().node())->position();
+  const Vec2 label =
+      screen().yorturnTxt.Get(&screen().node())->GetComponent<RectTransform>()->anchoredPosition();
+
+  // Turned to portrait and back with the strip showing: the hand rises again, as far, and what
+  // rises with it rises once.
+  SetCanvasShape(CanvasShape::Portrait);
+  ASSERT_TRUE(AtRest());
+  SetCanvasShape(CanvasShape::Landscape);
+  ASSERT_TRUE(AtRest());
+  EXPECT_GE(HandBottom(), kStrip);
+  EXPECT_NEAR(placement.position().y, risen.y, 1e-4f);
+  EXPECT_NEAR(screen().cardslot.Get(&screen().node())->position().y, dropArea.y, 1e-4f);
+  EXPECT_NEAR(screen()
+                  .yorturnTxt.Get(&screen().node())
+                  ->GetComponent<RectTransform>()
+                  ->anchoredPosition()
+                  .y,
+              label.y, 1e-3f);
+  ExpectEveryCardTapped("turned back");
+
+  SetCanvasStrip({});
+  ASSERT_TRUE(AtRest());
+  EXPECT_EQ(placement.position(), laid);
+  ExpectSamePlaces(HandPlaces(), places);
+  std::string why;
+  EXPECT_TRUE(table().CheckTable(&why)) << why;
+}
 
 }  // namespace
 }  // namespace hokm::testing

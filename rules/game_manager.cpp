@@ -209,8 +209,8 @@ void GameManager::Start() {
   shuffeledCards.clear();
   onSpeedChange();
   onBackChanged();
-  CanvasSwitch().changing.Add(*this, [this] { KeepPlacesBefore(); });
-  CanvasSwitch().changed.Add(*this, [this] { KeepPlacesAfter(); });
+  CanvasSwitch().changing.Add(*this, [this] { presenter_->KeepPlacesBefore(); });
+  CanvasSwitch().changed.Add(*this, [this] { presenter_->KeepPlacesAfter(); });
   StartRoutine(IStartGameFirst());
 }
 
@@ -278,63 +278,8 @@ GameManager::Pose GameManager::AnchorPose(Anchor anchor) {
   return pose;
 }
 
-std::vector<Vec3> GameManager::LayoutFrames() {
-  std::vector<Vec3> out;
-  Node& parent = *player1CardPositionsParent;
-  const Vec3 at = parent.localPosition, turned = parent.localEulerAngles;
-  for (int seat = 0; seat < kSeatCount; ++seat) {
-    Place(parent, *firstPlayerHandPositionForHokm[seat]);
-    for (const Node* a : seat == 0 ? player1CardPositions : anotherCardPositions)
-      out.push_back(a->position());
-    for (int k = 1; k <= kCardsPerSuit; ++k)
-      for (const Node* a : seat == 0 ? handCardsPosition[k] : anotherhandCardsPosition[k])
-        out.push_back(a->position());
-  }
-  parent.localPosition = at;
-  parent.localEulerAngles = turned;
-  for (const auto* list : {&firstPlayerHandPositionForHokm, &firstPlayerPlacePositionForHokm})
-    for (const Node* a : *list) out.push_back(a->position());
-  for (const auto* list : {&team1ResultPositions, &team2ResultPositions})
-    for (const Node* a : *list) out.push_back(a->position());
-  for (const Node* a : {randomPos, hokmPlace, centertr}) out.push_back(a->position());
-  return out;
-}
-
-void GameManager::KeepPlacesBefore() {
-  kept_.clear();
-  if (!sceneLinked_) return;
-  oldFrames_ = LayoutFrames();
-  auto keep = [this](Node& n, Slide* s) {
-    const bool sliding = s && s->isInGoToPosition;
-    kept_.push_back(
-        {&n, sliding ? s : nullptr, MotionPosition(n), sliding ? s->targetPosition : Vec3{}});
-  };
-  keep(*player1CardPositionsParent, nullptr);
-  for (CardView* v : views)
-    if (v) keep(v->node(), v);
-  if (hokmImage) keep(*hokmImage, hokmImageMove);
-}
-
-void GameManager::KeepPlacesAfter() {
-  if (!sceneLinked_ || oldFrames_.empty()) return;
-  const std::vector<Vec3> frames = LayoutFrames();
-  auto moved = [&](Vec3 p) {
-    size_t best = 0;
-    float bestD = -1;
-    for (size_t i = 0; i < oldFrames_.size() && i < frames.size(); ++i) {
-      const float dx = p.x - oldFrames_[i].x, dy = p.y - oldFrames_[i].y;
-      if (const float d = dx * dx + dy * dy; bestD < 0 || d < bestD) bestD = d, best = i;
-    }
-    return Vec3{frames[best].x + p.x - oldFrames_[best].x,
-                frames[best].y + p.y - oldFrames_[best].y, p.z};
-  };
-  for (const KeptPlace& k : kept_) {
-    SetMotionPosition(*k.node, moved(k.position));
-    if (k.slide) k.slide->Retarget(*k.node, moved(k.target));
-  }
+void GameManager::ForgetAnchorPoses() {
   for (PoseCache& c : anchorPoses_) c.known.fill(false);
-  kept_.clear();
-  oldFrames_.clear();
 }
 
 void GameManager::TurnCardFaceDown(Card& card) {
@@ -668,24 +613,16 @@ bool GameManager::TapCard(Card& card) {
 bool GameManager::Tap(Card& card, PlayBy by) {
   if (!HumanMayAct() || !CanDrag(card) || !CanPlaceCard(card)) return false;
   CardView& v = ViewOf(card);
-  dragCard = &card;
-  isInDragging = true;
   v.EnableDragMode();
-  dropPermision = true;
-  isPlacedOnSlot = false;
-  lastItemSelectedFirstPosition = MotionPosition(v.node());
-  lastCardSelected = &card;
-  Vec3 p = lastItemSelectedFirstPosition;
+  Vec3 p = MotionPosition(v.node());
+  presenter_->TouchTakeUp(card, p);
   const Vec3 c = MotionPosition(*centertr);
   p.x = c.x;
   p.y = c.y;
   SetMotionPosition(v.node(), p);
   nextPlayBy_ = by;
   StartRoutine(PlaceCard(&card, false));
-  dragCard = nullptr;
-  isInDragging = false;
-  isPlacedOnSlot = true;
-  isFingerDown = false;
+  presenter_->TouchPlayed();
   return true;
 }
 
@@ -710,10 +647,7 @@ void GameManager::RandomSelect(int index) {
   if (c == nullptr) return;
   nextPlayBy_ = PlayBy::Auto;
   StartRoutine(PlaceCard(c, true));
-  dragCard = nullptr;
-  isInDragging = false;
-  isPlacedOnSlot = true;
-  isFingerDown = false;
+  presenter_->TouchPlayed();
 }
 
 Routine GameManager::SampleAIAction() {

@@ -82,18 +82,6 @@ class GameManager : public Component, public TableState, public SingleInstance<G
   Node* dragLastParent = nullptr;
   std::array<CardView*, kDeckSize> views{};
 
-  // ---- the human's input state, shared with the hand input ----
-  Card* dragCard = nullptr;
-  bool isInDragging = false;
-  bool isPlacedOnSlot = false;
-  bool isFingerDown = false;
-  bool dropPermision = false;
-  Card* lastCardSelected = nullptr;
-  Vec3 lastItemSelectedFirstPosition{};
-  // The not-allowed sign and the table's drop area; scene objects of the screen.
-  Node* noPic = nullptr;
-  Node* cardslot = nullptr;
-
   // ---- hooks ----
   // What the table shows; a do-nothing presenter when unset.
   void SetPresenter(TablePresenter* p);
@@ -175,6 +163,11 @@ class GameManager : public Component, public TableState, public SingleInstance<G
 
   // Finds every anchor under `root`; the missing one's name otherwise.
   std::string LinkScene(Node& root);
+  bool SceneLinked() const {
+    return sceneLinked_;
+  }
+  // The anchors' world poses are worked out again when next asked: the layout moved under them.
+  void ForgetAnchorPoses();
 
  protected:
   void TurnCardFaceDown(Card& card) override;
@@ -196,19 +189,6 @@ class GameManager : public Component, public TableState, public SingleInstance<G
   Anchor DealAnchor(int seat, int index) const;
   // An anchor's world position and z rotation.
   Pose AnchorPose(Anchor anchor);
-  // Across a change of the canvas's shape every card (and the trump icon and the hand parent),
-  // at rest or sliding, keeps its place relative to the nearest anchor of the layout: taken
-  // before the new layout is set, given after.
-  std::vector<Vec3> LayoutFrames();
-  void KeepPlacesBefore();
-  void KeepPlacesAfter();
-  struct KeptPlace {
-    Node* node;
-    Slide* slide;
-    Vec3 position, target;
-  };
-  std::vector<Vec3> oldFrames_;
-  std::vector<KeptPlace> kept_;
   // The steps of a resume: what the record shows, its cards, the hand's trump, card memory and
   // counts, and the cards laid out where they were.
   Routine Resume(SavedMatch saved, SavedPositionKind kind);

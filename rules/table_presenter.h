@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/math.h"
+
 namespace hokm {
 
 class Card;
@@ -70,6 +72,16 @@ class TablePresenter {
 
   // The advert banner has loaded (the table then makes room for it).
   virtual bool BannerLoaded() const { return false; }
+
+  // The canvas changes shape: the places of the cards and the trump icon are taken while the
+  // old layout stands, and given again in the new one.
+  virtual void KeepPlacesBefore() {}
+  virtual void KeepPlacesAfter() {}
+
+  // The human's touch state: seat 0's `card` is held for a play by the controller (a tap by
+  // level), taken up from `from`; then the play has started and nothing is held any more.
+  virtual void TouchTakeUp(Card& card, Vec3 from) { (void)card, (void)from; }
+  virtual void TouchPlayed() {}
 
   // Following the play. Nothing here may change what is played, stored or waited for.
   // A card was laid by `seat`.

@@ -6,6 +6,7 @@
 #include "rules/card_view.h"
 #include "rules/game_manager.h"
 #include "table/localized_text.h"
+#include "table/table_screen.h"
 #include "table/table_texts.h"
 #include "table/toast_manager.h"
 
@@ -20,17 +21,38 @@ bool TapMode() {
   return db == nullptr || db->GetCLICK();
 }
 
-void ShowNoPic(GameManager& gm, const Node& over) {
-  if (gm.noPic == nullptr) return;
-  gm.noPic->SetActive(true);
-  gm.noPic->setPosition(over.position());
+void ShowNoPic(HandTouch& touch, const Node& over) {
+  if (touch.noPic == nullptr) return;
+  touch.noPic->SetActive(true);
+  touch.noPic->setPosition(over.position());
 }
 
-void HideNoPic(GameManager& gm) {
-  if (gm.noPic && gm.noPic->activeSelf()) gm.noPic->SetActive(false);
+void HideNoPic(HandTouch& touch) {
+  if (touch.noPic && touch.noPic->activeSelf()) touch.noPic->SetActive(false);
 }
 
 }  // namespace
+
+void HandTouch::TakeUp(Card& card, Vec3 from, bool mayDrop) {
+  dragCard = &card;
+  isInDragging = true;
+  dropPermision = mayDrop;
+  isPlacedOnSlot = false;
+  lastItemSelectedFirstPosition = from;
+  lastCardSelected = &card;
+}
+
+void HandTouch::Played() {
+  dragCard = nullptr;
+  isInDragging = false;
+  isPlacedOnSlot = true;
+  isFingerDown = false;
+}
+
+HandTouch* TableTouch() {
+  TableScreen* screen = TableScreen::Instance();
+  return screen ? &screen->touch() : nullptr;
+}
 
 void DragHandler::Awake() {
   card = node().GetComponent<CardView>();
@@ -42,35 +64,37 @@ bool DragHandler::MayMove(const GameManager& gm) const {
 
 void DragHandler::OnPointerDown(const PointerEvent&) {
   GameManager* gm = GameManager::Instance();
-  if (gm == nullptr || card == nullptr) return;
-  if (gm->isFingerDown) {
+  HandTouch* touch = TableTouch();
+  if (gm == nullptr || touch == nullptr || card == nullptr) return;
+  if (touch->isFingerDown) {
     // A second finger: the gesture in progress cannot play any more, and its card goes back.
     dragPermission = false;
-    gm->isFingerDown = false;
-    if (gm->isInDragging) {
-      if (gm->dragCard)
-        SetMotionPosition(gm->ViewOf(*gm->dragCard).node(), gm->lastItemSelectedFirstPosition);
-      gm->dragCard = nullptr;
-      gm->isInDragging = false;
+    touch->isFingerDown = false;
+    if (touch->isInDragging) {
+      if (touch->dragCard)
+        SetMotionPosition(gm->ViewOf(*touch->dragCard).node(),
+                          touch->lastItemSelectedFirstPosition);
+      touch->dragCard = nullptr;
+      touch->isInDragging = false;
       isInDragCard = false;
     }
   } else {
-    gm->isFingerDown = true;
+    touch->isFingerDown = true;
     isInDragCard = false;
-    dragPermission = gm->HumanMayAct() && !gm->isInDragging;
+    dragPermission = gm->HumanMayAct() && !touch->isInDragging;
   }
-  if (TapMode()) TapToPlay(*gm);
+  if (TapMode()) TapToPlay(*gm, *touch);
 }
 
-void DragHandler::TakeUp(GameManager& gm, bool toast) {
+void DragHandler::TakeUp(GameManager& gm, HandTouch& touch, bool toast) {
   Card& c = *card->card;
-  gm.dragCard = &c;
-  gm.isInDragging = true;
+  touch.dragCard = &c;
+  touch.isInDragging = true;
   isInDragCard = true;
   card->EnableDragMode();
-  gm.dropPermision = gm.CanPlaceCard(c);
-  if (!gm.dropPermision) {
-    ShowNoPic(gm, node());
+  touch.dropPermision = gm.CanPlaceCard(c);
+  if (!touch.dropPermision) {
+    ShowNoPic(touch, node());
     if (toast)
       if (ToastManager* t = ToastManager::Instance()) {
         if (IsEnglish())
@@ -79,14 +103,14 @@ void DragHandler::TakeUp(GameManager& gm, bool toast) {
           t->ShowToast(tabletext::kWrongCardFa, 2, kWrongCardToastTime);
       }
   }
-  gm.isPlacedOnSlot = false;
-  gm.lastItemSelectedFirstPosition = MotionPosition(node());
-  gm.lastCardSelected = &c;
+  touch.isPlacedOnSlot = false;
+  touch.lastItemSelectedFirstPosition = MotionPosition(node());
+  touch.lastCardSelected = &c;
 }
 
-void DragHandler::TapToPlay(GameManager& gm) {
+void DragHandler::TapToPlay(GameManager& gm, HandTouch& touch) {
   if (!MayMove(gm)) return;
-  TakeUp(gm, true);
+  TakeUp(gm, touch, true);
   Vec3 p = MotionPosition(node());
   if (gm.centertr) {
     const Vec3 centre = MotionPosition(*gm.centertr);
@@ -94,56 +118,58 @@ void DragHandler::TapToPlay(GameManager& gm) {
     p.y = centre.y;
   }
   SetMotionPosition(node(), p);
-  DropOnTable(gm);
+  DropOnTable(gm, touch);
   OnPointerUp({});
-  Finish(gm);
+  Finish(touch);
 }
 
 void DragHandler::OnDrag(const PointerEvent& e) {
   GameManager* gm = GameManager::Instance();
-  if (gm == nullptr || TapMode() || !MayMove(*gm)) return;
+  HandTouch* touch = TableTouch();
+  if (gm == nullptr || touch == nullptr || TapMode() || !MayMove(*gm)) return;
   if (_inputCamera == nullptr) _inputCamera = Camera::main();
   const Vec3 w = e.WorldPosition(_inputCamera);
   _tempPos = {w.x, w.y, MotionPosition(node()).z};
-  if (!isInDragCard) TakeUp(*gm, false);
+  if (!isInDragCard) TakeUp(*gm, *touch, false);
   SetMotionPosition(node(), _tempPos);
-  if (gm->noPic && gm->noPic->activeSelf()) gm->noPic->setPosition(node().position());
+  if (touch->noPic && touch->noPic->activeSelf()) touch->noPic->setPosition(node().position());
 }
 
 void DragHandler::OnEndDrag(const PointerEvent&) {
-  if (GameManager* gm = GameManager::Instance()) Finish(*gm);
+  if (GameManager::Instance() == nullptr) return;
+  if (HandTouch* touch = TableTouch()) Finish(*touch);
 }
 
-void DragHandler::Finish(GameManager& gm) {
-  HideNoPic(gm);
+void DragHandler::Finish(HandTouch& touch) {
+  HideNoPic(touch);
   if (!dragPermission) return;
-  if (!gm.isPlacedOnSlot && isInDragCard) {
+  if (!touch.isPlacedOnSlot && isInDragCard) {
     card->DisableDragMode();
-    SetMotionPosition(node(), gm.lastItemSelectedFirstPosition);
+    SetMotionPosition(node(), touch.lastItemSelectedFirstPosition);
   }
   isInDragCard = false;
-  gm.dragCard = nullptr;
-  gm.isInDragging = false;
+  touch.dragCard = nullptr;
+  touch.isInDragging = false;
 }
 
 void DragHandler::OnPointerUp(const PointerEvent&) {
-  if (GameManager* gm = GameManager::Instance(); gm && gm->isFingerDown) gm->isFingerDown = false;
+  if (GameManager::Instance() == nullptr) return;
+  if (HandTouch* touch = TableTouch(); touch && touch->isFingerDown) touch->isFingerDown = false;
 }
 
 void CardSlot::OnDrop(const PointerEvent&) {
-  if (GameManager* gm = GameManager::Instance()) DropOnTable(*gm);
+  GameManager* gm = GameManager::Instance();
+  HandTouch* touch = TableTouch();
+  if (gm && touch) DropOnTable(*gm, *touch);
 }
 
-void DropOnTable(GameManager& gm) {
-  Card* card = gm.lastCardSelected;
-  if (card == nullptr || !gm.HumanMayAct() || !gm.isInDragging || gm.dragCard == nullptr ||
-      gm.dragCard != card || !gm.dropPermision)
+void DropOnTable(GameManager& gm, HandTouch& touch) {
+  Card* card = touch.lastCardSelected;
+  if (card == nullptr || !gm.HumanMayAct() || !touch.isInDragging || touch.dragCard == nullptr ||
+      touch.dragCard != card || !touch.dropPermision)
     return;
   gm.StartRoutine(gm.PlaceCard(card, false));
-  gm.dragCard = nullptr;
-  gm.isInDragging = false;
-  gm.isPlacedOnSlot = true;
-  gm.isFingerDown = false;
+  touch.Played();
 }
 
 }  // namespace hokm

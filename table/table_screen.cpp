@@ -4,6 +4,7 @@
 #include "persistence/data_base_handler.h"
 #include "persistence/pref_keys.h"
 #include "platform/camera.h"
+#include "platform/canvas_shape.h"
 #include "platform/motion.h"
 #include "platform/store_pages.h"
 #include "platform/ui/pointer.h"
@@ -81,6 +82,11 @@ void TableScreen::Awake() {
   table_ = GameManager::Instance();
   if (table_ == nullptr) return;
   table_->SetPresenter(this);
+  relayout_.emplace(*table_);
+  CanvasSwitch().changed.Add(*this, [this] {
+    if (relayout_) relayout_->LayoutLaidAnew();
+    turnLabelLift_ = dropAreaLift_ = 0;
+  });
   if (Node* deck = table_->node().Find("deck"))
     for (auto& card : deck->children()) {
       if (!card->GetComponent<CardView>()) continue;
@@ -88,9 +94,9 @@ void TableScreen::Awake() {
       if (!card->GetComponent<DragHandler>()) card->AddComponent<DragHandler>();
     }
   follow_ = &node().AddComponent<TrickFollow>();
-  table_->noPic = noPic.Get(&node());
-  if (table_->noPic) table_->noPic->SetActive(false);
-  table_->cardslot = cardslot.Get(&node());
+  touch_.noPic = noPic.Get(&node());
+  if (touch_.noPic) touch_.noPic->SetActive(false);
+  touch_.cardslot = cardslot.Get(&node());
   hokmIcon_ = table_->node().Find("hokmImage");
   if (hokmIcon_) {
     hokmIconSprite_ = hokmIcon_->GetComponent<SpriteRenderer>();
@@ -203,7 +209,23 @@ void TableScreen::OnDestroy() {
   if (table_ && GameManager::Instance() == table_) table_->SetPresenter(nullptr);
 }
 
+void TableScreen::FitHandToStrip() {
+  if (!relayout_) return;
+  relayout_->FitHandToStrip();
+  if (Node* area = touch_.cardslot; area && relayout_->HandLift() != dropAreaLift_) {
+    area->localPosition.y += relayout_->HandLift() - dropAreaLift_;
+    dropAreaLift_ = relayout_->HandLift();
+  }
+  const float lift = relayout_->HandLiftOnCanvas();
+  Node* label = yorturnTxt.Get(&node());
+  RectTransform* rt = label ? label->GetComponent<RectTransform>() : nullptr;
+  if (rt == nullptr || lift == turnLabelLift_) return;
+  rt->setAnchoredAlong(Axis::Y, rt->anchoredPosition().y + lift - turnLabelLift_);
+  turnLabelLift_ = lift;
+}
+
 void TableScreen::Update() {
+  FitHandToStrip();
   MirrorPanels();
   PlaceHokmName();
   PointerInput& in = PointerInput::Get();
@@ -559,6 +581,22 @@ void TableScreen::onVideoRewardClick() {
 
 bool TableScreen::BannerLoaded() const {
   return AdvertGateway::Get().bannerloaded;
+}
+
+void TableScreen::KeepPlacesBefore() {
+  if (relayout_) relayout_->KeepPlacesBefore();
+}
+
+void TableScreen::KeepPlacesAfter() {
+  if (relayout_) relayout_->KeepPlacesAfter();
+}
+
+void TableScreen::TouchTakeUp(Card& card, Vec3 from) {
+  touch_.TakeUp(card, from, true);
+}
+
+void TableScreen::TouchPlayed() {
+  touch_.Played();
 }
 
 void TableScreen::onreward() {

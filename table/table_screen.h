@@ -3,14 +3,18 @@
 // (badges, header, trump icon, panels, history, sparks, camera shake, sounds), the canvas panels
 // that mirror the controller's own (the trump panel), the table's dialogs and leaving actions,
 // and the rewarded-video offer. One per table scene; it finds the table controller when it is
-// created and becomes its presenter, and gives every card its picture and its touch handler.
+// created and becomes its presenter, and gives every card its picture and its touch handler. It
+// keeps the human's touch state and, across a turn of the canvas, the cards' places.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/engine.h"
 #include "platform/ui/bindings.h"
 #include "rules/table_presenter.h"
+#include "table/hand_input.h"
+#include "table/table_relayout.h"
 
 namespace hokm {
 
@@ -64,6 +68,10 @@ class TableScreen : public Component, public TablePresenter, public SingleInstan
   void ShowSeatAvatar(int seat, int avatar) override;
   void ShowYourTurnLabel(bool on) override;
   bool BannerLoaded() const override;
+  void KeepPlacesBefore() override;
+  void KeepPlacesAfter() override;
+  void TouchTakeUp(Card& card, Vec3 from) override;
+  void TouchPlayed() override;
   void ShowHeaderScore(int team, const std::string& text) override;
   void ShowHeaderLength(const std::string& text) override;
   void PlayParticleAtCrown(int seat) override;
@@ -111,6 +119,8 @@ class TableScreen : public Component, public TablePresenter, public SingleInstan
   void onreward();
 
   GameManager* table() const { return table_; }
+  // The human's gesture on the hand.
+  HandTouch& touch() { return touch_; }
   // The winner's lift, the last trick, the trick counts.
   TrickFollow* follow() const { return follow_; }
 
@@ -129,6 +139,12 @@ class TableScreen : public Component, public TablePresenter, public SingleInstan
   void ToggleLastTrickByKey();
 
   GameManager* table_ = nullptr;
+  std::optional<TableRelayout> relayout_;
+  // How far the your-turn label (canvas units) and the drop area (world units) stand above their
+  // places in the layout: they rise with the hand, which would otherwise run into them.
+  float turnLabelLift_ = 0, dropAreaLift_ = 0;
+  void FitHandToStrip();
+  HandTouch touch_;
   Node* hokmIcon_ = nullptr;
   SpriteRenderer* hokmIconSprite_ = nullptr;
   // The no-trump variant's name under its icon: a label of the table's canvas that follows the

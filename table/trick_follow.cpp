@@ -343,7 +343,9 @@ void TrickFollowTap::OnPointerClick(const PointerEvent&) {
 }
 
 void TrickFollowTap::OnDrop(const PointerEvent&) {
-  if (GameManager* gm = GameManager::Instance()) DropOnTable(*gm);
+  GameManager* gm = GameManager::Instance();
+  HandTouch* touch = TableTouch();
+  if (gm && touch) DropOnTable(*gm, *touch);
 }
 
 }  // namespace hokm

@@ -124,10 +124,13 @@ TEST_P(BannerRoom, TheTableItsPanelsAndTheHandKeepClearOfTheStrip) {
     SCOPED_TRACE(c->number);
     const Node& n = NodeOf(*c);
     const Mat4 m = n.LocalToWorld();
-    // The landscape hand runs off the bottom edge as it does without a banner: what shows of it
-    // (the world is cut at the content area) and where it is tapped stand above the strip.
-    const Vec2 top = cam->WorldToScreenPoint(m.TransformPoint({0, kCardSize.y / 2, 0}));
-    EXPECT_FALSE(UnderStrip(top.y, top.y)) << "upper edge at y " << top.y;
+    // The card shows whole: none of its corners under the strip, where the world is cut.
+    for (const float cx : {-kCardSize.x / 2, kCardSize.x / 2})
+      for (const float cy : {-kCardSize.y / 2, kCardSize.y / 2}) {
+        const Vec2 corner = cam->WorldToScreenPoint(m.TransformPoint({cx, cy, 0}));
+        EXPECT_FALSE(UnderStrip(corner.y, corner.y))
+            << "corner " << cx << "," << cy << " at y " << corner.y;
+      }
     Vec2 tap;
     ASSERT_TRUE(CardTapPoint(n, tap));
     EXPECT_FALSE(UnderStrip(tap.y, tap.y)) << "tapped at y " << tap.y;

@@ -19,9 +19,9 @@ class HandInput : public TableFixture {
     EXPECT_NEAR(MotionPosition(n).x, where.x, 1e-4f);
     EXPECT_NEAR(MotionPosition(n).y, where.y, 1e-4f);
     EXPECT_FLOAT_EQ(n.localScale.x, 1);
-    EXPECT_FALSE(table().isInDragging);
-    EXPECT_EQ(table().dragCard, nullptr);
-    EXPECT_FALSE(table().noPic->activeSelf());
+    EXPECT_FALSE(screen().touch().isInDragging);
+    EXPECT_EQ(screen().touch().dragCard, nullptr);
+    EXPECT_FALSE(screen().touch().noPic->activeSelf());
   }
 };
 
@@ -41,8 +41,8 @@ TEST_F(HandInput, TapModeALegalCardIsAtTheTableCentreAndPlayingAtOnce) {
   EXPECT_FALSE(InHand(*c));
   EXPECT_TRUE(table().gameLock);
   EXPECT_EQ(NodeOf(*c).parent(), table().fieldParent);
-  EXPECT_TRUE(table().isPlacedOnSlot);
-  EXPECT_FALSE(table().isFingerDown);
+  EXPECT_TRUE(screen().touch().isPlacedOnSlot);
+  EXPECT_FALSE(screen().touch().isFingerDown);
   Up(p);
   EXPECT_TRUE(OnTable(*c));
 }
@@ -117,7 +117,7 @@ TEST_F(HandInput, DragModeALegalCardFollowsTheFingerAndIsPlayedOverTheTable) {
   Up(to);
   EXPECT_TRUE(OnTable(*c));
   EXPECT_TRUE(table().gameLock);
-  EXPECT_FALSE(table().isInDragging);
+  EXPECT_FALSE(screen().touch().isInDragging);
 }
 
 TEST_F(HandInput, DragModeAnIllegalCardShowsTheSignAndGoesBackWithoutAToast) {
@@ -131,7 +131,7 @@ TEST_F(HandInput, DragModeAnIllegalCardShowsTheSignAndGoesBackWithoutAToast) {
   Down(from);
   Move(from + Vec2{0, 60});
   Move(TableCentre());
-  EXPECT_TRUE(table().noPic->activeSelf());
+  EXPECT_TRUE(screen().touch().noPic->activeSelf());
   EXPECT_FALSE(ToastManager::Instance()->isActive());
   Up(TableCentre());
   ExpectBackInHand(*c, where, slot);
@@ -168,7 +168,7 @@ TEST_F(HandInput, ASecondFingerCancelsTheDragAndTheCardCannotBePlayedByIt) {
   Down(second, 1);
   // The held card jumped back to its place in the hand...
   EXPECT_NEAR(MotionPosition(NodeOf(*a)).y, where.y, 1e-4f);
-  EXPECT_FALSE(table().isInDragging);
+  EXPECT_FALSE(screen().touch().isInDragging);
   // ...still follows the first finger, and is not taken over the table.
   Move(TableCentre() + Vec2{0, 40}, 0);
   EXPECT_GT(MotionPosition(NodeOf(*a)).y, where.y + 1);
@@ -225,7 +225,7 @@ TEST_F(HandInput, NoCardIsTakenWhileTheHumanMayNotAct) {
       }
       EXPECT_EQ(table().players[0].cards.size(), held);
       EXPECT_EQ(table().fieldCards.size(), trick);
-      EXPECT_FALSE(table().isInDragging);
+      EXPECT_FALSE(screen().touch().isInDragging);
       TearDown();
     }
 }

@@ -110,6 +110,10 @@ class TrickFollow : public Component {
   void LightCounts(float popScale);
   void PlaceTapAreas();
   void ShowLookBack();
+  // The look-back's copy on the table's canvas, over its seats' plates and labels and under its
+  // caption and panels: canvases draw over the world, so the world's shade alone lies under them.
+  void MakeCanvasCopy();
+  void PlaceCanvasCopy();
 
   GameManager* table_ = nullptr;
   int marked_ = -1;
@@ -129,6 +133,10 @@ class TrickFollow : public Component {
   std::array<Node*, 4> lookBack_{};
   Node* lookBackShade_ = nullptr;
   std::array<Node*, 2> pileTaps_{};
+  Node* canvasShade_ = nullptr;
+  // The copy's card of each seat, with its gold edge before it.
+  std::array<Node*, 4> canvasCards_{};
+  std::array<Node*, 4> canvasEdges_{};
 };
 
 // Catches a tap on a won pile or on the look-back's shade; a card dropped there is dropped on

@@ -203,10 +203,7 @@ RewardOfferTexts TextsOfOffer(RewardOffer offer) {
 std::string SecondsLeftText(int seconds, bool english) {
   const std::string n = std::to_string(seconds);
   if (english) return n + (seconds == 1 ? " second left" : " seconds left");
-  static const char* const kDigits[] = {"۰", "۱", "۲", "۳", "۴", "۵", "۶", "۷", "۸", "۹"};
-  std::string fa;
-  for (char c : n) fa += kDigits[c - '0'];
-  return fa + " ثانیه مانده";
+  return PersianDigits(n) + " ثانیه مانده";
 }
 
 void HouseAdvertScreen::Awake() {

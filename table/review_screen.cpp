@@ -55,21 +55,6 @@ void Click() {
   if (SoundManager* s = SoundManager::Instance()) s->StartButtonSound();
 }
 
-// Persian digits for a Farsi text.
-std::string InLanguage(const std::string& s, bool english) {
-  if (english) return s;
-  std::string out;
-  for (char ch : s) {
-    if (ch >= '0' && ch <= '9') {
-      out += "\xDB";
-      out += static_cast<char>(0xB0 + (ch - '0'));
-    } else {
-      out += ch;
-    }
-  }
-  return out;
-}
-
 std::vector<int> Sorted(uint64_t ids, int choice);
 
 // A left-to-right mark after a card's name keeps its suit sign on the right of its rank in a
@@ -93,7 +78,7 @@ std::string CardWords(uint64_t ids, int choice, bool english) {
 }
 
 std::string Num(int v, bool english) {
-  return InLanguage(std::to_string(v), english);
+  return english ? std::to_string(v) : PersianDigits(std::to_string(v));
 }
 
 // A seat's cards as the table sorts a hand: hearts, clubs, diamonds, spades, each from its

@@ -251,8 +251,8 @@ void RulesScreen::Points(int points, const std::string& fa, const std::string& e
   im.sprite = "@circle";
   im.color = kGold;
   im.raycastTarget = false;
-  static constexpr std::array<const char*, 4> kFarsiDigits{"۰", "۱", "۲", "۳"};
-  const std::string digit = english_ ? std::to_string(points) : kFarsiDigits[points & 3];
+  const std::string digit =
+      english_ ? std::to_string(points) : PersianDigits(std::to_string(points));
   // The disc is its own parent here: its box is not mirrored again.
   auto& t = screen_parts::Stretched(mark, "points").AddComponent<Text>();
   t.fontSize = 44;

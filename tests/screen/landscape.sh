@@ -194,10 +194,7 @@ HOKM_ADS=consent=granted,banner=delay:0.2,interstitial=delay:0.2,interstitial-wa
 press HomeCanvas/Play
 wait_for 10 has_control HomeCanvas/Setup/Box/Fill/Start || die "the pre-game panel did not open"
 sleep 0.8
-press HomeCanvas/Setup/Box/Fill/Dast/Prev
-sleep 0.2
-press HomeCanvas/Setup/Box/Fill/Dast/Prev
-sleep 0.2
+three_points
 press HomeCanvas/Setup/Box/Fill/Start
 wait_for 10 in_scene Game || die "the table did not open"
 check "the match has three hands' points" wait_for 5 is length 3

@@ -33,10 +33,7 @@ review() {
   wait_for 10 has_control HomeCanvas/Setup/Box/Fill/Start || die "$name: no pre-game panel"
   sleep 0.5
   if [ -n "$whole" ]; then
-    press HomeCanvas/Setup/Box/Fill/Dast/Prev
-    sleep 0.2
-    press HomeCanvas/Setup/Box/Fill/Dast/Prev
-    sleep 0.2
+    three_points
   fi
   press HomeCanvas/Setup/Box/Fill/Start
   wait_for 10 in_scene Game || die "$name: the table did not open"

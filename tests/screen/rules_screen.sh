@@ -82,8 +82,7 @@ to_table() {
   rm -rf "$data"
   start_game --speed 3 --lang "$1" --seed 5
   press HomeCanvas/Play
-  press HomeCanvas/Setup/Box/Fill/Dast/Prev
-  press HomeCanvas/Setup/Box/Fill/Dast/Prev
+  three_points
   press HomeCanvas/Setup/Box/Fill/Start
   wait_for 10 in_scene Game || die "the table did not open"
   until is mayAct 1; do

@@ -77,11 +77,7 @@ steer_to "HomeCanvas/Play" || die "no focus on the play button (at: $(focus))"
 shot home_focus
 key Return
 sleep 1
-# Three hands: two steps back from the panel's seven.
-press "HomeCanvas/Setup/Box/Fill/Dast/Prev"
-sleep 0.3
-press "HomeCanvas/Setup/Box/Fill/Dast/Prev"
-sleep 0.3
+three_points
 press "HomeCanvas/Setup/Box/Fill/Start"
 wait_for 10 in_scene Game || die "the table did not open"
 check "the match is three hands long" wait_for 5 is length 3

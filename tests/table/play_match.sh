@@ -30,11 +30,7 @@ press HomeCanvas/Play
 wait_for 10 has_control HomeCanvas/Setup/Box/Fill/Start || die "the pre-game panel did not open"
 sleep 0.8
 shot setup
-# Three hands: two steps back from the panel's seven.
-press HomeCanvas/Setup/Box/Fill/Dast/Prev
-sleep 0.2
-press HomeCanvas/Setup/Box/Fill/Dast/Prev
-sleep 0.2
+three_points
 check "the hands picker stops at 3" bash -c "! grep -q 'Setup/Box/Fill/Dast/Prev ' '$ui'"
 press HomeCanvas/Setup/Box/Fill/Start
 wait_for 10 in_scene Game || die "the table did not open"

@@ -156,11 +156,12 @@ void TrickFollow::MakeCanvasCopy() {
     canvasCards_[seat] = &widget(*canvasShade_, "Seat" + std::to_string(seat), Color{1, 1, 1, 1});
   }
   canvasShade_->SetActive(false);
+  canvasLife_ = canvasShade_->Life();
 }
 
 void TrickFollow::PlaceCanvasCopy() {
   const Camera* cam = Camera::main();
-  if (canvasShade_ == nullptr || cam == nullptr || canvasShade_->parent() == nullptr) return;
+  if (CanvasCopy() == nullptr || cam == nullptr || canvasShade_->parent() == nullptr) return;
   auto* canvasRt = canvasShade_->parent()->GetComponent<RectTransform>();
   if (canvasRt == nullptr) return;
   // A world rectangle's centre and size in the canvas's units.
@@ -353,7 +354,7 @@ void TrickFollow::ShowLookBack() {
     n.GetChild(0)->SetActive(c->player->id == last_->winner);
   }
   lookBackShade_->SetActive(true);
-  if (canvasShade_) {
+  if (CanvasCopy()) {
     for (size_t seat = 0; seat < kSeatCount; ++seat) {
       const std::string& face = lookBack_[seat]->GetComponent<SpriteRenderer>()->sprite;
       canvasCards_[seat]->GetComponent<Image>()->sprite = face;
@@ -374,7 +375,7 @@ void TrickFollow::HideLastTrick() {
   shown_ = false;
   ScreenStack::Closed(*lookBackShade_);
   lookBackShade_->SetActive(false);
-  if (canvasShade_) canvasShade_->SetActive(false);
+  if (Node* copy = CanvasCopy()) copy->SetActive(false);
   if (Node* caption = lastTrickCaption.Get(&node())) caption->SetActive(false);
 }
 

@@ -279,6 +279,9 @@ void TrickFollow::TrickCounts(int team1, int team2) {
 }
 
 void TrickFollow::Update() {
+  // The canvas and the world may be shrunk or turned under an open look-back (the banner's room,
+  // a turned window): its copy follows the world's shade.
+  if (shown_) PlaceCanvasCopy();
   if (!popping_) return;
   Engine::Get().HintNextFrame();
   const double t = (Time::realtimeSinceStartup() - litSince_) / kPopSeconds;

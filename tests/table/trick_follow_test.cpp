@@ -390,16 +390,31 @@ TEST_F(Follow, TheLookBackCoversTheSeatsPlatesAndTheTurnLabelInBothShapes) {
       EXPECT_NEAR(got.x, want.x, 1) << widget.name();
       EXPECT_NEAR(got.y, want.y, 1) << widget.name();
     };
-    near(view, follow().node().Find("LastTrickShade")->position());
-    for (const Card* c : follow().lastTrick()->cards) {
-      const int seat = c->player->id;
-      const Node& card = Canvas("LastTrickView/Seat" + std::to_string(seat));
-      EXPECT_TRUE(card.activeSelf());
-      EXPECT_EQ(card.GetComponent<Image>()->sprite, table().ViewOf(*c).image);
-      near(card, follow().LookBackPlace(seat));
-      EXPECT_EQ(Canvas("LastTrickView/Edge" + std::to_string(seat)).activeSelf(),
-                seat == follow().lastTrick()->winner);
-    }
+    auto over = [&] {
+      near(view, follow().node().Find("LastTrickShade")->position());
+      for (const Card* c : follow().lastTrick()->cards) {
+        const int seat = c->player->id;
+        const Node& card = Canvas("LastTrickView/Seat" + std::to_string(seat));
+        EXPECT_TRUE(card.activeSelf());
+        EXPECT_EQ(card.GetComponent<Image>()->sprite, table().ViewOf(*c).image);
+        near(card, follow().LookBackPlace(seat));
+        EXPECT_EQ(Canvas("LastTrickView/Edge" + std::to_string(seat)).activeSelf(),
+                  seat == follow().lastTrick()->winner);
+      }
+    };
+    over();
+    // The window turned while it shows: it follows the world's shade to the new layout.
+    SetCanvasShape(shape == CanvasShape::Portrait ? CanvasShape::Landscape : CanvasShape::Portrait);
+    LayoutCanvases();
+    Frames(2);
+    LayoutCanvases();
+    ASSERT_TRUE(follow().lastTrickShown());
+    over();
+    SetCanvasShape(shape);
+    LayoutCanvases();
+    Frames(2);
+    LayoutCanvases();
+    over();
     Tap(CanvasCentre(view));
     EXPECT_FALSE(follow().lastTrickShown());
     EXPECT_FALSE(view.activeSelf());

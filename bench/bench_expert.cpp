@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <bit>
-#include <ctime>
 #include <vector>
 
 #include "ai/expert.h"
 #include "ai/expert_hand.h"
 #include "ai/expert_sampler.h"
 #include "ai/expert_solver.h"
+#include "thread_time.h"
 
 namespace hokm::expert {
 namespace {
@@ -41,19 +41,8 @@ const Corpus& DecisionCorpus() {
   return corpus;
 }
 
-// Time spent by this thread: what one core gives a decision, whatever else the machine runs.
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
-double Percentile(std::vector<double> v, double q) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const auto k = static_cast<size_t>(q * static_cast<double>(v.size() - 1));
-  return v[k];
-}
+using bench::Percentile;
+using bench::ThreadSeconds;
 
 void BM_CardDecision(benchmark::State& state) {
   const Corpus& corpus = DecisionCorpus();

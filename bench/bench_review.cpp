@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <ctime>
 #include <vector>
 
 #include "ai/expert.h"
@@ -14,6 +13,7 @@
 #include "ai/expert_sampler.h"
 #include "ai/expert_table.h"
 #include "ai/hand_review.h"
+#include "thread_time.h"
 
 namespace hokm::review {
 namespace {
@@ -52,17 +52,8 @@ const std::vector<PlayedHand>& Hands() {
   return hands;
 }
 
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
-double Percentile(std::vector<double> v, double q) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
-}
+using bench::Percentile;
+using bench::ThreadSeconds;
 
 void BM_HandReview(benchmark::State& state) {
   const std::vector<PlayedHand>& hands = Hands();

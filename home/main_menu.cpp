@@ -256,9 +256,18 @@ void MsgboxExit::Update() {
   Text* headline = adHeadline.Get(&node());
   Text* advertiser = adAdvertiser.Get(&node());
   Text* action = adCallToAction.Get(&node());
-  if (headline) headline->SetText(ad->headline);
-  if (advertiser) advertiser->SetText(ad->advertiser);
-  if (action) action->SetText(ad->callToAction);
+  // An advert with Farsi texts shows them in Farsi, right to left and aligned to the right; any
+  // other shows its own texts as they come, left to right.
+  const bool farsi = !IsEnglish() && !ad->headlineFa.empty();
+  auto put = [farsi](Text* t, const std::string& en, const std::string& fa, bool bold) {
+    if (t == nullptr) return;
+    ShowInLanguage(*t, farsi ? fa : en, !farsi, bold);
+    if (t->alignment == TextAnchor::MiddleLeft || t->alignment == TextAnchor::MiddleRight)
+      t->alignment = farsi ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft;
+  };
+  put(headline, ad->headline, ad->headlineFa, true);
+  put(advertiser, ad->advertiser, ad->advertiserFa, false);
+  put(action, ad->callToAction, ad->callToActionFa, true);
   std::vector<Node*> views;
   for (Component* c :
        std::initializer_list<Component*>{icon, choices, headline, action, advertiser})

@@ -16,6 +16,8 @@
 #include "table/fade_manager.h"
 #include "table/localized_text.h"
 #include "table/run_holders.h"
+#include "table/screen_colors.h"
+#include "table/screen_parts.h"
 #include "table/screen_stack.h"
 
 namespace hokm {
@@ -32,8 +34,12 @@ constexpr float kTextSize = 32;
 const Color kTrack{1, 1, 1, 0.14f};
 const Color kWon{0.35f, 0.78f, 0.42f, 1};
 const Color kLost{0.86f, 0.34f, 0.3f, 1};
-const Color kGold{0.95f, 0.76f, 0.19f, 1};
 const Color kPanel{0, 0, 0, 0.45f};
+// Reset and its confirmation: what cannot be undone.
+const Color kDanger{0.62f, 0.22f, 0.2f, 1};
+using screen_colors::kButton;
+using screen_colors::kGold;
+using screen_colors::kInk;
 
 struct Words {
   const char* fa;
@@ -95,7 +101,7 @@ Text& StatsScreen::Label(Node& parent, const std::string& name, Rect r, const st
   Node& n = Box(parent, name, r, mirrorWidth);
   auto& t = n.AddComponent<Text>();
   t.fontSize = size;
-  t.color = Color{1, 1, 1, 1};
+  t.color = kInk;
   t.wrap = false;
   ShowInLanguage(t, english_ ? en : fa, english_, bold);
   // The leading side is where the language starts reading.
@@ -261,11 +267,7 @@ void StatsScreen::Block(Node& parent, int d, const DifficultyStats& s, Rect plac
 void StatsScreen::Build() {
   english_ = IsEnglish();
   if (rows_ != nullptr) rows_->Destroy();
-  rows_ = &node().AddChild("rows");
-  auto& rt = rows_->AddComponent<RectTransform>();
-  rt.anchorMin = {0, 0};
-  rt.anchorMax = {1, 1};
-  rt.sizeDelta = {0, 0};
+  rows_ = &screen_parts::Stretched(node(), "rows");
   // The blocks on the design area in the middle: a banner's room widens the canvas past it.
   const auto middle = [](Node& parent) -> Node& {
     Node& n = parent.AddChild("middle");
@@ -304,16 +306,12 @@ void StatsScreen::Build() {
   const float buttonWidth = 420;
   const float farX = DesignWidth() - kMargin - buttonWidth;
   MakeButton(rows, "back", {english_ ? kMargin : farX, 60, buttonWidth, 110}, "بازگشت", "Back",
-             Color{0.2f, 0.45f, 0.7f, 1}, &StatsScreen::Back);
+             kButton, &StatsScreen::Back);
   MakeButton(rows, "reset", {english_ ? farX : kMargin, 60, buttonWidth, 110}, "پاک کردن آمار",
-             "Reset statistics", Color{0.62f, 0.22f, 0.2f, 1}, &StatsScreen::AskReset);
+             "Reset statistics", kDanger, &StatsScreen::AskReset);
 
   // The question covers the screen, so nothing behind it takes a touch.
-  question_ = &rows_->AddChild("question");
-  auto& qt = question_->AddComponent<RectTransform>();
-  qt.anchorMin = {0, 0};
-  qt.anchorMax = {1, 1};
-  qt.sizeDelta = {0, 0};
+  question_ = &screen_parts::Stretched(*rows_, "question");
   auto& shade = question_->AddComponent<Image>();
   shade.color = Color{0, 0, 0, 0.7f};
   const float dialogWidth = std::min(DesignWidth() - 240, 840.0f);
@@ -324,10 +322,10 @@ void StatsScreen::Build() {
   Label(dialog, "text", {30, 220, dialogWidth - 60, 160}, "همه آمار پاک شود؟",
         "Clear all statistics?", 50, true, true, 0);
   const float w = (dialogWidth - 90) / 2;
-  MakeButton(dialog, "yes", {english_ ? 30 : 60 + w, 50, w, 110}, "پاک شود", "Clear",
-             Color{0.62f, 0.22f, 0.2f, 1}, &StatsScreen::ConfirmReset);
-  MakeButton(dialog, "no", {english_ ? 60 + w : 30, 50, w, 110}, "انصراف", "Cancel",
-             Color{0.2f, 0.45f, 0.7f, 1}, &StatsScreen::CancelReset);
+  MakeButton(dialog, "yes", {english_ ? 30 : 60 + w, 50, w, 110}, "پاک شود", "Clear", kDanger,
+             &StatsScreen::ConfirmReset);
+  MakeButton(dialog, "no", {english_ ? 60 + w : 30, 50, w, 110}, "انصراف", "Cancel", kButton,
+             &StatsScreen::CancelReset);
   question_->SetActive(false);
   LayoutCanvases();
 }

@@ -75,6 +75,11 @@ class NativeAd {
   virtual std::string headline() const = 0;
   virtual std::string advertiser() const = 0;
   virtual std::string callToAction() const = 0;
+  // The same three texts in Farsi, from an advert that has them (one of our own); empty where
+  // the advert speaks one language only, as an outside advertiser's does.
+  virtual std::string headlineFa() const { return {}; }
+  virtual std::string advertiserFa() const { return {}; }
+  virtual std::string callToActionFa() const { return {}; }
   virtual std::string iconTexture() const = 0;
   virtual std::string adChoicesTexture() const = 0;
   virtual void RegisterViews(const std::vector<Node*>& views) = 0;

@@ -286,8 +286,9 @@ void AdmobAds::RequestNativeAd() {
       if (!ad || nativeLoaded2) return;
       adNative = ad;
       nativeLoaded2 = true;
-      nativeAdvert = {ad->iconTexture(), ad->adChoicesTexture(), ad->headline(), ad->advertiser(),
-                      ad->callToAction()};
+      nativeAdvert = {ad->iconTexture(),  ad->adChoicesTexture(), ad->headline(),
+                      ad->advertiser(),   ad->callToAction(),     ad->headlineFa(),
+                      ad->advertiserFa(), ad->callToActionFa()};
     });
   });
 }

@@ -158,13 +158,15 @@ class HouseRewarded : public RewardedAdvert {
   bool shown_ = false;
 };
 
-// The exit dialog shows an advert's texts as they come, left to right, as an outside advertiser's
-// would be; ours is in English in both languages.
+// Ours speaks both languages; the exit dialog shows the one the game is in.
 class HouseNative : public NativeAd {
  public:
   std::string headline() const override { return "Free coins every day"; }
   std::string advertiser() const override { return "Hokm"; }
   std::string callToAction() const override { return "Play"; }
+  std::string headlineFa() const override { return "هر روز سکهٔ رایگان"; }
+  std::string advertiserFa() const override { return "حکم"; }
+  std::string callToActionFa() const override { return "بازی کنید"; }
   std::string iconTexture() const override { return "art/adverts/icon.png"; }
   std::string adChoicesTexture() const override { return "art/adverts/adchoices.png"; }
   void RegisterViews(const std::vector<Node*>& views) override { registered_ = views.size(); }
@@ -201,10 +203,7 @@ RewardOfferTexts TextsOfOffer(RewardOffer offer) {
 std::string SecondsLeftText(int seconds, bool english) {
   const std::string n = std::to_string(seconds);
   if (english) return n + (seconds == 1 ? " second left" : " seconds left");
-  static const char* const kDigits[] = {"۰", "۱", "۲", "۳", "۴", "۵", "۶", "۷", "۸", "۹"};
-  std::string fa;
-  for (char c : n) fa += kDigits[c - '0'];
-  return fa + " ثانیه مانده";
+  return PersianDigits(n) + " ثانیه مانده";
 }
 
 void HouseAdvertScreen::Awake() {

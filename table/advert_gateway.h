@@ -22,6 +22,8 @@ enum class RewardOffer { Coins, DailyGift, WheelMultiplier, WheelSpin };
 struct NativeAdvert {
   std::string iconTexture, adChoicesTexture;
   std::string headline, advertiser, callToAction;
+  // Its Farsi texts, empty when it has one language only.
+  std::string headlineFa{}, advertiserFa{}, callToActionFa{};
 };
 
 class AdvertGateway {

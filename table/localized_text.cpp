@@ -27,6 +27,20 @@ void ShowInLanguage(Text& t, const std::string& words, bool english, bool bold) 
   t.SetText(words);
 }
 
+std::string PersianDigits(const std::string& s) {
+  std::string out;
+  for (char ch : s) {
+    if (ch >= '0' && ch <= '9') {
+      // U+06F0 to U+06F9.
+      out += '\xDB';
+      out += static_cast<char>(0xB0 + (ch - '0'));
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
 void MirrorInFarsi::Apply() {
   auto* rt = node().GetComponent<RectTransform>();
   if (rt == nullptr) return;

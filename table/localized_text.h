@@ -14,6 +14,9 @@ bool IsEnglish();
 // Puts `words` into `t` with the direction and font of the language they are in.
 void ShowInLanguage(Text& t, const std::string& words, bool english, bool bold = false);
 
+// `s` with its digits 0 to 9 written as Persian digits, for a Farsi text.
+std::string PersianDigits(const std::string& s);
+
 // Stands on the other side of a vertical line through its parent (its centre, or `axis` units
 // right of it) in Farsi, so a row of buttons reads in the language's direction; follows language
 // changes and the canvas's new layout.

@@ -23,6 +23,7 @@
 #include "table/localized_text.h"
 #include "table/rules_screen.h"
 #include "table/screen_colors.h"
+#include "table/screen_parts.h"
 #include "table/screen_stack.h"
 #include "table/sound_manager.h"
 #include "table/ui_dump.h"
@@ -38,6 +39,7 @@ constexpr float kColumnStep = 0.27f;
 constexpr float kRowStep = 0.52f;
 
 using namespace screen_colors;
+using namespace screen_parts;
 const Color kFelt{0.06f, 0.25f, 0.15f, 1};
 const Color kFree{0.13f, 0.55f, 0.27f, 1};
 const Color kCostly{0.75f, 0.16f, 0.12f, 1};
@@ -51,21 +53,6 @@ constexpr const char* kResumedFa = "این دور را نمی‌شود مرور 
 
 void Click() {
   if (SoundManager* s = SoundManager::Instance()) s->StartButtonSound();
-}
-
-// Persian digits for a Farsi text.
-std::string InLanguage(const std::string& s, bool english) {
-  if (english) return s;
-  std::string out;
-  for (char ch : s) {
-    if (ch >= '0' && ch <= '9') {
-      out += "\xDB";
-      out += static_cast<char>(0xB0 + (ch - '0'));
-    } else {
-      out += ch;
-    }
-  }
-  return out;
 }
 
 std::vector<int> Sorted(uint64_t ids, int choice);
@@ -91,7 +78,7 @@ std::string CardWords(uint64_t ids, int choice, bool english) {
 }
 
 std::string Num(int v, bool english) {
-  return InLanguage(std::to_string(v), english);
+  return english ? std::to_string(v) : PersianDigits(std::to_string(v));
 }
 
 // A seat's cards as the table sorts a hand: hearts, clubs, diamonds, spades, each from its
@@ -260,24 +247,9 @@ void ReviewScreen::Update() {
   if (h != nullptr && h->reviewable && !h->ready) Engine::Get().HintNextFrame();
 }
 
-Node& ReviewScreen::Box(Node& parent, const std::string& name, Rect r) {
-  // `r` is measured down from the parent's top-left corner.
-  Node& n = parent.AddChild(name);
-  auto& rt = n.AddComponent<RectTransform>();
-  rt.anchorMin = rt.anchorMax = {0, 1};
-  rt.pivot = {0, 1};
-  rt.sizeDelta = {r.width, r.height};
-  rt.setAnchoredPosition({r.x, -r.y});
-  return n;
-}
-
 Text& ReviewScreen::Words(Node& parent, const std::string& name, Rect r, const std::string& text,
                           float size, bool bold) {
-  Node& n = Box(parent, name, r);
-  auto& t = n.AddComponent<Text>();
-  t.fontSize = size;
-  t.color = kInk;
-  ShowInLanguage(t, text, english_, bold);
+  Text& t = InkText(FromTopLeft(parent, name, r), text, size, english_, bold);
   t.alignment = english_ ? TextAnchor::MiddleLeft : TextAnchor::MiddleRight;
   return t;
 }
@@ -285,21 +257,10 @@ Text& ReviewScreen::Words(Node& parent, const std::string& name, Rect r, const s
 void ReviewScreen::Card(Node& parent, const std::string& name, Rect r, int id, bool gold) {
   if (gold) {
     const float edge = r.width * 0.07f;
-    Node& glow = Box(parent, name + "win",
-                     {r.x - edge, r.y - edge, r.width + 2 * edge, r.height + 2 * edge});
-    auto& g = glow.AddComponent<Image>();
-    g.color = kGold;
-    g.raycastTarget = false;
+    GoldEdge(FromTopLeft(parent, name + "win",
+                         {r.x - edge, r.y - edge, r.width + 2 * edge, r.height + 2 * edge}));
   }
-  const Core* core = Core::Instance();
-  const int designs =
-      core && !core->lstcardsfront.empty() ? static_cast<int>(core->lstcardsfront.size()) : 1;
-  Node& c = Box(parent, name, r);
-  auto& im = c.AddComponent<Image>();
-  im.raycastTarget = false;
-  c.AddComponent<CardView>(expert::SuitOfId(id), expert::NumberOfId(id), "art/cards/faces",
-                           designs);
-  c.AddComponent<CardFacePicture>().Refresh();
+  CardFace(FromTopLeft(parent, name, r), expert::SuitOfId(id), expert::NumberOfId(id));
 }
 
 void ReviewScreen::Badge(Node& parent, Rect card, const std::string& text, bool free,
@@ -307,26 +268,18 @@ void ReviewScreen::Badge(Node& parent, Rect card, const std::string& text, bool 
   const float d = std::max(56.0f, card.width * 0.62f);
   // An estimate's mark is longer (≈−1): its disc is drawn out into a pill.
   const float w = estimate ? d * 1.6f : d;
-  Node& b = Box(parent, "cost", {card.x + card.width - w * 0.6f, card.y - d * 0.4f, w, d});
+  Node& b = FromTopLeft(parent, "cost", {card.x + card.width - w * 0.6f, card.y - d * 0.4f, w, d});
   auto& im = b.AddComponent<Image>();
   im.sprite = "@circle";
   im.color = estimate ? kGuess : free ? kFree : kCostly;
   im.raycastTarget = false;
-  Node& label = b.AddChild("text");
-  auto& lrt = label.AddComponent<RectTransform>();
-  lrt.anchorMin = {0, 0};
-  lrt.anchorMax = {1, 1};
-  lrt.sizeDelta = {0, 0};
-  auto& t = label.AddComponent<Text>();
-  t.fontSize = d * 0.5f;
-  t.color = kInk;
+  Text& t = InkText(Stretched(b, "text"), text, d * 0.5f, true, true);
   t.wrap = false;
-  ShowInLanguage(t, text, true, true);
   t.alignment = TextAnchor::MiddleCenter;
 }
 
 void ReviewScreen::Table(Node& parent, Rect area, const ReviewedHand& h) {
-  Node& felt = Box(parent, "table", area);
+  Node& felt = FromTopLeft(parent, "table", area);
   auto& fi = felt.AddComponent<Image>();
   fi.color = kFelt;
   fi.raycastTarget = true;
@@ -452,7 +405,7 @@ void ReviewScreen::Notes(Node& parent, Rect area, const ReviewedHand& h) {
 Node& ReviewScreen::GlyphButton(Node& parent, const std::string& name, Rect r,
                                 const std::string& glyph, bool enabled,
                                 std::function<void()> action) {
-  Node& b = Box(parent, name, r);
+  Node& b = FromTopLeft(parent, name, r);
   auto& im = b.AddComponent<Image>();
   im.color = kButton;
   auto& button = b.AddComponent<Button>();
@@ -474,11 +427,7 @@ void ReviewScreen::Build() {
   height_ = whole.height > 0 ? whole.height : DesignHeight();
   const bool wide = width_ > height_;
 
-  built_ = &node().AddChild("page");
-  auto& prt = built_->AddComponent<RectTransform>();
-  prt.anchorMin = {0, 0};
-  prt.anchorMax = {1, 1};
-  prt.sizeDelta = {0, 0};
+  built_ = &Stretched(node(), "page");
 
   if (HandReviews* reviews = HandReviews::Instance()) reviews->EnsureReady(index_);
   const ReviewedHand* h = Hand();
@@ -508,7 +457,7 @@ void ReviewScreen::Build() {
     backBar = {0, bottom - bar, width_, bar};
   }
 
-  Node& top = Box(*built_, "titlebar", {0, 0, width_, title});
+  Node& top = FromTopLeft(*built_, "titlebar", {0, 0, width_, title});
   top.AddComponent<Image>().color = kBar;
   const std::string titleText =
       english_ ? "Hand " + std::to_string(number) + " review" : "مرور دور " + Num(number, false);
@@ -556,7 +505,7 @@ void ReviewScreen::Build() {
   }
 
   // The step bar: earlier on the reading side's start.
-  Node& steps = Box(*built_, "stepbar", stepBar);
+  Node& steps = FromTopLeft(*built_, "stepbar", stepBar);
   steps.AddComponent<Image>().color = kBar;
   const float bw = 150, bh = bar - 30;
   const bool ltr = english_;
@@ -574,15 +523,11 @@ void ReviewScreen::Build() {
   label.alignment = TextAnchor::MiddleCenter;
   label.wrap = false;
 
-  Node& back = Box(*built_, "backbar", backBar);
+  Node& back = FromTopLeft(*built_, "backbar", backBar);
   back.AddComponent<Image>().color = kBar;
   const float backW = 380, backH = bar - 30;
-  Node& b = Box(back, "Back", {(backBar.width - backW) / 2, 15, backW, backH});
-  b.AddComponent<Image>().color = kButton;
-  b.AddComponent<Button>().onClick.Add(*this, [this] { Close(); });
-  Text& bl = Words(b, "Text", {0, 0, backW, backH}, english_ ? "Back" : "بازگشت", 44, true);
-  bl.alignment = TextAnchor::MiddleCenter;
-  bl.wrap = false;
+  BackButton(back, {(backBar.width - backW) / 2, 15, backW, backH}, english_, *this,
+             [this] { Close(); });
   LayoutCanvases();
 }
 

@@ -51,7 +51,6 @@ class ReviewScreen : public Component, public SingleInstance<ReviewScreen> {
  private:
   void Build();
   const ReviewedHand* Hand() const;
-  Node& Box(Node& parent, const std::string& name, Rect r);
   Text& Words(Node& parent, const std::string& name, Rect r, const std::string& text, float size,
               bool bold);
   void Card(Node& parent, const std::string& name, Rect r, int id, bool gold);

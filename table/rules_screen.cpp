@@ -16,6 +16,7 @@
 #include "rules/core.h"
 #include "table/localized_text.h"
 #include "table/screen_colors.h"
+#include "table/screen_parts.h"
 #include "table/screen_stack.h"
 #include "table/ui_dump.h"
 
@@ -154,22 +155,12 @@ Node& RulesScreen::Box(Node& parent, const std::string& name, Rect r, bool mirro
   // `r` is measured down from the parent's top-left corner; Farsi reads from the right of a
   // parent as wide as the canvas.
   if (mirror && !english_) r.x = width_ - r.x - r.width;
-  Node& n = parent.AddChild(name);
-  auto& rt = n.AddComponent<RectTransform>();
-  rt.anchorMin = rt.anchorMax = {0, 1};
-  rt.pivot = {0, 1};
-  rt.sizeDelta = {r.width, r.height};
-  rt.setAnchoredPosition({r.x, -r.y});
-  return n;
+  return screen_parts::FromTopLeft(parent, name, r);
 }
 
 Text& RulesScreen::Words(Node& parent, const std::string& name, Rect r, const std::string& text,
                          float size, bool bold, bool centred) {
-  Node& n = Box(parent, name, r, !centred);
-  auto& t = n.AddComponent<Text>();
-  t.fontSize = size;
-  t.color = kInk;
-  ShowInLanguage(t, text, english_, bold);
+  Text& t = screen_parts::InkText(Box(parent, name, r, !centred), text, size, english_, bold);
   t.alignment = centred    ? TextAnchor::MiddleCenter
                 : english_ ? TextAnchor::UpperLeft
                            : TextAnchor::UpperRight;
@@ -218,9 +209,6 @@ void RulesScreen::Cards(const std::vector<std::pair<int, int>>& cards, int winne
   const float left = (width_ - total) / 2;
   y_ += kGap * 0.4f;
   Node& row = Box(*content_, "row" + std::to_string(rows_++), {0, y_, width_, ch});
-  const Core* core = Core::Instance();
-  const int designs =
-      core && !core->lstcardsfront.empty() ? static_cast<int>(core->lstcardsfront.size()) : 1;
   // Made from the left, so each card covers the right of the one before and no corner is hidden;
   // in Farsi the first card stands at the right.
   for (size_t k = 0; k < cards.size(); ++k) {
@@ -230,16 +218,9 @@ void RulesScreen::Cards(const std::vector<std::pair<int, int>>& cards, int winne
     const Rect r{x, 0, cw, ch};
     if (static_cast<int>(i) == winner) {
       const float edge = cw * 0.06f;
-      Node& glow = Box(row, "winner", {x - edge, -edge, cw + 2 * edge, ch + 2 * edge});
-      auto& g = glow.AddComponent<Image>();
-      g.color = kGold;
-      g.raycastTarget = false;
+      screen_parts::GoldEdge(Box(row, "winner", {x - edge, -edge, cw + 2 * edge, ch + 2 * edge}));
     }
-    Node& c = Box(row, "card" + std::to_string(i), r);
-    auto& im = c.AddComponent<Image>();
-    im.raycastTarget = false;
-    c.AddComponent<CardView>(suit, number, "art/cards/faces", designs);
-    c.AddComponent<CardFacePicture>().Refresh();
+    screen_parts::CardFace(Box(row, "card" + std::to_string(i), r), suit, number);
   }
   y_ += ch;
   if (firstEn != nullptr) {
@@ -270,15 +251,10 @@ void RulesScreen::Points(int points, const std::string& fa, const std::string& e
   im.sprite = "@circle";
   im.color = kGold;
   im.raycastTarget = false;
-  static constexpr std::array<const char*, 4> kFarsiDigits{"۰", "۱", "۲", "۳"};
-  const std::string digit = english_ ? std::to_string(points) : kFarsiDigits[points & 3];
+  const std::string digit =
+      english_ ? std::to_string(points) : PersianDigits(std::to_string(points));
   // The disc is its own parent here: its box is not mirrored again.
-  Node& label = mark.AddChild("points");
-  auto& lrt = label.AddComponent<RectTransform>();
-  lrt.anchorMin = {0, 0};
-  lrt.anchorMax = {1, 1};
-  lrt.sizeDelta = {0, 0};
-  auto& t = label.AddComponent<Text>();
+  auto& t = screen_parts::Stretched(mark, "points").AddComponent<Text>();
   t.fontSize = 44;
   t.color = kBar;
   t.wrap = false;
@@ -300,11 +276,7 @@ void RulesScreen::Build() {
   const float height = whole.height > 0 ? whole.height : DesignHeight();
   viewHeight_ = height - kTitleBar - kBottomBar;
 
-  built_ = &node().AddChild("page");
-  auto& prt = built_->AddComponent<RectTransform>();
-  prt.anchorMin = {0, 0};
-  prt.anchorMax = {1, 1};
-  prt.sizeDelta = {0, 0};
+  built_ = &screen_parts::Stretched(node(), "page");
 
   // The text between the title and the bottom bar, scrolled by the wheel or a drag.
   Node& view = Box(*built_, "view", {0, kTitleBar, width_, viewHeight_});
@@ -460,13 +432,8 @@ void RulesScreen::Build() {
   auto& bottomImage = bottom.AddComponent<Image>();
   bottomImage.color = kBar;
   const float bw = 420, bh = 110;
-  Node& back = Box(bottom, "Back", {(width_ - bw) / 2, (kBottomBar - bh) / 2, bw, bh}, false);
-  auto& backImage = back.AddComponent<Image>();
-  backImage.color = kButton;
-  auto& button = back.AddComponent<Button>();
-  button.onClick.Add(*this, [this] { Close(); });
-  Text& label = Words(back, "Text", {0, 0, bw, bh}, english_ ? "Back" : "بازگشت", 44, true, true);
-  label.wrap = false;
+  screen_parts::BackButton(bottom, {(width_ - bw) / 2, (kBottomBar - bh) / 2, bw, bh}, english_,
+                           *this, [this] { Close(); });
   LayoutCanvases();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The colours of the screens drawn in code over the table (the rules, a hand's review), so that
+// The colours of the screens drawn in code (the rules, a hand's review, the statistics), so that
 // they read as one.
 #include "platform/ui/color.h"
 

@@ -122,8 +122,77 @@ void TrickFollow::Start() {
   if (Button* b = lastTrickButton.Get(&node()))
     b->onClick.Add(*this, [this] { ToggleLastTrick(); });
   if (Node* caption = lastTrickCaption.Get(&node())) caption->SetActive(false);
+  MakeCanvasCopy();
   ShowCounts();
   CanvasSwitch().changed.Add(*this, [this] { PlaceTapAreas(); });
+}
+
+void TrickFollow::MakeCanvasCopy() {
+  Node* caption = lastTrickCaption.Get(&node());
+  Node* canvas = caption ? caption->parent() : nullptr;
+  if (canvas == nullptr) return;
+  // Over the seats' plates, the pile counts and the turn's label; the caption over it; the
+  // header, the hint and the panels over both.
+  Node* turn = canvas->Find("YourTurn");
+  if (turn && turn->parent() == canvas && turn->GetSiblingIndex() > caption->GetSiblingIndex())
+    caption->SetSiblingIndex(turn->GetSiblingIndex());
+  auto widget = [](Node& parent, const std::string& name, Color color) -> Node& {
+    Node& n = parent.AddChild(name);
+    auto& rt = n.AddComponent<RectTransform>();
+    // From the canvas's middle: the canvas is shrunk and widened while the banner has its room.
+    rt.anchorMin = rt.anchorMax = {0.5f, 0.5f};
+    Image& im = n.AddComponent<Image>();
+    im.color = color;
+    im.raycastTarget = false;
+    return n;
+  };
+  canvasShade_ = &widget(*canvas, "LastTrickView", kShade);
+  canvasShade_->SetSiblingIndex(caption->GetSiblingIndex());
+  // A tap or a drop on it does what it does on the world's shade, over the controls it covers too.
+  canvasShade_->GetComponent<Image>()->raycastTarget = true;
+  canvasShade_->AddComponent<TrickFollowTap>().follow = this;
+  for (size_t seat = 0; seat < kSeatCount; ++seat) {
+    canvasEdges_[seat] = &widget(*canvasShade_, "Edge" + std::to_string(seat), kGold);
+    canvasCards_[seat] = &widget(*canvasShade_, "Seat" + std::to_string(seat), Color{1, 1, 1, 1});
+  }
+  canvasShade_->SetActive(false);
+  canvasLife_ = canvasShade_->Life();
+}
+
+void TrickFollow::PlaceCanvasCopy() {
+  const Camera* cam = Camera::main();
+  if (CanvasCopy() == nullptr || cam == nullptr || canvasShade_->parent() == nullptr) return;
+  auto* canvasRt = canvasShade_->parent()->GetComponent<RectTransform>();
+  if (canvasRt == nullptr) return;
+  // A world rectangle's centre and size in the canvas's units.
+  auto local = [&](Vec3 centre, Vec2 size) {
+    const Vec2 a = canvasRt->CanvasToLocal(
+        cam->WorldToScreenPoint({centre.x - size.x / 2, centre.y - size.y / 2, 0}));
+    const Vec2 b = canvasRt->CanvasToLocal(
+        cam->WorldToScreenPoint({centre.x + size.x / 2, centre.y + size.y / 2, 0}));
+    return std::pair{Vec2{(a.x + b.x) / 2, (a.y + b.y) / 2}, Vec2{b.x - a.x, b.y - a.y}};
+  };
+  // Children are placed from their parent's middle.
+  auto place = [](Node& n, Vec2 at, Vec2 size) {
+    auto* rt = n.GetComponent<RectTransform>();
+    if (!(rt->sizeDelta == size)) {
+      rt->sizeDelta = size;
+      rt->Apply();
+    }
+    if (!(rt->anchoredPosition() == at)) rt->setAnchoredPosition(at);
+  };
+  const auto [shadeAt, shadeSize] = local(lookBackShade_->position(), kShadeSize);
+  place(*canvasShade_, shadeAt, shadeSize);
+  const Vec2 card{kCardSize.x * kLookBackScale, kCardSize.y * kLookBackScale};
+  const Vec2 edged{(kCardSize.x + 2 * kEdge) * kLookBackScale,
+                   (kCardSize.y + 2 * kEdge) * kLookBackScale};
+  for (size_t seat = 0; seat < kSeatCount; ++seat) {
+    const Vec3 p = lookBack_[seat]->position();
+    const auto [at, size] = local(p, card);
+    const Vec2 from{at.x - shadeAt.x, at.y - shadeAt.y};
+    place(*canvasCards_[seat], from, size);
+    place(*canvasEdges_[seat], from, local(p, edged).second);
+  }
 }
 
 void TrickFollow::PlaceTapAreas() {
@@ -146,6 +215,7 @@ void TrickFollow::PlaceTapAreas() {
     for (int seat = 0; seat < kSeatCount; ++seat)
       lookBack_[static_cast<size_t>(seat)]->setPosition(LookBackPlace(seat));
   }
+  if (shown_) PlaceCanvasCopy();
 }
 
 // ---------------------------------------------------------------- fed by the table
@@ -209,6 +279,9 @@ void TrickFollow::TrickCounts(int team1, int team2) {
 }
 
 void TrickFollow::Update() {
+  // The canvas and the world may be shrunk or turned under an open look-back (the banner's room,
+  // a turned window): its copy follows the world's shade.
+  if (shown_) PlaceCanvasCopy();
   if (!popping_) return;
   Engine::Get().HintNextFrame();
   const double t = (Time::realtimeSinceStartup() - litSince_) / kPopSeconds;
@@ -284,6 +357,16 @@ void TrickFollow::ShowLookBack() {
     n.GetChild(0)->SetActive(c->player->id == last_->winner);
   }
   lookBackShade_->SetActive(true);
+  if (CanvasCopy()) {
+    for (size_t seat = 0; seat < kSeatCount; ++seat) {
+      const std::string& face = lookBack_[seat]->GetComponent<SpriteRenderer>()->sprite;
+      canvasCards_[seat]->GetComponent<Image>()->sprite = face;
+      canvasCards_[seat]->SetActive(!face.empty());
+      canvasEdges_[seat]->SetActive(!face.empty() && lookBack_[seat]->GetChild(0)->activeSelf());
+    }
+    PlaceCanvasCopy();
+    canvasShade_->SetActive(true);
+  }
   if (Node* caption = lastTrickCaption.Get(&node())) caption->SetActive(true);
   shown_ = true;
   ScreenStack::Opened(
@@ -295,6 +378,7 @@ void TrickFollow::HideLastTrick() {
   shown_ = false;
   ScreenStack::Closed(*lookBackShade_);
   lookBackShade_->SetActive(false);
+  if (Node* copy = CanvasCopy()) copy->SetActive(false);
   if (Node* caption = lastTrickCaption.Get(&node())) caption->SetActive(false);
 }
 

@@ -8,6 +8,7 @@
 // played, stored or waited for. One per table screen, which feeds it from the table controller's
 // presenter hooks.
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -110,6 +111,11 @@ class TrickFollow : public Component {
   void LightCounts(float popScale);
   void PlaceTapAreas();
   void ShowLookBack();
+  // The look-back's copy on the table's canvas, over its seats' plates and labels and under its
+  // caption and panels: canvases draw over the world, so the world's shade alone lies under them.
+  void MakeCanvasCopy();
+  void PlaceCanvasCopy();
+  Node* CanvasCopy() const { return canvasLife_.expired() ? nullptr : canvasShade_; }
 
   GameManager* table_ = nullptr;
   int marked_ = -1;
@@ -129,6 +135,12 @@ class TrickFollow : public Component {
   std::array<Node*, 4> lookBack_{};
   Node* lookBackShade_ = nullptr;
   std::array<Node*, 2> pileTaps_{};
+  // The copy goes with the canvas: used only while `canvasLife_` says it is there.
+  Node* canvasShade_ = nullptr;
+  std::weak_ptr<void> canvasLife_;
+  // The copy's card of each seat, with its gold edge before it.
+  std::array<Node*, 4> canvasCards_{};
+  std::array<Node*, 4> canvasEdges_{};
 };
 
 // Catches a tap on a won pile or on the look-back's shade; a card dropped there is dropped on

@@ -27,11 +27,7 @@ if ! mount -t tmpfs -o size=16m tmpfs "$work/disk" 2>/dev/null; then
   echo "skipped: a tmpfs may not be mounted here"
   exit $skip
 fi
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "$(realpath "$0")")/../lib/fail.bash"
 lines() { printf '%s' "$1" | grep -c '' || true; }
 fill() { dd if=/dev/zero of="$work/disk/filler" bs=4096 2>/dev/null; sync; }
 

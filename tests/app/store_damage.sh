@@ -10,12 +10,7 @@ work=$(mktemp -d)
 chmod 0755 "$work"  # nobody, below, must reach the folders it is given
 bg=""
 trap '[ -n "$bg" ] && kill "$bg" 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "$(realpath "$0")")/../lib/fail.bash"
 
 # run NAME CMD...: runs with a time limit; sets rc, out, err.
 run() {

@@ -10,11 +10,7 @@ hokm=$(realpath "$1")
 module=$(dirname "$hokm")/libhokm_window.so
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "$(realpath "$0")")/../lib/fail.bash"
 [ -f "$module" ] || { echo "no module beside $hokm"; exit 1; }
 
 # No display anywhere: a window that got as far as the display would say so instead.

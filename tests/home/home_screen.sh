@@ -7,18 +7,8 @@
 # the control is. Shots are kept in <build>/screenshots/home/.
 #   tests/home/home_screen.sh path/to/hokm
 set -uo pipefail
-hokm=$(realpath "$1")
+source "$(dirname "$(realpath "$0")")/../lib/window_test.bash" "$1" home 600
 root=$(dirname "$(dirname "$(dirname "$(realpath "$0")")")")
-source "$root/tests/lib/xvfb.bash"
-source "$root/tests/lib/table_play.bash"
-xvfb_require xdotool xwd
-
-out=$(dirname "$hokm")/screenshots/home
-mkdir -p "$out"
-rm -f "$out"/*.png
-data=$work/data
-ui=$work/ui.txt
-deadline=$((SECONDS + 600))
 
 # Room for the 1080x1920 window too.
 xvfb_start 1200x2000 || die "no virtual X server"

@@ -257,6 +257,46 @@ TEST_F(Home, TheExitDialogGrowsForANativeAdvertLoadedWhileItIsOpen) {
   EXPECT_EQ(ads_->registered.size(), 5u);
 }
 
+// An advert with Farsi texts speaks the game's language, right to left in Farsi, at each
+// opening; one with a single language shows its own texts left to right in both.
+TEST_F(Home, TheExitDialogsAdvertSpeaksTheGamesLanguageWhenItCan) {
+  struct Case {
+    int lang;
+    bool bilingual;
+    const char* headline;
+    const char* action;
+    bool rightToLeft;
+  };
+  const Case cases[] = {
+      {0, true, "سرخط", "نصب", true},
+      {prefkeys::kLangEnglish, true, "A headline", "Install", false},
+      {0, false, "A headline", "Install", false},
+      {prefkeys::kLangEnglish, false, "A headline", "Install", false},
+  };
+  Load();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "lang " << c.lang << " bilingual " << c.bilingual);
+    ads_->nativeAdvert = {"icon.png", "choices.png", "A headline", "An advertiser", "Install"};
+    if (c.bilingual) {
+      ads_->nativeAdvert.headlineFa = "سرخط";
+      ads_->nativeAdvert.advertiserFa = "آگهی‌دهنده";
+      ads_->nativeAdvert.callToActionFa = "نصب";
+    }
+    ads_->nativeLoaded2 = true;
+    SetLang(c.lang);
+    menu().exitGame();
+    Frames(2);
+    const Text& headline = *Find("ExitDialog/Box/Fill/Advert/Headline").GetComponent<Text>();
+    EXPECT_EQ(headline.text(), c.headline);
+    EXPECT_EQ(headline.rightToLeft, c.rightToLeft);
+    EXPECT_EQ(headline.alignment, c.rightToLeft ? TextAnchor::MiddleRight : TextAnchor::MiddleLeft);
+    EXPECT_EQ(Find("ExitDialog/Box/Fill/Advert/Action/Text").GetComponent<Text>()->text(),
+              c.action);
+    Find("ExitDialog").SetActive(false);
+    Frames(1);
+  }
+}
+
 TEST_F(Home, TheWheelWaitsFiveHoursFiftyNineMinutesAfterAnAward) {
   stores_->Obscured().SetLong(prefkeys::kLastSpin, kNoon - 5 * kHourMs - 59 * kMinuteMs);
   Load();

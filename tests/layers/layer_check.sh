@@ -10,11 +10,7 @@ check="$here/../../tools/check_layers.py"
 command -v python3 >/dev/null || exit 77
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "$(realpath "$0")")/../lib/fail.bash"
 
 mkdir -p "$work/t/low/sub" "$work/t/high" "$work/t/tests"
 printf '#pragma once\n#include "low/sub/c.h"\n#include <vector>\n' >"$work/t/low/a.h"

@@ -77,6 +77,12 @@ start_game() {  # start_game ARGS...: the program on a fresh screen file, at the
   [ -n "$win" ] || die "no game window appeared"
   wait_for 10 in_scene Home || die "the program did not open on the home screen"
 }
+three_points() {  # on the pre-game panel: a match of three points, two steps back from seven
+  press HomeCanvas/Setup/Box/Fill/Dast/Prev
+  sleep 0.3
+  press HomeCanvas/Setup/Box/Fill/Dast/Prev
+  sleep 0.3
+}
 stop_game() {  # ends the program without asking it
   kill "$game_pid" 2>/dev/null
   wait "$game_pid" 2>/dev/null

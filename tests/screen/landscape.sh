@@ -8,16 +8,8 @@
 # <build>/screenshots/landscape/.
 #   tests/screen/landscape.sh path/to/hokm
 set -uo pipefail
-hokm=$(realpath "$1")
-source "$(dirname "$(realpath "$0")")/../lib/xvfb.bash"
-source "$(dirname "$(realpath "$0")")/../lib/table_play.bash"
-xvfb_require xdotool xwd
+source "$(dirname "$(realpath "$0")")/../lib/window_test.bash" "$1" landscape 840
 
-out=$(dirname "$hokm")/screenshots/landscape
-mkdir -p "$out"
-rm -f "$out"/*.png
-ui=$work/ui.txt
-deadline=$((SECONDS + 840))
 xvfb_start 2000x2000 || die "no virtual X server"
 
 canvas_is() { [ "$(awk '$1 == "canvas" { print $2 "x" $3; exit }' "$ui" 2>/dev/null)" = "$1" ]; }
@@ -202,10 +194,7 @@ HOKM_ADS=consent=granted,banner=delay:0.2,interstitial=delay:0.2,interstitial-wa
 press HomeCanvas/Play
 wait_for 10 has_control HomeCanvas/Setup/Box/Fill/Start || die "the pre-game panel did not open"
 sleep 0.8
-press HomeCanvas/Setup/Box/Fill/Dast/Prev
-sleep 0.2
-press HomeCanvas/Setup/Box/Fill/Dast/Prev
-sleep 0.2
+three_points
 press HomeCanvas/Setup/Box/Fill/Start
 wait_for 10 in_scene Game || die "the table did not open"
 check "the match has three hands' points" wait_for 5 is length 3

@@ -8,18 +8,9 @@
 # Shots in <build>/screenshots/review/.
 #   tests/screen/review_screen.sh path/to/hokm
 set -uo pipefail
-hokm=$(realpath "$1")
+source "$(dirname "$(realpath "$0")")/../lib/window_test.bash" "$1" review 840
 export HOKM_ADS=consent=granted,banner=ok,interstitial=fail,rewarded=delay:0.1,video=0.3,close=auto
-source "$(dirname "$(realpath "$0")")/../lib/xvfb.bash"
-source "$(dirname "$(realpath "$0")")/../lib/table_play.bash"
-xvfb_require xdotool xwd
 
-out=$(dirname "$hokm")/screenshots/review
-mkdir -p "$out"
-rm -f "$out"/*.png
-data=$work/data
-ui=$work/ui.txt
-deadline=$((SECONDS + 840))
 xvfb_start 1300x2000 || die "no virtual X server"
 
 key() { xdotool key --window "$win" "$@"; }
@@ -42,10 +33,7 @@ review() {
   wait_for 10 has_control HomeCanvas/Setup/Box/Fill/Start || die "$name: no pre-game panel"
   sleep 0.5
   if [ -n "$whole" ]; then
-    press HomeCanvas/Setup/Box/Fill/Dast/Prev
-    sleep 0.2
-    press HomeCanvas/Setup/Box/Fill/Dast/Prev
-    sleep 0.2
+    three_points
   fi
   press HomeCanvas/Setup/Box/Fill/Start
   wait_for 10 in_scene Game || die "$name: the table did not open"

@@ -7,18 +7,9 @@
 # last trick until L, Escape or a tap puts it away. Shots in <build>/screenshots/rules/.
 #   tests/screen/rules_screen.sh path/to/hokm
 set -uo pipefail
-hokm=$(realpath "$1")
-source "$(dirname "$(realpath "$0")")/../lib/xvfb.bash"
-source "$(dirname "$(realpath "$0")")/../lib/table_play.bash"
-xvfb_require xdotool xwd
+source "$(dirname "$(realpath "$0")")/../lib/window_test.bash" "$1" rules 900
 command -v jq >/dev/null || { echo "jq is missing"; exit 1; }
 
-out=$(dirname "$hokm")/screenshots/rules
-mkdir -p "$out"
-rm -f "$out"/*.png
-data=$work/data
-ui=$work/ui.txt
-deadline=$((SECONDS + 900))
 xvfb_start 1200x2000 || die "no virtual X server"
 
 key() { xdotool key --window "$win" "$@"; }
@@ -91,8 +82,7 @@ to_table() {
   rm -rf "$data"
   start_game --speed 3 --lang "$1" --seed 5
   press HomeCanvas/Play
-  press HomeCanvas/Setup/Box/Fill/Dast/Prev
-  press HomeCanvas/Setup/Box/Fill/Dast/Prev
+  three_points
   press HomeCanvas/Setup/Box/Fill/Start
   wait_for 10 in_scene Game || die "the table did not open"
   until is mayAct 1; do

@@ -8,17 +8,9 @@
 # kept in <build>/screenshots/adverts/.
 #   tests/services/adverts_screen.sh path/to/hokm
 set -uo pipefail
-hokm=$(realpath "$1")
+source "$(dirname "$(realpath "$0")")/../lib/window_test.bash" "$1" adverts 600
 root=$(dirname "$(dirname "$(dirname "$(realpath "$0")")")")
-source "$root/tests/lib/xvfb.bash"
-source "$root/tests/lib/table_play.bash"
-xvfb_require xdotool xwd python3 openssl
 
-out=$(dirname "$hokm")/screenshots/adverts
-mkdir -p "$out"
-rm -f "$out"/*.png
-ui=$work/ui.txt
-deadline=$((SECONDS + 600))
 server_pid=
 trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; xvfb_cleanup' EXIT
 

@@ -27,11 +27,7 @@ work=$(mktemp -d)
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; umount /etc/ssl/certs 2>/dev/null;
   rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+source "$(dirname "$(realpath "$0")")/../lib/fail.bash"
 
 # The test's authority (ca.pem, server.pem) and a stand-in for the system's (system.pem, with
 # its own certificate for the same address).

@@ -186,6 +186,10 @@ TEST_F(HouseAdverts, ALateNativeAdvertGrowsTheOpenExitDialog) {
   EXPECT_FLOAT_EQ(frame->sizeDelta.y, MsgboxExit::kAdvertHeight);
   EXPECT_EQ(Find("ExitDialog/Box/Fill/Advert/Headline").GetComponent<Text>()->text(),
             "Free coins every day");
+  // Ours has its Farsi texts too.
+  EXPECT_FALSE(gateway().nativeAdvert.headlineFa.empty());
+  EXPECT_FALSE(gateway().nativeAdvert.advertiserFa.empty());
+  EXPECT_FALSE(gateway().nativeAdvert.callToActionFa.empty());
 }
 
 TEST_F(HouseAdverts, TheBannerStripShowsAtTheTopAndMovesToTheBottom) {

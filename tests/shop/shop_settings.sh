@@ -10,18 +10,8 @@
 # kept in <build>/screenshots/shop/.
 #   tests/shop/shop_settings.sh path/to/hokm
 set -uo pipefail
-hokm=$(realpath "$1")
+source "$(dirname "$(realpath "$0")")/../lib/window_test.bash" "$1" shop 700
 root=$(dirname "$(dirname "$(dirname "$(realpath "$0")")")")
-source "$root/tests/lib/xvfb.bash"
-source "$root/tests/lib/table_play.bash"
-xvfb_require xdotool xwd
-
-out=$(dirname "$hokm")/screenshots/shop
-mkdir -p "$out"
-rm -f "$out"/*.png
-data=$work/data
-ui=$work/ui.txt
-deadline=$((SECONDS + 700))
 
 xvfb_start 1200x2000 || die "no virtual X server"
 

@@ -5,16 +5,8 @@
 # <build>/screenshots/hint/.
 #   tests/table/hint.sh path/to/hokm
 set -uo pipefail
-hokm=$(realpath "$1")
-source "$(dirname "$(realpath "$0")")/../lib/xvfb.bash"
-source "$(dirname "$(realpath "$0")")/../lib/table_play.bash"
-xvfb_require xdotool xwd
+source "$(dirname "$(realpath "$0")")/../lib/window_test.bash" "$1" hint 600
 
-out=$(dirname "$hokm")/screenshots/hint
-mkdir -p "$out"
-rm -f "$out"/*.png
-ui=$work/ui.txt
-deadline=$((SECONDS + 600))
 xvfb_start 1280x2000 || die "no virtual X server"
 
 hinted() { awk '$1 == "card" && / hinted=1 / { print $2, $3, $4 }' "$ui" 2>/dev/null; }

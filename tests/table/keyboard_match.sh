@@ -7,18 +7,9 @@
 # is remembered in the plain store when it closes. Shots in <build>/screenshots/keys/.
 #   tests/table/keyboard_match.sh path/to/hokm
 set -uo pipefail
-hokm=$(realpath "$1")
-source "$(dirname "$(realpath "$0")")/../lib/xvfb.bash"
-source "$(dirname "$(realpath "$0")")/../lib/table_play.bash"
-xvfb_require xdotool xwd
+source "$(dirname "$(realpath "$0")")/../lib/window_test.bash" "$1" keys 600
 command -v jq >/dev/null || { echo "jq is missing"; exit 1; }
 
-out=$(dirname "$hokm")/screenshots/keys
-mkdir -p "$out"
-rm -f "$out"/*.png
-data=$work/data
-ui=$work/ui.txt
-deadline=$((SECONDS + 600))
 W=540
 H=960
 export HOKM_ADS=consent=granted,banner=delay:0.2,interstitial=delay:0.2,interstitial-wait=1,close=user,rewarded=delay:0.1,video=0.3
@@ -86,11 +77,7 @@ steer_to "HomeCanvas/Play" || die "no focus on the play button (at: $(focus))"
 shot home_focus
 key Return
 sleep 1
-# Three hands: two steps back from the panel's seven.
-press "HomeCanvas/Setup/Box/Fill/Dast/Prev"
-sleep 0.3
-press "HomeCanvas/Setup/Box/Fill/Dast/Prev"
-sleep 0.3
+three_points
 press "HomeCanvas/Setup/Box/Fill/Start"
 wait_for 10 in_scene Game || die "the table did not open"
 check "the match is three hands long" wait_for 5 is length 3

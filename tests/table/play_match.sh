@@ -8,19 +8,8 @@
 # <build>/screenshots/table/.
 #   tests/table/play_match.sh path/to/hokm
 set -uo pipefail
-hokm=$(realpath "$1")
-source "$(dirname "$(realpath "$0")")/../lib/xvfb.bash"
-source "$(dirname "$(realpath "$0")")/../lib/table_play.bash"
-xvfb_require xdotool xwd
-
-out=$(dirname "$hokm")/screenshots/table
-mkdir -p "$out"
-rm -f "$out"/*.png
-data=$work/data
-ui=$work/ui.txt
-
-# The whole run is bounded; every wait below is bounded too.
-deadline=$((SECONDS + 780))
+# The whole run is bounded (780 s); every wait below is bounded too.
+source "$(dirname "$(realpath "$0")")/../lib/window_test.bash" "$1" table 780
 
 # The window: 540x960 pixels shows the 1080x1920 design area at half scale, no letterbox.
 W=540
@@ -41,11 +30,7 @@ press HomeCanvas/Play
 wait_for 10 has_control HomeCanvas/Setup/Box/Fill/Start || die "the pre-game panel did not open"
 sleep 0.8
 shot setup
-# Three hands: two steps back from the panel's seven.
-press HomeCanvas/Setup/Box/Fill/Dast/Prev
-sleep 0.2
-press HomeCanvas/Setup/Box/Fill/Dast/Prev
-sleep 0.2
+three_points
 check "the hands picker stops at 3" bash -c "! grep -q 'Setup/Box/Fill/Dast/Prev ' '$ui'"
 press HomeCanvas/Setup/Box/Fill/Start
 wait_for 10 in_scene Game || die "the table did not open"

@@ -11,6 +11,7 @@
 #include "platform/ui/widgets.h"
 #include "rules/match_record.h"
 #include "table/hand_reviews.h"
+#include "table/localized_text.h"
 #include "table/seat_badges.h"
 #include "table_fixture.h"
 
@@ -63,6 +64,18 @@ class Review : public TableFixture {
     return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
   }
 };
+
+// The review's, the rules' and the adverts' Farsi numbers: every digit, and nothing else, turned.
+TEST(PersianDigits, TurnsEachDigitAndLeavesTheRest) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", ""},
+      {"0123456789", "۰۱۲۳۴۵۶۷۸۹"},
+      {"دست 3 از 11", "دست ۳ از ۱۱"},
+      {"-1.5 K♠", "-۱.۵ K♠"},
+      {"۴ ثانیه", "۴ ثانیه"},
+  };
+  for (const auto& [in, want] : cases) EXPECT_EQ(PersianDigits(in), want) << in;
+}
 
 TEST_F(Review, TheDecidedHandIsReviewedOnTheWorkerAsTheAnalysisReviewsIt) {
   Load("Game");

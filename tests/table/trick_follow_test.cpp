@@ -3,6 +3,8 @@
 // resumed trick's places and the toast of a trump chosen by the countdown.
 #include "table/trick_follow.h"
 
+#include "platform/camera.h"
+#include "platform/canvas_shape.h"
 #include "rules/match_record.h"
 #include "rules/trick_places.h"
 #include "table/card_sprite.h"
@@ -354,6 +356,69 @@ TEST_F(Follow, DimmedCardsAreExactlyTheIllegalOnesOnTheHumansTurnAndStillRefuseW
   Frames(1);
   for (Card* c : table().players[0].cards)
     EXPECT_FALSE(NodeOf(*c).GetComponent<CardSprite>()->dimmed());
+}
+
+// The look-back's shade is opaque over the seats' plates and the turn's label, which lie on the
+// table's canvas: its copy on the canvas stands over them, under its caption, where the world's
+// shade is, with the same faces, in portrait and landscape; a tap on it puts the look-back away.
+TEST_F(Follow, TheLookBackCoversTheSeatsPlatesAndTheTurnLabelInBothShapes) {
+  struct BackToPortrait {
+    ~BackToPortrait() { SetCanvasShape(CanvasShape::Portrait); }
+  } back;
+  for (const CanvasShape shape : {CanvasShape::Portrait, CanvasShape::Landscape}) {
+    SCOPED_TRACE(shape == CanvasShape::Portrait ? "portrait" : "landscape");
+    Load("Game");
+    SetCanvasShape(shape);
+    LayoutCanvases();
+    ASSERT_TRUE(PlayOn([this] { return follow().lastTrick() && table().HumanMayAct(); }));
+    Node& view = Canvas("LastTrickView");
+    EXPECT_FALSE(view.activeSelf());
+    follow().ToggleLastTrick();
+    ASSERT_TRUE(follow().lastTrickShown());
+    LayoutCanvases();
+    EXPECT_TRUE(view.activeSelf());
+    EXPECT_EQ(view.GetComponent<Image>()->color.a, 1);
+    const int at = view.GetSiblingIndex();
+    EXPECT_GT(at, Canvas("YourTurn").GetSiblingIndex());
+    EXPECT_GT(at, Canvas("Seats").GetSiblingIndex());
+    EXPECT_GT(at, Canvas("PileCounts").GetSiblingIndex());
+    EXPECT_EQ(at + 1, Canvas("LastTrickCaption").GetSiblingIndex());
+    // Where the world's shade and cards are, on the screen.
+    const Camera& cam = *Camera::main();
+    auto near = [&](const Node& widget, Vec3 world) {
+      const Vec2 want = cam.WorldToScreenPoint(world), got = CanvasCentre(widget);
+      EXPECT_NEAR(got.x, want.x, 1) << widget.name();
+      EXPECT_NEAR(got.y, want.y, 1) << widget.name();
+    };
+    auto over = [&] {
+      near(view, follow().node().Find("LastTrickShade")->position());
+      for (const Card* c : follow().lastTrick()->cards) {
+        const int seat = c->player->id;
+        const Node& card = Canvas("LastTrickView/Seat" + std::to_string(seat));
+        EXPECT_TRUE(card.activeSelf());
+        EXPECT_EQ(card.GetComponent<Image>()->sprite, table().ViewOf(*c).image);
+        near(card, follow().LookBackPlace(seat));
+        EXPECT_EQ(Canvas("LastTrickView/Edge" + std::to_string(seat)).activeSelf(),
+                  seat == follow().lastTrick()->winner);
+      }
+    };
+    over();
+    // The window turned while it shows: it follows the world's shade to the new layout.
+    SetCanvasShape(shape == CanvasShape::Portrait ? CanvasShape::Landscape : CanvasShape::Portrait);
+    LayoutCanvases();
+    Frames(2);
+    LayoutCanvases();
+    ASSERT_TRUE(follow().lastTrickShown());
+    over();
+    SetCanvasShape(shape);
+    LayoutCanvases();
+    Frames(2);
+    LayoutCanvases();
+    over();
+    Tap(CanvasCentre(view));
+    EXPECT_FALSE(follow().lastTrickShown());
+    EXPECT_FALSE(view.activeSelf());
+  }
 }
 
 TEST_F(Follow, AResumedTrickLiesAtEachCardsOwnSeatsPlaceAndTheLastTrickComesBack) {

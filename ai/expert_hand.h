@@ -16,7 +16,7 @@ namespace hokm::expert {
 class OpenHand {
  public:
   // `hands` are natural-id masks of 13 cards each; the hakem leads the first trick.
-  OpenHand(const std::array<uint64_t, kSeats>& hands, int choice, int hakem)
+  OpenHand(const std::array<uint64_t, kSeatCount>& hands, int choice, int hakem)
       : hands_(hands), choice_(choice) {
     info_.choice = choice;
     info_.hakem = hakem;
@@ -24,7 +24,7 @@ class OpenHand {
   }
 
   // A hand already under way at a trick's start: `leader` to lead, the tricks so far taken.
-  static OpenHand Ending(const std::array<uint64_t, kSeats>& hands, int choice, int hakem,
+  static OpenHand Ending(const std::array<uint64_t, kSeatCount>& hands, int choice, int hakem,
                          int leader, int team1Tricks, int team2Tricks) {
     OpenHand h(hands, choice, hakem);
     h.info_.leader = leader;
@@ -36,13 +36,13 @@ class OpenHand {
   bool Done() const {
     return info_.team1Tricks >= kTricksToWin || info_.team2Tricks >= kTricksToWin;
   }
-  int ToPlay() const { return (info_.leader + info_.trickCount) % kSeats; }
-  const std::array<uint64_t, kSeats>& hands() const { return hands_; }
+  int ToPlay() const { return (info_.leader + info_.trickCount) % kSeatCount; }
+  const std::array<uint64_t, kSeatCount>& hands() const { return hands_; }
   int team1Tricks() const { return info_.team1Tricks; }
   int team2Tricks() const { return info_.team2Tricks; }
 
   // The same history with the cards now held dealt otherwise (for checks of what a view reads).
-  OpenHand WithHands(const std::array<uint64_t, kSeats>& hands) const {
+  OpenHand WithHands(const std::array<uint64_t, kSeatCount>& hands) const {
     OpenHand h = *this;
     h.hands_ = hands;
     return h;
@@ -60,13 +60,13 @@ class OpenHand {
   uint64_t Legal() const {
     const uint64_t hand = hands_[static_cast<size_t>(ToPlay())];
     if (info_.trickCount == 0) return hand;
-    const uint64_t follow = hand & (uint64_t{0x1FFF} << (SuitOfId(info_.trick[0]) * kRanks));
+    const uint64_t follow = hand & (uint64_t{0x1FFF} << (SuitOfId(info_.trick[0]) * kCardsPerSuit));
     return follow != 0 ? follow : hand;
   }
 
   // Plays `id` for the seat to play; false (and nothing changes) when it is not legal.
   bool Play(int id) {
-    if (id < 0 || id >= kSuits * kRanks || ((Legal() >> id) & 1) == 0 || Done()) return false;
+    if (id < 0 || id >= kDeckSize || ((Legal() >> id) & 1) == 0 || Done()) return false;
     const int seat = ToPlay();
     hands_[static_cast<size_t>(seat)] &= ~(uint64_t{1} << id);
     info_.playedBy[static_cast<size_t>(seat)] |= uint64_t{1} << id;
@@ -74,12 +74,12 @@ class OpenHand {
     const int lead = info_.trickCount == 0 ? SuitOfId(id) : SuitOfId(info_.trick[0]);
     if (SuitOfId(id) != lead) info_.voids[seat] |= static_cast<uint8_t>(1u << lead);
     info_.trick[static_cast<size_t>(info_.trickCount++)] = id;
-    if (info_.trickCount < kSeats) return true;
+    if (info_.trickCount < kSeatCount) return true;
     // The highest trump wins, else the highest card of the led suit.
     const int trump = TrumpOf(choice_);
     int winner = 0;
     int bestStrength = -1;
-    for (int i = 0; i < kSeats; ++i) {
+    for (int i = 0; i < kSeatCount; ++i) {
       const int c = info_.trick[i];
       const int s = SuitOfId(c);
       const int strength = (s == trump  ? 32
@@ -88,7 +88,7 @@ class OpenHand {
                            RankValue(choice_, NumberOfId(c));
       if (strength > bestStrength) {
         bestStrength = strength;
-        winner = (info_.leader + i) % kSeats;
+        winner = (info_.leader + i) % kSeatCount;
       }
       info_.gone |= uint64_t{1} << c;
     }
@@ -120,25 +120,25 @@ class OpenHand {
     p.leader = info_.leader;
     p.trickCount = info_.trickCount;
     for (int i = 0; i < info_.trickCount; ++i) p.trick[i] = BitOfId(choice_, info_.trick[i]);
-    for (int s = 0; s < kSeats; ++s) p.hands[s] = MaskOfIds(choice_, hands_[s]);
+    for (int s = 0; s < kSeatCount; ++s) p.hands[s] = MaskOfIds(choice_, hands_[s]);
     p.team1Tricks = info_.team1Tricks;
     p.team2Tricks = info_.team2Tricks;
     return p;
   }
 
  private:
-  std::array<uint64_t, kSeats> hands_;
+  std::array<uint64_t, kSeatCount> hands_;
   int choice_;
   PublicInfo info_;
 };
 
 // Four hands of 13 from a shuffled deck.
-inline std::array<uint64_t, kSeats> RandomDeal(Rng& rng) {
-  std::array<int, kSuits * kRanks> deck{};
-  for (int i = 0; i < kSuits * kRanks; ++i) deck[i] = i;
-  for (int i = kSuits * kRanks - 1; i > 0; --i) std::swap(deck[i], deck[rng.Below(i + 1)]);
-  std::array<uint64_t, kSeats> hands{};
-  for (int i = 0; i < kSuits * kRanks; ++i) hands[i / kRanks] |= uint64_t{1} << deck[i];
+inline std::array<uint64_t, kSeatCount> RandomDeal(Rng& rng) {
+  std::array<int, kDeckSize> deck{};
+  for (int i = 0; i < kDeckSize; ++i) deck[i] = i;
+  for (int i = kDeckSize - 1; i > 0; --i) std::swap(deck[i], deck[rng.Below(i + 1)]);
+  std::array<uint64_t, kSeatCount> hands{};
+  for (int i = 0; i < kDeckSize; ++i) hands[i / kCardsPerSuit] |= uint64_t{1} << deck[i];
   return hands;
 }
 

@@ -17,7 +17,7 @@ expert::PublicInfo ExpertView(const TableState& table, int seat, int hakem, int 
   v.choice = table.ChoiceCode();
   v.team1Tricks = team1Tricks;
   v.team2Tricks = team2Tricks;
-  const auto idOf = [](const Card& c) { return expert::CardId(SuitIndex(c.type), c.number); };
+  const auto idOf = [](const Card& c) { return CardId(SuitIndex(c.type), c.number); };
   for (const Card* c : table.players[static_cast<size_t>(seat)].cards) {
     v.hand |= uint64_t{1} << idOf(*c);
   }
@@ -57,7 +57,7 @@ expert::PublicInfo ExpertView(const TableState& table, int seat, int hakem, int 
 namespace {
 
 int IdOf(const Card& c) {
-  return expert::CardId(SuitIndex(c.type), c.number);
+  return CardId(SuitIndex(c.type), c.number);
 }
 
 int IndexOf(const Player& p, int id) {

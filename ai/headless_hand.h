@@ -5,11 +5,10 @@
 #include <array>
 
 #include "ai/ai.h"
+#include "rules/position.h"
 #include "rules/table_state.h"
 
 namespace hokm {
-
-inline constexpr int kTricksToWin = 7;
 
 struct HandSetup {
   int hakem = 0;

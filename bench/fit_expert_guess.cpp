@@ -18,6 +18,9 @@
 
 namespace {
 
+using hokm::kSeatCount;
+using hokm::kTricksPerHand;
+using hokm::TrumpOf;
 using namespace hokm::expert;
 
 constexpr int kTerms = 8;
@@ -93,7 +96,7 @@ int main(int argc, char** argv) {
   int skipped = 0;
   for (int h = 0; static_cast<int>(x.size()) < wanted; ++h) {
     const int choice = h % kChoiceCount;
-    OpenHand hand(RandomDeal(rng), choice, h % kSeats);
+    OpenHand hand(RandomDeal(rng), choice, h % kSeatCount);
     const int stopAt = 6 + rng.Below(5);
     while (!hand.Done()) {
       const int played = hand.team1Tricks() + hand.team2Tricks();

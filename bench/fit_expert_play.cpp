@@ -27,7 +27,7 @@ constexpr std::array<const char*, expert::TellingPlay::kKinds> kNames = {
     "noRuff",    "thirdWin", "lastWin",      "secondMaster", "leadLow",    "winHigh"};
 
 int IdOf(const Card& c) {
-  return expert::CardId(SuitIndex(c.type), c.number);
+  return CardId(SuitIndex(c.type), c.number);
 }
 
 }  // namespace

@@ -100,7 +100,7 @@ std::vector<int> Sorted(uint64_t ids, int choice) {
   std::vector<int> out;
   for (int suit : {0, 3, 2, 1}) {
     for (int rank = kTopRank; rank >= 0; --rank) {
-      const int id = expert::CardId(suit, expert::NumberOfRank(choice, rank));
+      const int id = CardId(suit, expert::NumberOfRank(choice, rank));
       if ((ids >> id) & 1) out.push_back(id);
     }
   }
@@ -297,8 +297,7 @@ void ReviewScreen::Card(Node& parent, const std::string& name, Rect r, int id, b
   Node& c = Box(parent, name, r);
   auto& im = c.AddComponent<Image>();
   im.raycastTarget = false;
-  c.AddComponent<CardView>(expert::SuitOfId(id), expert::NumberOfId(id), "art/cards/faces",
-                           designs);
+  c.AddComponent<CardView>(SuitOfId(id), NumberOfId(id), "art/cards/faces", designs);
   c.AddComponent<CardFacePicture>().Refresh();
 }
 
@@ -355,16 +354,16 @@ void ReviewScreen::Table(Node& parent, Rect area, const ReviewedHand& h) {
   // The trick's winner: the highest trump, else the highest card of the suit led.
   int winner = -1;
   if (end - first == kSeatCount) {
-    const int trump = expert::TrumpOf(h.start.choice);
-    const int lead = expert::SuitOfId(trickCard[static_cast<size_t>(leader)]);
+    const int trump = TrumpOf(h.start.choice);
+    const int lead = SuitOfId(trickCard[static_cast<size_t>(leader)]);
     int best = -1;
     for (int s = 0; s < kSeatCount; ++s) {
       const int id = trickCard[static_cast<size_t>(s)];
-      const int suit = expert::SuitOfId(id);
+      const int suit = SuitOfId(id);
       const int v = (suit == trump  ? 32
                      : suit == lead ? 16
                                     : 0) +
-                    expert::RankValue(h.start.choice, expert::NumberOfId(id));
+                    RankValue(h.start.choice, NumberOfId(id));
       if (v > best) {
         best = v;
         winner = s;

@@ -36,7 +36,7 @@ expert::Config SmallSearch() {
 }
 
 int IdOf(const Card& c) {
-  return expert::CardId(SuitIndex(c.type), c.number);
+  return CardId(SuitIndex(c.type), c.number);
 }
 
 // Deals the cards `seat` cannot see again among the three other seats, partner included, as a

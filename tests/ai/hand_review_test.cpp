@@ -14,7 +14,6 @@
 namespace hokm::review {
 namespace {
 
-using expert::CardId;
 using expert::OpenHand;
 
 constexpr int kHearts = 0, kSpades = 1, kDiamonds = 2, kClubs = 3;

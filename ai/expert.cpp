@@ -98,17 +98,18 @@ Position OpenPosition(const PublicInfo& info) {
   p.hakem = info.hakem;
   p.leader = info.leader;
   p.trickCount = info.trickCount;
-  for (int i = 0; i < info.trickCount; ++i) p.trick[i] = BitOfId(info.choice, info.trick[i]);
+  for (int i = 0; i < info.trickCount; ++i) p.trick[i] = info.trick[i];
   p.team1Tricks = info.team1Tricks;
   p.team2Tricks = info.team2Tricks;
   return p;
 }
 
 // A recent card of another seat, to be judged in each deal: the position it was played from,
-// less the hands, and the cards each seat has played since (that one included).
+// less the hands, and the cards each seat has played since (that one included); the card as a
+// solver bit.
 struct PlayCheck {
   Position at;
-  std::array<Mask, kSeatCount> since{};
+  std::array<uint64_t, kSeatCount> since{};
   int seat = 0;
   int bit = 0;
 };
@@ -129,10 +130,10 @@ std::vector<PlayCheck> RecentPlays(const PublicInfo& info, const Position& now, 
       c.at = now;
       c.at.trickCount = i;
       for (int j = i; j < now.trickCount; ++j) {
-        c.since[static_cast<size_t>((now.leader + j) % kSeatCount)] |= Mask{1} << now.trick[j];
+        c.since[static_cast<size_t>((now.leader + j) % kSeatCount)] |= uint64_t{1} << now.trick[j];
       }
       c.seat = seat;
-      c.bit = now.trick[i];
+      c.bit = BitOfId(info.choice, now.trick[i]);
       out.push_back(c);
     }
     return out;
@@ -171,10 +172,11 @@ std::vector<PlayCheck> RecentPlays(const PublicInfo& info, const Position& now, 
     }
   }
   if (t1 != info.team1Tricks || t2 != info.team2Tricks || leader != info.leader) return out;
-  std::array<Mask, kSeatCount> since{};
+  std::array<uint64_t, kSeatCount> since{};
   for (int j = info.plays - 1; j >= 0 && static_cast<int>(out.size()) < count; --j) {
-    const int bit = BitOfId(info.choice, info.order[static_cast<size_t>(j)]);
-    since[static_cast<size_t>(seatOf[j])] |= Mask{1} << bit;
+    const int id = info.order[static_cast<size_t>(j)];
+    const int bit = BitOfId(info.choice, id);
+    since[static_cast<size_t>(seatOf[j])] |= uint64_t{1} << id;
     if (seatOf[j] == info.seat) continue;
     PlayCheck c;
     c.at = now;
@@ -184,7 +186,7 @@ std::vector<PlayCheck> RecentPlays(const PublicInfo& info, const Position& now, 
     const int start = j - (j % kSeatCount);
     c.at.trickCount = j - start;
     for (int k = start; k < j; ++k) {
-      c.at.trick[k - start] = BitOfId(info.choice, info.order[static_cast<size_t>(k)]);
+      c.at.trick[k - start] = info.order[static_cast<size_t>(k)];
     }
     c.since = since;
     c.seat = seatOf[j];
@@ -197,14 +199,14 @@ std::vector<PlayCheck> RecentPlays(const PublicInfo& info, const Position& now, 
 // How well the other seats' recent cards fit a deal: each is taken to be one of its seat's best
 // in that deal, judged to its trick's end; one worse than the best by more than the margin makes
 // the deal less likely by the factor. Leaves the solver's horizon changed.
-double PlaysFit(const std::vector<PlayCheck>& checks, const std::array<Mask, kSeatCount>& hands,
+double PlaysFit(const std::vector<PlayCheck>& checks, const std::array<uint64_t, kSeatCount>& hands,
                 Solver& solver, const Config& config) {
   double f = 1;
   for (const PlayCheck& c : checks) {
     Position q = c.at;
     for (int s = 0; s < kSeatCount; ++s) q.hands[s] = hands[s] | c.since[s];
     // A card the seat had to play tells nothing.
-    if (std::popcount(LegalMoves(q)) == 1) continue;
+    if (std::popcount(q.Legal()) == 1) continue;
     solver.SetHorizon(q.team1Tricks + q.team2Tricks + 1);
     std::array<int8_t, 64> values{};
     const Mask moves = solver.SolveMoves(q, values);
@@ -461,13 +463,11 @@ double RecentPlaysFit(const PublicInfo& info, const std::array<uint64_t, kSeatCo
   if (!IsConsistent(info)) return 1;
   const Position now = OpenPosition(info);
   const std::vector<PlayCheck> checks = RecentPlays(info, now, config.rationalPlays);
-  std::array<Mask, kSeatCount> masks{};
-  for (int s = 0; s < kSeatCount; ++s) masks[s] = MaskOfIds(info.choice, hands[s]);
   Solver& solver = ThreadSolver();
   solver.Clear();
   solver.ResetNodes();
   solver.SetNodeLimit(~uint64_t{0});
-  return PlaysFit(checks, masks, solver, config);
+  return PlaysFit(checks, hands, solver, config);
 }
 
 Decision ChooseCard(const PublicInfo& info, uint64_t seed, const Config& config) {
@@ -504,7 +504,6 @@ Decision ChooseCard(const PublicInfo& info, uint64_t seed, const Config& config)
   }
 
   const Position base = OpenPosition(info);
-  const Mask own = MaskOfIds(info.choice, info.hand);
   const int sign = info.seat % 2 == 0 ? 1 : -1;
 
   std::array<double, kDeckSize> total{};
@@ -529,8 +528,8 @@ Decision ChooseCard(const PublicInfo& info, uint64_t seed, const Config& config)
       hands = sampler.Deal(rng);
     }
     Position p = base;
-    for (int s = 0; s < kSeatCount; ++s) p.hands[s] = MaskOfIds(info.choice, hands[s]);
-    p.hands[static_cast<size_t>(info.seat)] = own;
+    p.hands = hands;
+    p.hands[static_cast<size_t>(info.seat)] = info.hand;
     solver.SetNodeLimit(solver.nodes() + config.worldNodeCap);
     // How well the recent cards fit the deal weighs it in the average (drawing deals by it
     // instead did worse: the judgement is too often wrong to be trusted whole).
@@ -633,7 +632,7 @@ TrumpDecision ChooseTrump(uint64_t firstFive, int hakem, bool variantsAllowed, u
       p.choice = c;
       p.hakem = hakem;
       p.leader = hakem;
-      for (int s = 0; s < kSeatCount; ++s) p.hands[s] = MaskOfIds(c, hands[s]);
+      p.hands = hands;
       solver.SetNodeLimit(solver.nodes() + config.trumpSolveCap);
       values[c] = sign * solver.Solve(p);
       solved = !solver.aborted();

@@ -118,6 +118,14 @@ Mask Representatives(Mask legal, Mask own, Mask present) {
 
 Mask MaskOfIds(int choice, uint64_t ids) {
   Mask m = 0;
+  const GameType type = GameTypeOfChoice(choice);
+  if (type != GameType::naras && type != GameType::taknaras) {
+    // Natural ranks: each suit's thirteen ids are its lane as they stand.
+    for (int s = 0; s < kSuitCount; ++s) {
+      m |= ((ids >> (s * kCardsPerSuit)) & kLane) << (s * kLaneBits);
+    }
+    return m;
+  }
   for (uint64_t v = ids; v != 0; v &= v - 1) {
     m |= Mask{1} << BitOfId(choice, std::countr_zero(v));
   }
@@ -130,13 +138,6 @@ uint64_t IdsOfMask(int choice, Mask m) {
     ids |= uint64_t{1} << IdOfBit(choice, std::countr_zero(v));
   }
   return ids;
-}
-
-Mask LegalMoves(const Position& p) {
-  const Mask hand = p.hands[static_cast<size_t>(p.ToPlay())];
-  if (p.trickCount == 0) return hand;
-  const Mask follow = hand & LaneMask(p.trick[0] / kLaneBits);
-  return follow != 0 ? follow : hand;
 }
 
 Solver::Solver(int ttBits) {
@@ -152,7 +153,7 @@ void Solver::Clear() {
 }
 
 void Solver::Load(const Position& p) {
-  hands_ = p.hands;
+  for (int s = 0; s < kSeatCount; ++s) hands_[s] = MaskOfIds(p.choice, p.hands[s]);
   choice_ = p.choice;
   trump_ = TrumpOf(p.choice);
   hakemTeam1_ = (p.hakem % 2 == 0) ? 1 : 0;
@@ -163,7 +164,7 @@ void Solver::Load(const Position& p) {
              kKeys.hakemTeam[static_cast<size_t>(hakemTeam1_)];
   count_ = 0;
   for (int i = 0; i < p.trickCount; ++i) {
-    const int bit = p.trick[static_cast<size_t>(i)];
+    const int bit = BitOfId(p.choice, p.trick[static_cast<size_t>(i)]);
     trick_[i] = bit;
     const int strength = Strength(bit, trick_[0] / kLaneBits, trump_);
     const int seat = (leader_ + i) % kSeatCount;
@@ -590,7 +591,7 @@ int Solver::SolveWindow(const Position& p, int alpha, int beta) {
 Mask Solver::SolveMoves(const Position& p, std::array<int8_t, 64>& values) {
   Load(p);
   const int seat = p.ToPlay();
-  const Mask legal = LegalMoves(p);
+  const Mask legal = MaskOfIds(p.choice, p.Legal());
   Mask present = hands_[0] | hands_[1] | hands_[2] | hands_[3];
   for (int i = 0; i < count_; ++i) present |= Mask{1} << trick_[i];
   const Mask reps = Representatives(legal, hands_[seat], present);

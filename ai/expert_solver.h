@@ -45,25 +45,6 @@ constexpr int IdOfBit(int choice, int bit) {
 Mask MaskOfIds(int choice, uint64_t ids);
 uint64_t IdsOfMask(int choice, Mask m);
 
-// A position the solver can start from: possibly in the middle of a trick.
-struct Position {
-  std::array<Mask, kSeatCount> hands{};
-  int choice = 0;
-  int hakem = 0;
-  // The seat that led the trick in progress, or that leads the next one.
-  int leader = 0;
-  // Cards on the table in play order (solver bits); `trickCount` of them are valid.
-  std::array<int, kSeatCount> trick{};
-  int trickCount = 0;
-  int team1Tricks = 0;
-  int team2Tricks = 0;
-
-  int ToPlay() const { return (leader + trickCount) % kSeatCount; }
-};
-
-// The cards `seat` may play: its cards of the led suit when it holds any, else its whole hand.
-Mask LegalMoves(const Position& p);
-
 // What the guess at a search horizon reads of a trick's start: the tricks each team still
 // lacks beyond its likely winners, team 1's trumps less team 2's, +1 when team 1 leads else -1;
 // then, team 1's less team 2's: the side suits its seats holding trumps are void in (up to
@@ -90,10 +71,11 @@ class Solver {
   // A table of 2^ttBits entries, kept across searches (keys include the variant and the hands).
   explicit Solver(int ttBits = 16);
 
-  // The hand's value in units under best play from `p` (positive for team 1): exact, or with a
-  // horizon set, a guess at the horizon's positions.
+  // The hand's value in units under best play from `p` (positive for team 1), possibly in the
+  // middle of a trick: exact, or with a horizon set, a guess at the horizon's positions.
   int Solve(const Position& p);
-  // The value of every legal card of the seat to play, by solver bit; returns the legal mask.
+  // The value of every legal card of the seat to play, by solver bit; returns the legal cards
+  // as a solver mask.
   // Equivalent cards are searched once and share the value.
   Mask SolveMoves(const Position& p, std::array<int8_t, 64>& values);
   // The value from `p` searched in the window (alpha, beta) only: one at or below alpha, or at

@@ -11,25 +11,21 @@ namespace hokm {
 
 expert::PublicInfo ExpertView(const TableState& table, int seat, int hakem, int team1Tricks,
                               int team2Tricks) {
+  const Position at = table.PositionAt(seat, {hakem, team1Tricks, team2Tricks});
   expert::PublicInfo v;
   v.seat = seat;
-  v.hakem = hakem;
-  v.choice = table.ChoiceCode();
-  v.team1Tricks = team1Tricks;
-  v.team2Tricks = team2Tricks;
-  const auto idOf = [](const Card& c) { return CardId(SuitIndex(c.type), c.number); };
-  for (const Card* c : table.players[static_cast<size_t>(seat)].cards) {
-    v.hand |= uint64_t{1} << idOf(*c);
-  }
-  // The trick in progress; a complete one on the table is already part of what has gone.
+  v.hakem = at.hakem;
+  v.choice = at.choice;
+  v.team1Tricks = at.team1Tricks;
+  v.team2Tricks = at.team2Tricks;
+  v.hand = at.hands[static_cast<size_t>(seat)];
+  v.leader = at.leader;
+  v.trickCount = at.trickCount;
+  v.trick = at.trick;
+  const auto idOf = [](const Card& c) { return CardIdOf(c); };
+  // A complete trick on the table is already part of what has gone.
   uint64_t onTable = 0;
-  const size_t count = table.fieldCards.size();
-  for (size_t i = 0; i < count; ++i) onTable |= uint64_t{1} << idOf(*table.fieldCards[i]);
-  if (count < static_cast<size_t>(kSeatCount)) {
-    v.trickCount = static_cast<int>(count);
-    for (size_t i = 0; i < count; ++i) v.trick[i] = idOf(*table.fieldCards[i]);
-  }
-  v.leader = ((seat - v.trickCount) % kSeatCount + kSeatCount) % kSeatCount;
+  for (const Card* c : table.fieldCards) onTable |= uint64_t{1} << idOf(*c);
   // Played cards are no longer active; those of the open trick are not gone yet.
   for (const Card& c : table.allCards) {
     if (c.isActive) continue;
@@ -57,7 +53,7 @@ expert::PublicInfo ExpertView(const TableState& table, int seat, int hakem, int 
 namespace {
 
 int IdOf(const Card& c) {
-  return CardId(SuitIndex(c.type), c.number);
+  return CardIdOf(c);
 }
 
 int IndexOf(const Player& p, int id) {

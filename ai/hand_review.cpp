@@ -14,7 +14,6 @@ namespace hokm::review {
 namespace {
 
 using expert::OpenHand;
-using expert::Position;
 using expert::Solver;
 
 // The bounded search rarely needs a tenth of this; past it the next trick alone is judged.

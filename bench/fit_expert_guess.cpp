@@ -20,6 +20,7 @@ namespace {
 
 using hokm::kSeatCount;
 using hokm::kTricksPerHand;
+using hokm::Position;
 using hokm::TrumpOf;
 using namespace hokm::expert;
 
@@ -102,7 +103,7 @@ int main(int argc, char** argv) {
       const int played = hand.team1Tricks() + hand.team2Tricks();
       const Position p = hand.Open();
       if (p.trickCount == 0 && kTricksPerHand - played == stopAt) break;
-      const Mask legal = LegalMoves(p);
+      const Mask legal = MaskOfIds(choice, p.Legal());
       int bit = -1;
       if (rng.Below(5) == 0) {
         Mask m = legal;
@@ -133,8 +134,10 @@ int main(int argc, char** argv) {
       ++skipped;
       continue;
     }
+    std::array<Mask, kSeatCount> masks{};
+    for (int s = 0; s < kSeatCount; ++s) masks[s] = MaskOfIds(choice, p.hands[s]);
     x.push_back(
-        RowOf(GuessTermsOf(p.hands, TrumpOf(choice), p.leader, p.team1Tricks, p.team2Tricks)));
+        RowOf(GuessTermsOf(masks, TrumpOf(choice), p.leader, p.team1Tricks, p.team2Tricks)));
     y.push_back(v > 0 ? 1 : 0);
   }
   // Every fifth position is kept out of the fit to judge it.

@@ -83,7 +83,10 @@ struct Position {
   // How strongly a card stands in a trick led in `lead`: trumps over the led suit over the rest.
   int Strength(int id, int lead) const {
     const int suit = SuitOfId(id);
-    return (suit == TrumpOf(choice) ? 32 : suit == lead ? 16 : 0) + RankValue(choice, NumberOfId(id));
+    return (suit == TrumpOf(choice) ? 32
+            : suit == lead          ? 16
+                                    : 0) +
+           RankValue(choice, NumberOfId(id));
   }
   // The seat winning the trick in progress so far; -1 for an empty trick.
   int TrickWinner() const {

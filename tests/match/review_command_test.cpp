@@ -141,7 +141,7 @@ TEST_F(ReviewCommandTest, ThePrintedReviewOfAMatchAgreesWithTheSolverOnEveryPosi
         solver.ResetNodes();
         solver.SetHorizon(kTricksPerHand);
         solver.SetNodeLimit(~uint64_t{0});
-        const expert::Position p = h->Open();
+        const Position p = h->Open();
         const expert::Mask legal = solver.SolveMoves(p, values);
         int top = -1000;
         for (expert::Mask x = legal; x != 0; x &= x - 1)

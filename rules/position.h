@@ -129,7 +129,18 @@ struct Position {
     return team1 ? points : -points;
   }
 
-  friend bool operator==(const Position&, const Position&) = default;
+  // The same hand at the same moment; places past the trick's cards hold nothing of it.
+  friend bool operator==(const Position& a, const Position& b) {
+    if (a.hands != b.hands || a.choice != b.choice || a.hakem != b.hakem || a.leader != b.leader ||
+        a.trickCount != b.trickCount || a.team1Tricks != b.team1Tricks ||
+        a.team2Tricks != b.team2Tricks) {
+      return false;
+    }
+    for (int i = 0; i < a.trickCount; ++i) {
+      if (a.trick[static_cast<size_t>(i)] != b.trick[static_cast<size_t>(i)]) return false;
+    }
+    return true;
+  }
 };
 
 }  // namespace hokm

@@ -91,6 +91,18 @@ TEST(ExpertSolver, RankOrdersAreTheTablesForEveryChoice) {
   }
   EXPECT_EQ(TrumpOf(2), 2);
   EXPECT_EQ(TrumpOf(kChoiceNaras), -1);
+  // Whole sets go card by card, whichever way the variant orders them.
+  Rng rng(11);
+  for (int c = -1; c < kChoiceCount; ++c) {
+    for (int i = 0; i < 20; ++i) {
+      const uint64_t ids =
+          RandomDeal(rng)[static_cast<size_t>(i % kSeatCount)] | (i % 5 == 0 ? kAllCards : 0);
+      Mask bits = 0;
+      for (uint64_t m = ids; m != 0; m &= m - 1) bits |= Mask{1} << BitOfId(c, std::countr_zero(m));
+      EXPECT_EQ(MaskOfIds(c, ids), bits) << "choice " << c;
+      EXPECT_EQ(IdsOfMask(c, bits), ids) << "choice " << c;
+    }
+  }
 }
 
 TEST(ExpertSolver, MatchesMinimaxOnSmallEndingsInEveryVariant) {

@@ -143,34 +143,21 @@ std::vector<PlayCheck> RecentPlays(const PublicInfo& info, const Position& now, 
   std::array<int, kDeckSize> leaderOf{};
   std::array<int, kDeckSize> t1Of{};
   std::array<int, kDeckSize> t2Of{};
-  const int trump = TrumpOf(info.choice);
-  int leader = info.hakem;
-  int t1 = 0;
-  int t2 = 0;
-  for (int start = 0; start < info.plays; start += kSeatCount) {
-    const int n = std::min(kSeatCount, info.plays - start);
-    int bestSeat = leader;
-    int bestBit = BitOfId(info.choice, info.order[static_cast<size_t>(start)]);
-    for (int k = 0; k < n; ++k) {
-      const int id = info.order[static_cast<size_t>(start + k)];
-      if (id < 0 || id >= kDeckSize) return out;
-      const int bit = BitOfId(info.choice, id);
-      seatOf[start + k] = (leader + k) % kSeatCount;
-      leaderOf[start + k] = leader;
-      t1Of[start + k] = t1;
-      t2Of[start + k] = t2;
-      const int suit = bit / kLaneBits;
-      const int bestSuit = bestBit / kLaneBits;
-      if (k > 0 && (suit == bestSuit ? bit > bestBit : suit == trump)) {
-        bestSeat = seatOf[start + k];
-        bestBit = bit;
-      }
-    }
-    if (n == kSeatCount) {
-      (bestSeat % 2 == 0 ? t1 : t2) += 1;
-      leader = bestSeat;
-    }
+  Position replay;
+  replay.choice = info.choice;
+  replay.leader = info.hakem;
+  for (int j = 0; j < info.plays; ++j) {
+    const int id = info.order[static_cast<size_t>(j)];
+    if (id < 0 || id >= kDeckSize) return out;
+    seatOf[j] = replay.ToPlay();
+    leaderOf[j] = replay.leader;
+    t1Of[j] = replay.team1Tricks;
+    t2Of[j] = replay.team2Tricks;
+    replay.Apply(id);
   }
+  const int t1 = replay.team1Tricks;
+  const int t2 = replay.team2Tricks;
+  const int leader = replay.leader;
   if (t1 != info.team1Tricks || t2 != info.team2Tricks || leader != info.leader) return out;
   std::array<uint64_t, kSeatCount> since{};
   for (int j = info.plays - 1; j >= 0 && static_cast<int>(out.size()) < count; --j) {

@@ -55,11 +55,11 @@ TEST(HandPosition, LegalCardsFollowSuitWhenTheSeatCan) {
     const char* legal;
   };
   const Case cases[] = {
-      {"", "AH 2H KS 3D", "AH 2H KS 3D"},           // the lead is free
-      {"5H", "AH 2H KS 3D", "AH 2H"},               // follow hearts
-      {"5H KH", "KS 3D 9C", "KS 3D 9C"},            // void in hearts: anything
-      {"QS 2H 3H", "AH 2H KS 3D", "KS"},            // the led suit, not the trump
-      {"2C", "AC", "AC"},                           // one card of the suit
+      {"", "AH 2H KS 3D", "AH 2H KS 3D"},  // the lead is free
+      {"5H", "AH 2H KS 3D", "AH 2H"},      // follow hearts
+      {"5H KH", "KS 3D 9C", "KS 3D 9C"},   // void in hearts: anything
+      {"QS 2H 3H", "AH 2H KS 3D", "KS"},   // the led suit, not the trump
+      {"2C", "AC", "AC"},                  // one card of the suit
       {"TD", "2D 3D 4D 5D 6D 7D 8D", "2D 3D 4D 5D 6D 7D 8D"},
   };
   for (const Case& c : cases) {
@@ -92,18 +92,18 @@ TEST(HandPosition, TheTrickGoesToTheHighestTrumpElseTheHighestOfTheLedSuit) {
     int winner;
   };
   const Case cases[] = {
-      {kHearts, 1, "2S AS 2H KS", 3},     // the lowest trump over the ace led
-      {kHearts, 1, "2S AS 3H 4H", 0},     // the higher of two trumps
-      {kHearts, 2, "KH AH 2H 3H", 3},     // trumps led
-      {kHearts, 0, "5D AS AC 2D", 0},     // other suits never take it
-      {kSpades, 3, "AH KS 2H 3H", 0},     // hearts are plain under spade trumps
-      {kSaras, 1, "2S 2H AH AS", 0},      // no trump: the led suit's highest
-      {kSaras, 0, "QC KC 2C AD", 1},      // an off-suit ace takes nothing
-      {kNaras, 2, "5C 2C AC 3C", 3},      // naras: the two is highest
-      {kNaras, 0, "KD QD 2H AD", 1},      // the queen over the king, the off-suit two nothing
-      {kTaknaras, 1, "2S AS 3S KS", 2},   // taknaras: the ace stays on top
-      {kTaknaras, 1, "3S KS 2S 4S", 3},   // then the two, the three...
-      {-1, 0, "2S 9S AH 3S", 1},          // before the choice: natural ranks, no trump
+      {kHearts, 1, "2S AS 2H KS", 3},    // the lowest trump over the ace led
+      {kHearts, 1, "2S AS 3H 4H", 0},    // the higher of two trumps
+      {kHearts, 2, "KH AH 2H 3H", 3},    // trumps led
+      {kHearts, 0, "5D AS AC 2D", 0},    // other suits never take it
+      {kSpades, 3, "AH KS 2H 3H", 0},    // hearts are plain under spade trumps
+      {kSaras, 1, "2S 2H AH AS", 0},     // no trump: the led suit's highest
+      {kSaras, 0, "QC KC 2C AD", 1},     // an off-suit ace takes nothing
+      {kNaras, 2, "5C 2C AC 3C", 3},     // naras: the two is highest
+      {kNaras, 0, "KD QD 2H AD", 1},     // the queen over the king, the off-suit two nothing
+      {kTaknaras, 1, "2S AS 3S KS", 2},  // taknaras: the ace stays on top
+      {kTaknaras, 1, "3S KS 2S 4S", 3},  // then the two, the three...
+      {-1, 0, "2S 9S AH 3S", 1},         // before the choice: natural ranks, no trump
   };
   for (const Case& c : cases) {
     Position p;
@@ -112,7 +112,7 @@ TEST(HandPosition, TheTrickGoesToTheHighestTrumpElseTheHighestOfTheLedSuit) {
     const std::vector<int> ids = Ids(c.trick);
     for (size_t i = 0; i < ids.size(); ++i) {
       p.hands[static_cast<size_t>((c.leader + static_cast<int>(i)) % kSeatCount)] |= uint64_t{1}
-                                                                                      << ids[i];
+                                                                                     << ids[i];
     }
     for (size_t i = 0; i + 1 < ids.size(); ++i) p.Apply(ids[i]);
     const int before1 = p.team1Tricks, before2 = p.team2Tricks;

@@ -1,8 +1,8 @@
 #pragma once
 // One hand played by four computer seats with nothing shown: the hand start's rule steps, then
 // card after card through the table's own operations until a team has seven tricks, counted
-// by the rules' position. For the
-// simulation checks and the benchmarks; the timed flow of the table does the same with motion.
+// by the rules' position. For the simulation checks and the benchmarks; the timed flow of the
+// table does the same with motion.
 #include <array>
 
 #include "ai/ai.h"

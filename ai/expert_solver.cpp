@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -117,17 +118,27 @@ Mask Representatives(Mask legal, Mask own, Mask present) {
 }  // namespace
 
 Mask MaskOfIds(int choice, uint64_t ids) {
-  Mask m = 0;
-  const GameType type = GameTypeOfChoice(choice);
-  if (type != GameType::naras && type != GameType::taknaras) {
-    // Natural ranks: each suit's thirteen ids are its lane as they stand.
-    for (int s = 0; s < kSuitCount; ++s) {
-      m |= ((ids >> (s * kCardsPerSuit)) & kLane) << (s * kLaneBits);
+  // Naras reverses a suit's thirteen ranks; taknaras keeps the ace and reverses the other twelve.
+  static constexpr auto kReversed = [] {
+    std::array<uint16_t, 1 << kCardsPerSuit> r{};
+    for (int v = 0; v < (1 << kCardsPerSuit); ++v) {
+      for (int n = 0; n < kCardsPerSuit; ++n) {
+        if ((v >> n) & 1) r[static_cast<size_t>(v)] |= static_cast<uint16_t>(1u << (kTopRank - n));
+      }
     }
-    return m;
-  }
-  for (uint64_t v = ids; v != 0; v &= v - 1) {
-    m |= Mask{1} << BitOfId(choice, std::countr_zero(v));
+    return r;
+  }();
+  const GameType type = GameTypeOfChoice(choice);
+  Mask m = 0;
+  for (int s = 0; s < kSuitCount; ++s) {
+    uint64_t lane = (ids >> (s * kCardsPerSuit)) & kLane;
+    if (type == GameType::naras) {
+      lane = kReversed[lane];
+    } else if (type == GameType::taknaras) {
+      const uint64_t ace = uint64_t{1} << kTopRank;
+      lane = (lane & ace) | (kReversed[lane & ~ace] >> 1);
+    }
+    m |= lane << (s * kLaneBits);
   }
   return m;
 }

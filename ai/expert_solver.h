@@ -138,7 +138,8 @@ class Solver {
   uint64_t nodeLimit_ = ~uint64_t{0};
   bool aborted_ = false;
 
-  // Search state.
+  // Search state, loaded from the rules' position: its hands as rank lanes and the trick with
+  // its winner so far card by card, so that a play and its taking back cost a few instructions.
   std::array<Mask, kSeatCount> hands_{};
   uint64_t baseKey_ = 0;
   int trump_ = -1;

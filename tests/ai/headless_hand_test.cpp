@@ -59,7 +59,10 @@ void PlayCheckedHand(TableState& table, const HandSetup& setup, Tally& tally) {
   std::array<std::array<bool, 4>, 4> voids{};
   std::array<bool, 4> drawing{};
   int plays = 0;
+  // The deal played on by the same cards: the table must give this position at every turn.
+  Position replay = Position::Deal(hand.position().hands, hand.choice(), setup.hakem % 4);
   while (!hand.Done()) {
+    ASSERT_EQ(table.PositionAt(hand.SeatToPlay(), table.progress), replay);
     const int seat = hand.SeatToPlay();
     const Player& p = table.players[static_cast<size_t>(seat)];
     const std::vector<Card*> before = p.cards;
@@ -69,6 +72,9 @@ void PlayCheckedHand(TableState& table, const HandSetup& setup, Tally& tally) {
 
     const PlayRecord r = hand.PlayNext();
     ++plays;
+    ASSERT_NE(r.card, nullptr);
+    ASSERT_TRUE(replay.Play(CardIdOf(*r.card)));
+    ASSERT_EQ(hand.position(), replay);
     if (autoPlay) {
       ++tally.autoPlays;
     } else {

@@ -23,7 +23,6 @@ inline constexpr Mask kLane = 0x1FFF;
 using ::hokm::kChoiceNaras;
 using ::hokm::kChoiceSaras;
 using ::hokm::kChoiceTaknaras;
-inline constexpr int kChoiceCount = 7;
 // Points a hand can be worth. The solver counts in units of 1/16 point: a decided hand is worth
 // a multiple of kUnit, a guess at a search horizon lies strictly between -kUnit and kUnit.
 inline constexpr int kMaxPoints = 3;

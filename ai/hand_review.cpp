@@ -207,7 +207,7 @@ void Estimate(Questions& q, const OpenHand& h, CardNote& c) {
 
 bool StartFits(const ReviewStart& s, std::string& error) {
   auto seatOk = [](int v) { return v >= 0 && v < kSeatCount; };
-  if (!seatOk(s.hakem) || !seatOk(s.leader) || s.choice < 0 || s.choice >= expert::kChoiceCount) {
+  if (!seatOk(s.hakem) || !seatOk(s.leader) || s.choice < 0 || s.choice >= kChoiceCount) {
     error = "the hakem, leader or trump is out of range";
     return false;
   }

@@ -7,5 +7,8 @@ inline constexpr int kSeatCount = 4;
 inline constexpr int kSuitCount = 4;
 inline constexpr int kCardsPerSuit = 13;
 inline constexpr int kDeckSize = kSuitCount * kCardsPerSuit;
+// The hakem's choices: a trump suit, then the three no-trump variants (the statistics keep a
+// count per choice).
+inline constexpr int kChoiceCount = kSuitCount + 3;
 
 }  // namespace hokm

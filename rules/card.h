@@ -22,6 +22,7 @@ inline constexpr int kTopRank = kCardsPerSuit - 1;
 inline constexpr int kChoiceSaras = 4;
 inline constexpr int kChoiceNaras = 5;
 inline constexpr int kChoiceTaknaras = 6;
+static_assert(kChoiceTaknaras + 1 == kChoiceCount);
 
 // The variant a choice code stands for; `none` for a code that is no choice.
 constexpr GameType GameTypeOfChoice(int code) {

@@ -18,6 +18,7 @@
 
 namespace {
 
+using hokm::kChoiceCount;
 using hokm::kSeatCount;
 using hokm::kTricksPerHand;
 using hokm::Position;

@@ -11,9 +11,8 @@
 namespace hokm::expert {
 namespace {
 
-constexpr uint64_t kDeck = (uint64_t{1} << (kSuits * kRanks)) - 1;
 constexpr uint64_t SuitIds(int suit) {
-  return uint64_t{0x1FFF} << (suit * kRanks);
+  return uint64_t{0x1FFF} << (suit * kCardsPerSuit);
 }
 
 // One solver per thread, its table reused and cleared for every decision.
@@ -46,20 +45,20 @@ bool Weaker(int choice, int a, int b) {
 bool PlaysKnown(const PublicInfo& info) {
   uint64_t all = 0;
   const int played = info.team1Tricks + info.team2Tricks;
-  for (int s = 0; s < kSeats; ++s) {
+  for (int s = 0; s < kSeatCount; ++s) {
     const uint64_t m = info.playedBy[static_cast<size_t>(s)];
     if ((all & m) != 0) return false;
     all |= m;
-    const int inTrick = (s - info.leader + kSeats) % kSeats < info.trickCount ? 1 : 0;
+    const int inTrick = (s - info.leader + kSeatCount) % kSeatCount < info.trickCount ? 1 : 0;
     if (std::popcount(m) != played + inTrick) return false;
   }
   return all == (info.gone | TrickIds(info));
 }
 
 // C(n, k) for hands of up to 13 cards.
-constexpr std::array<std::array<double, kRanks + 1>, kRanks + 1> MakeBinomials() {
-  std::array<std::array<double, kRanks + 1>, kRanks + 1> c{};
-  for (int n = 0; n <= kRanks; ++n) {
+constexpr std::array<std::array<double, kCardsPerSuit + 1>, kCardsPerSuit + 1> MakeBinomials() {
+  std::array<std::array<double, kCardsPerSuit + 1>, kCardsPerSuit + 1> c{};
+  for (int n = 0; n <= kCardsPerSuit; ++n) {
     c[n][0] = 1;
     for (int k = 1; k <= n; ++k) c[n][k] = c[n - 1][k - 1] + (k <= n - 1 ? c[n - 1][k] : 0);
   }
@@ -71,15 +70,15 @@ constexpr int kFirstCards = 5;
 // The chance that the first five of these thirteen cards, dealt in random order, hold more of
 // `trump` than of any other suit (a tie shared among the suits tied).
 double TrumpChoiceChance(uint64_t dealt, int trump) {
-  std::array<int, kSuits> n{};
-  for (int s = 0; s < kSuits; ++s) n[s] = std::popcount(dealt & SuitIds(s));
+  std::array<int, kSuitCount> n{};
+  for (int s = 0; s < kSuitCount; ++s) n[s] = std::popcount(dealt & SuitIds(s));
   double chance = 0;
   for (int k0 = 0; k0 <= std::min(n[0], kFirstCards); ++k0) {
     for (int k1 = 0; k1 <= std::min(n[1], kFirstCards - k0); ++k1) {
       for (int k2 = 0; k2 <= std::min(n[2], kFirstCards - k0 - k1); ++k2) {
         const int k3 = kFirstCards - k0 - k1 - k2;
         if (k3 > n[3]) continue;
-        const std::array<int, kSuits> k = {k0, k1, k2, k3};
+        const std::array<int, kSuitCount> k = {k0, k1, k2, k3};
         const int most = std::max({k0, k1, k2, k3});
         if (k[trump] != most) continue;
         int tied = 0;
@@ -89,7 +88,7 @@ double TrumpChoiceChance(uint64_t dealt, int trump) {
       }
     }
   }
-  return chance / kBinomial[kRanks][kFirstCards];
+  return chance / kBinomial[kCardsPerSuit][kFirstCards];
 }
 
 // The position the seat decides in, without the hands.
@@ -99,17 +98,18 @@ Position OpenPosition(const PublicInfo& info) {
   p.hakem = info.hakem;
   p.leader = info.leader;
   p.trickCount = info.trickCount;
-  for (int i = 0; i < info.trickCount; ++i) p.trick[i] = BitOfId(info.choice, info.trick[i]);
+  for (int i = 0; i < info.trickCount; ++i) p.trick[i] = info.trick[i];
   p.team1Tricks = info.team1Tricks;
   p.team2Tricks = info.team2Tricks;
   return p;
 }
 
 // A recent card of another seat, to be judged in each deal: the position it was played from,
-// less the hands, and the cards each seat has played since (that one included).
+// less the hands, and the cards each seat has played since (that one included); the card as a
+// solver bit.
 struct PlayCheck {
   Position at;
-  std::array<Mask, kSeats> since{};
+  std::array<uint64_t, kSeatCount> since{};
   int seat = 0;
   int bit = 0;
 };
@@ -120,72 +120,60 @@ std::vector<PlayCheck> RecentPlays(const PublicInfo& info, const Position& now, 
   std::vector<PlayCheck> out;
   if (count <= 0) return out;
   const int played = info.team1Tricks + info.team2Tricks;
-  const bool ordered = info.plays == kSeats * played + info.trickCount &&
+  const bool ordered = info.plays == kSeatCount * played + info.trickCount &&
                        info.plays <= static_cast<int>(info.order.size());
   if (!ordered) {
     for (int i = now.trickCount - 1; i >= 0 && static_cast<int>(out.size()) < count; --i) {
-      const int seat = (now.leader + i) % kSeats;
+      const int seat = (now.leader + i) % kSeatCount;
       if (seat == info.seat) continue;
       PlayCheck c;
       c.at = now;
       c.at.trickCount = i;
       for (int j = i; j < now.trickCount; ++j) {
-        c.since[static_cast<size_t>((now.leader + j) % kSeats)] |= Mask{1} << now.trick[j];
+        c.since[static_cast<size_t>((now.leader + j) % kSeatCount)] |= uint64_t{1} << now.trick[j];
       }
       c.seat = seat;
-      c.bit = now.trick[i];
+      c.bit = BitOfId(info.choice, now.trick[i]);
       out.push_back(c);
     }
     return out;
   }
   // Replays the order to know each card's seat, its trick's leader and the tricks won before.
-  std::array<int, kSuits * kRanks> seatOf{};
-  std::array<int, kSuits * kRanks> leaderOf{};
-  std::array<int, kSuits * kRanks> t1Of{};
-  std::array<int, kSuits * kRanks> t2Of{};
-  const int trump = TrumpOf(info.choice);
-  int leader = info.hakem;
-  int t1 = 0;
-  int t2 = 0;
-  for (int start = 0; start < info.plays; start += kSeats) {
-    const int n = std::min(kSeats, info.plays - start);
-    int bestSeat = leader;
-    int bestBit = BitOfId(info.choice, info.order[static_cast<size_t>(start)]);
-    for (int k = 0; k < n; ++k) {
-      const int id = info.order[static_cast<size_t>(start + k)];
-      if (id < 0 || id >= kSuits * kRanks) return out;
-      const int bit = BitOfId(info.choice, id);
-      seatOf[start + k] = (leader + k) % kSeats;
-      leaderOf[start + k] = leader;
-      t1Of[start + k] = t1;
-      t2Of[start + k] = t2;
-      const int suit = bit / kLaneBits;
-      const int bestSuit = bestBit / kLaneBits;
-      if (k > 0 && (suit == bestSuit ? bit > bestBit : suit == trump)) {
-        bestSeat = seatOf[start + k];
-        bestBit = bit;
-      }
-    }
-    if (n == kSeats) {
-      (bestSeat % 2 == 0 ? t1 : t2) += 1;
-      leader = bestSeat;
-    }
+  std::array<int, kDeckSize> seatOf{};
+  std::array<int, kDeckSize> leaderOf{};
+  std::array<int, kDeckSize> t1Of{};
+  std::array<int, kDeckSize> t2Of{};
+  Position replay;
+  replay.choice = info.choice;
+  replay.leader = info.hakem;
+  for (int j = 0; j < info.plays; ++j) {
+    const int id = info.order[static_cast<size_t>(j)];
+    if (id < 0 || id >= kDeckSize) return out;
+    seatOf[j] = replay.ToPlay();
+    leaderOf[j] = replay.leader;
+    t1Of[j] = replay.team1Tricks;
+    t2Of[j] = replay.team2Tricks;
+    replay.Apply(id);
   }
+  const int t1 = replay.team1Tricks;
+  const int t2 = replay.team2Tricks;
+  const int leader = replay.leader;
   if (t1 != info.team1Tricks || t2 != info.team2Tricks || leader != info.leader) return out;
-  std::array<Mask, kSeats> since{};
+  std::array<uint64_t, kSeatCount> since{};
   for (int j = info.plays - 1; j >= 0 && static_cast<int>(out.size()) < count; --j) {
-    const int bit = BitOfId(info.choice, info.order[static_cast<size_t>(j)]);
-    since[static_cast<size_t>(seatOf[j])] |= Mask{1} << bit;
+    const int id = info.order[static_cast<size_t>(j)];
+    const int bit = BitOfId(info.choice, id);
+    since[static_cast<size_t>(seatOf[j])] |= uint64_t{1} << id;
     if (seatOf[j] == info.seat) continue;
     PlayCheck c;
     c.at = now;
     c.at.leader = leaderOf[j];
     c.at.team1Tricks = t1Of[j];
     c.at.team2Tricks = t2Of[j];
-    const int start = j - (j % kSeats);
+    const int start = j - (j % kSeatCount);
     c.at.trickCount = j - start;
     for (int k = start; k < j; ++k) {
-      c.at.trick[k - start] = BitOfId(info.choice, info.order[static_cast<size_t>(k)]);
+      c.at.trick[k - start] = info.order[static_cast<size_t>(k)];
     }
     c.since = since;
     c.seat = seatOf[j];
@@ -198,14 +186,14 @@ std::vector<PlayCheck> RecentPlays(const PublicInfo& info, const Position& now, 
 // How well the other seats' recent cards fit a deal: each is taken to be one of its seat's best
 // in that deal, judged to its trick's end; one worse than the best by more than the margin makes
 // the deal less likely by the factor. Leaves the solver's horizon changed.
-double PlaysFit(const std::vector<PlayCheck>& checks, const std::array<Mask, kSeats>& hands,
+double PlaysFit(const std::vector<PlayCheck>& checks, const std::array<uint64_t, kSeatCount>& hands,
                 Solver& solver, const Config& config) {
   double f = 1;
   for (const PlayCheck& c : checks) {
     Position q = c.at;
-    for (int s = 0; s < kSeats; ++s) q.hands[s] = hands[s] | c.since[s];
+    for (int s = 0; s < kSeatCount; ++s) q.hands[s] = hands[s] | c.since[s];
     // A card the seat had to play tells nothing.
-    if (std::popcount(LegalMoves(q)) == 1) continue;
+    if (std::popcount(q.Legal()) == 1) continue;
     solver.SetHorizon(q.team1Tricks + q.team2Tricks + 1);
     std::array<int8_t, 64> values{};
     const Mask moves = solver.SolveMoves(q, values);
@@ -225,11 +213,11 @@ double PlaysFit(const std::vector<PlayCheck>& checks, const std::array<Mask, kSe
 std::vector<TellingPlay> TellingPlays(const PublicInfo& info, const PlayModel& model) {
   std::vector<TellingPlay> out;
   const int played = info.team1Tricks + info.team2Tricks;
-  if (info.plays != kSeats * played + info.trickCount) return out;
+  if (info.plays != kSeatCount * played + info.trickCount) return out;
   uint64_t seen = 0;
   for (int i = 0; i < info.plays; ++i) {
     const int id = info.order[static_cast<size_t>(i)];
-    if (id < 0 || id >= kSuits * kRanks || ((seen >> id) & 1) != 0) return out;
+    if (id < 0 || id >= kDeckSize || ((seen >> id) & 1) != 0) return out;
     seen |= uint64_t{1} << id;
   }
   if (seen != (info.gone | TrickIds(info))) return out;
@@ -239,7 +227,7 @@ std::vector<TellingPlay> TellingPlays(const PublicInfo& info, const PlayModel& m
   // The ids of `suit` ranked above `r`.
   auto above = [&](int suit, int r) {
     uint64_t m = 0;
-    for (int q = r + 1; q < kRanks; ++q)
+    for (int q = r + 1; q < kCardsPerSuit; ++q)
       m |= uint64_t{1} << CardId(suit, NumberOfRank(info.choice, q));
     return m;
   };
@@ -255,9 +243,9 @@ std::vector<TellingPlay> TellingPlays(const PublicInfo& info, const PlayModel& m
   };
   int leader = info.hakem;
   uint64_t goneBefore = 0;
-  std::array<int, kSuits * kRanks> seatOf{};
-  for (int start = 0; start < info.plays; start += kSeats) {
-    const int count = std::min(kSeats, info.plays - start);
+  std::array<int, kDeckSize> seatOf{};
+  for (int start = 0; start < info.plays; start += kSeatCount) {
+    const int count = std::min(kSeatCount, info.plays - start);
     const int leadId = info.order[static_cast<size_t>(start)];
     const int lead = SuitOfId(leadId);
     int bestSeat = leader;
@@ -270,7 +258,7 @@ std::vector<TellingPlay> TellingPlays(const PublicInfo& info, const PlayModel& m
       t.card = leadId;
       uint64_t masters = 0;
       bool drawsTrumps = false;
-      for (int s = 0; s < kSuits; ++s) {
+      for (int s = 0; s < kSuitCount; ++s) {
         int top = -1;
         for (uint64_t m = SuitIds(s) & ~goneBefore; m != 0; m &= m - 1) {
           const int id = std::countr_zero(m);
@@ -294,7 +282,7 @@ std::vector<TellingPlay> TellingPlays(const PublicInfo& info, const PlayModel& m
         low.seat = leader;
         low.card = leadId;
         low.sameJob = laneBit(leadId) - 1;
-        for (int r = 0; r < kRanks; ++r) {
+        for (int r = 0; r < kCardsPerSuit; ++r) {
           if ((goneBefore >> CardId(lead, NumberOfRank(info.choice, r))) & 1) low.gone |= 1u << r;
         }
         add(low, TellingPlay::kLeadLow);
@@ -303,7 +291,7 @@ std::vector<TellingPlay> TellingPlays(const PublicInfo& info, const PlayModel& m
     uint64_t inTrick = uint64_t{1} << bestId;
     for (int k = 1; k < count; ++k) {
       const int id = info.order[static_cast<size_t>(start + k)];
-      const int seat = (leader + k) % kSeats;
+      const int seat = (leader + k) % kSeatCount;
       seatOf[start + k] = seat;
       const int suit = SuitOfId(id);
       const bool bestTrumps = trump >= 0 && SuitOfId(bestId) == trump && lead != trump;
@@ -315,7 +303,7 @@ std::vector<TellingPlay> TellingPlays(const PublicInfo& info, const PlayModel& m
       t.card = id;
       const uint64_t outOfPlay = goneBefore | inTrick;
       uint32_t goneLane = 0;
-      for (int r = 0; r < kRanks; ++r) {
+      for (int r = 0; r < kCardsPerSuit; ++r) {
         if ((outOfPlay >> CardId(suit, NumberOfRank(info.choice, r))) & 1) goneLane |= 1u << r;
       }
       t.gone = goneLane;
@@ -344,12 +332,12 @@ std::vector<TellingPlay> TellingPlays(const PublicInfo& info, const PlayModel& m
           TellingPlay w = t;
           w.sameJob = 0;
           w.passed = above(lead, rank(bestId));
-          add(w, k == kSeats - 1 ? TellingPlay::kLastWin : TellingPlay::kThirdWin);
+          add(w, k == kSeatCount - 1 ? TellingPlay::kLastWin : TellingPlay::kThirdWin);
         }
       } else if (suit == lead && beats && !bestTrumps) {
         // Taking the trick: the lowest card that still takes it, surely so for the last seat.
         t.sameJob = below & ~((laneBit(bestId) << 1) - 1);
-        add(t, k == kSeats - 1 ? TellingPlay::kWinCheapLast : TellingPlay::kWinCheap);
+        add(t, k == kSeatCount - 1 ? TellingPlay::kWinCheapLast : TellingPlay::kWinCheap);
         if (k == 2) {
           TellingPlay w = t;
           w.sameJob = 0;
@@ -379,7 +367,7 @@ std::vector<TellingPlay> TellingPlays(const PublicInfo& info, const PlayModel& m
       inTrick |= uint64_t{1} << id;
     }
     goneBefore |= inTrick;
-    if (count == kSeats) leader = bestSeat;
+    if (count == kSeatCount) leader = bestSeat;
   }
   // What each seat played after each telling play.
   for (TellingPlay& t : out) {
@@ -410,27 +398,27 @@ double PlayChance(const TellingPlay& t, uint64_t hand, int choice) {
 }
 
 bool IsConsistent(const PublicInfo& info) {
-  auto seatOk = [](int s) { return s >= 0 && s < kSeats; };
+  auto seatOk = [](int s) { return s >= 0 && s < kSeatCount; };
   if (!seatOk(info.seat) || !seatOk(info.hakem) || !seatOk(info.leader)) return false;
   if (info.choice < 0 || info.choice >= kChoiceCount) return false;
-  if (info.trickCount < 0 || info.trickCount >= kSeats) return false;
+  if (info.trickCount < 0 || info.trickCount >= kSeatCount) return false;
   if (info.team1Tricks < 0 || info.team2Tricks < 0 || info.team1Tricks >= kTricksToWin ||
       info.team2Tricks >= kTricksToWin) {
     return false;
   }
-  if (((info.hand | info.gone) & ~kDeck) != 0 || (info.hand & info.gone) != 0) return false;
+  if (((info.hand | info.gone) & ~kAllCards) != 0 || (info.hand & info.gone) != 0) return false;
   const int played = info.team1Tricks + info.team2Tricks;
-  if (std::popcount(info.gone) != kSeats * played) return false;
+  if (std::popcount(info.gone) != kSeatCount * played) return false;
   if (std::popcount(info.hand) != kTricksPerHand - played) return false;
   uint64_t trick = 0;
   for (int i = 0; i < info.trickCount; ++i) {
     const int id = info.trick[i];
-    if (id < 0 || id >= kSuits * kRanks) return false;
+    if (id < 0 || id >= kDeckSize) return false;
     const uint64_t bit = uint64_t{1} << id;
     if (((info.hand | info.gone | trick) & bit) != 0) return false;
     trick |= bit;
   }
-  return (info.leader + info.trickCount) % kSeats == info.seat;
+  return (info.leader + info.trickCount) % kSeatCount == info.seat;
 }
 
 DealFit::DealFit(const PublicInfo& info, const Config& config)
@@ -445,7 +433,7 @@ DealFit::DealFit(const PublicInfo& info, const Config& config)
   }
 }
 
-double DealFit::operator()(const std::array<uint64_t, kSeats>& hands) const {
+double DealFit::operator()(const std::array<uint64_t, kSeatCount>& hands) const {
   double f = 1;
   // The hakem named the trump having seen five of its cards.
   if (inferTrump_) {
@@ -457,18 +445,16 @@ double DealFit::operator()(const std::array<uint64_t, kSeats>& hands) const {
   return floor_ + (1 - floor_) * f;
 }
 
-double RecentPlaysFit(const PublicInfo& info, const std::array<uint64_t, kSeats>& hands,
+double RecentPlaysFit(const PublicInfo& info, const std::array<uint64_t, kSeatCount>& hands,
                       const Config& config) {
   if (!IsConsistent(info)) return 1;
   const Position now = OpenPosition(info);
   const std::vector<PlayCheck> checks = RecentPlays(info, now, config.rationalPlays);
-  std::array<Mask, kSeats> masks{};
-  for (int s = 0; s < kSeats; ++s) masks[s] = MaskOfIds(info.choice, hands[s]);
   Solver& solver = ThreadSolver();
   solver.Clear();
   solver.ResetNodes();
   solver.SetNodeLimit(~uint64_t{0});
-  return PlaysFit(checks, masks, solver, config);
+  return PlaysFit(checks, hands, solver, config);
 }
 
 Decision ChooseCard(const PublicInfo& info, uint64_t seed, const Config& config) {
@@ -482,11 +468,11 @@ Decision ChooseCard(const PublicInfo& info, uint64_t seed, const Config& config)
 
   // The cards the seat cannot see and who must hold them.
   DealConstraint deal;
-  deal.unseen = kDeck & ~info.hand & ~info.gone & ~TrickIds(info);
+  deal.unseen = kAllCards & ~info.hand & ~info.gone & ~TrickIds(info);
   const int played = info.team1Tricks + info.team2Tricks;
-  for (int s = 0; s < kSeats; ++s) {
+  for (int s = 0; s < kSeatCount; ++s) {
     if (s == info.seat) continue;
-    const int inTrick = (s - info.leader + kSeats) % kSeats < info.trickCount ? 1 : 0;
+    const int inTrick = (s - info.leader + kSeatCount) % kSeatCount < info.trickCount ? 1 : 0;
     deal.counts[s] = kTricksPerHand - played - inTrick;
     deal.voids[s] = info.voids[s];
   }
@@ -494,7 +480,7 @@ Decision ChooseCard(const PublicInfo& info, uint64_t seed, const Config& config)
   for (int i = 1; i < info.trickCount; ++i) {
     const int lead = SuitOfId(info.trick[0]);
     if (SuitOfId(info.trick[i]) != lead) {
-      deal.voids[(info.leader + i) % kSeats] |= static_cast<uint8_t>(1u << lead);
+      deal.voids[(info.leader + i) % kSeatCount] |= static_cast<uint8_t>(1u << lead);
     }
   }
   Sampler sampler(deal);
@@ -505,10 +491,9 @@ Decision ChooseCard(const PublicInfo& info, uint64_t seed, const Config& config)
   }
 
   const Position base = OpenPosition(info);
-  const Mask own = MaskOfIds(info.choice, info.hand);
   const int sign = info.seat % 2 == 0 ? 1 : -1;
 
-  std::array<double, kSuits * kRanks> total{};
+  std::array<double, kDeckSize> total{};
   Solver& solver = ThreadSolver();
   solver.Clear();
   solver.ResetNodes();
@@ -524,21 +509,21 @@ Decision ChooseCard(const PublicInfo& info, uint64_t seed, const Config& config)
   for (int w = 0; w < config.worlds && sampler.Feasible(); ++w) {
     if (d.worlds >= config.minWorlds && solver.nodes() >= config.nodeBudget) break;
     if (solver.nodes() >= config.hardNodeBudget) break;
-    std::array<uint64_t, kSeats> hands = sampler.Deal(rng);
+    std::array<uint64_t, kSeatCount> hands = sampler.Deal(rng);
     // Kept in proportion to the fit: the deals solved are drawn by how likely they are.
     for (int t = 1; fit.Active() && t < config.inferenceTries && rng.Unit() >= fit(hands); ++t) {
       hands = sampler.Deal(rng);
     }
     Position p = base;
-    for (int s = 0; s < kSeats; ++s) p.hands[s] = MaskOfIds(info.choice, hands[s]);
-    p.hands[static_cast<size_t>(info.seat)] = own;
+    p.hands = hands;
+    p.hands[static_cast<size_t>(info.seat)] = info.hand;
     solver.SetNodeLimit(solver.nodes() + config.worldNodeCap);
     // How well the recent cards fit the deal weighs it in the average (drawing deals by it
     // instead did worse: the judgement is too often wrong to be trusted whole).
     double weight = 1;
     if (config.shufflePrior) {
       int atHome = 0;
-      for (int s = 0; s < kSeats; ++s) {
+      for (int s = 0; s < kSeatCount; ++s) {
         if (s != info.seat) atHome += std::popcount(hands[s] & SuitIds(s));
       }
       weight = std::pow(kShuffleOwnSuit, atHome);
@@ -577,13 +562,13 @@ Decision ChooseCard(const PublicInfo& info, uint64_t seed, const Config& config)
 TrumpDecision ChooseTrump(uint64_t firstFive, int hakem, bool variantsAllowed, uint64_t seed,
                           const Config& config) {
   TrumpDecision d;
-  firstFive &= kDeck;
-  if (hakem < 0 || hakem >= kSeats) hakem = 0;
+  firstFive &= kAllCards;
+  if (hakem < 0 || hakem >= kSeatCount) hakem = 0;
   // The suit with the most of the five cards, the lower on ties: what a choice has to beat.
-  std::array<int, kSuits> count{};
+  std::array<int, kSuitCount> count{};
   for (uint64_t m = firstFive; m != 0; m &= m - 1) ++count[SuitOfId(std::countr_zero(m))];
   int longest = 0;
-  for (int s = 1; s < kSuits; ++s) {
+  for (int s = 1; s < kSuitCount; ++s) {
     if (count[s] > count[longest]) longest = s;
   }
   d.choice = longest;
@@ -591,16 +576,16 @@ TrumpDecision ChooseTrump(uint64_t firstFive, int hakem, bool variantsAllowed, u
   std::array<bool, kChoiceCount> candidate{};
   candidate[longest] = true;
   for (int c = 0; c < kChoiceCount; ++c) {
-    if (c < kSuits ? config.trumpSearchSuits : variantsAllowed) candidate[c] = true;
+    if (c < kSuitCount ? config.trumpSearchSuits : variantsAllowed) candidate[c] = true;
   }
   int candidates = 0;
   for (bool on : candidate) candidates += on ? 1 : 0;
   if (candidates == 1) return d;
 
   // Nothing has been shown yet: the other cards are dealt at random, the hakem's rest with them.
-  std::array<int, kSuits * kRanks> unseen{};
+  std::array<int, kDeckSize> unseen{};
   int unseenCount = 0;
-  for (uint64_t m = kDeck & ~firstFive; m != 0; m &= m - 1) {
+  for (uint64_t m = kAllCards & ~firstFive; m != 0; m &= m - 1) {
     unseen[unseenCount++] = std::countr_zero(m);
   }
 
@@ -615,10 +600,10 @@ TrumpDecision ChooseTrump(uint64_t firstFive, int hakem, bool variantsAllowed, u
     if (d.worlds >= config.trumpMinWorlds && solver.nodes() >= config.trumpNodeBudget) break;
     if (solver.nodes() >= config.trumpHardNodeBudget) break;
     for (int i = unseenCount - 1; i > 0; --i) std::swap(unseen[i], unseen[rng.Below(i + 1)]);
-    std::array<uint64_t, kSeats> hands{};
+    std::array<uint64_t, kSeatCount> hands{};
     hands[static_cast<size_t>(hakem)] = firstFive;
     int next = 0;
-    for (int s = 0; s < kSeats; ++s) {
+    for (int s = 0; s < kSeatCount; ++s) {
       const int need = kTricksPerHand - std::popcount(hands[s]);
       for (int k = 0; k < need && next < unseenCount; ++k) {
         hands[s] |= uint64_t{1} << unseen[next++];
@@ -634,7 +619,7 @@ TrumpDecision ChooseTrump(uint64_t firstFive, int hakem, bool variantsAllowed, u
       p.choice = c;
       p.hakem = hakem;
       p.leader = hakem;
-      for (int s = 0; s < kSeats; ++s) p.hands[s] = MaskOfIds(c, hands[s]);
+      p.hands = hands;
       solver.SetNodeLimit(solver.nodes() + config.trumpSolveCap);
       values[c] = sign * solver.Solve(p);
       solved = !solver.aborted();

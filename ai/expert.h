@@ -26,18 +26,18 @@ struct PublicInfo {
   // The seat that led the trick in progress (the seat to play when the trick is empty).
   int leader = 0;
   // The trick in progress, lead first.
-  std::array<int, kSeats> trick{};
+  std::array<int, kSeatCount> trick{};
   int trickCount = 0;
   // Per seat the suits it has shown void in (one bit per suit).
-  std::array<uint8_t, kSeats> voids{};
+  std::array<uint8_t, kSeatCount> voids{};
   int team1Tricks = 0;
   int team2Tricks = 0;
   // Per seat the cards it has played this hand, those of the trick in progress included; all
   // empty when not known.
-  std::array<uint64_t, kSeats> playedBy{};
+  std::array<uint64_t, kSeatCount> playedBy{};
   // The hand's plays in order (natural ids), the hakem's first lead first; `plays` of them, 0
   // when the order is not known.
-  std::array<int8_t, kSuits * kRanks> order{};
+  std::array<int8_t, kDeckSize> order{};
   int plays = 0;
 };
 
@@ -188,7 +188,7 @@ class DealFit {
   // Whether any deal can fit worse than another.
   bool Active() const { return inferTrump_ || !plays_.empty(); }
   // Per seat the natural ids it holds now (the deciding seat's own hand is not read).
-  double operator()(const std::array<uint64_t, kSeats>& hands) const;
+  double operator()(const std::array<uint64_t, kSeatCount>& hands) const;
 
  private:
   int choice_ = 0;
@@ -202,7 +202,7 @@ class DealFit {
 // How well the other seats' last `config.rationalPlays` cards fit a deal of the hands held now
 // (natural ids per seat): the factor a deal counts with in the average, 1 when every one of
 // those cards was among its seat's best in that deal.
-double RecentPlaysFit(const PublicInfo& info, const std::array<uint64_t, kSeats>& hands,
+double RecentPlaysFit(const PublicInfo& info, const std::array<uint64_t, kSeatCount>& hands,
                       const Config& config);
 
 // The card to play; always one the seat may legally play when the information is consistent.

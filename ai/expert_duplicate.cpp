@@ -12,18 +12,6 @@
 #include "rules/table_state.h"
 
 namespace hokm {
-namespace {
-
-// Hand points for team 1 (positive) or team 2 (negative) of a finished hand.
-int HandPoints(const HeadlessHand& hand, int hakem) {
-  const bool team1 = hand.team1Score >= kTricksToWin;
-  const int loser = team1 ? hand.team2Score : hand.team1Score;
-  const bool hakemTeam1 = hakem % 2 == 0;
-  const int points = loser > 0 ? 1 : (team1 == hakemTeam1 ? 2 : 3);
-  return team1 ? points : -points;
-}
-
-}  // namespace
 
 DuplicateResult RunDuplicate(const DuplicateConfig& config) {
   DuplicateResult out;
@@ -54,7 +42,7 @@ DuplicateResult RunDuplicate(const DuplicateConfig& config) {
       // that draws (Easy, Expert) plays each deal afresh against itself.
       Random::InitState(dealSeed * 2654435761ull + 1 + static_cast<uint64_t>(pass));
       while (!hand.Done()) plays[static_cast<size_t>(pass)].push_back(hand.PlayNext().card);
-      const int points = HandPoints(hand, setup.hakem);
+      const int points = hand.position().Points();
       const bool team1Won = points > 0;
       if (team1Won == (pass == 0)) first += std::abs(points);
       total += std::abs(points);

@@ -5,8 +5,6 @@
 namespace hokm::expert {
 namespace {
 
-constexpr int kSuitCards = 13;
-
 constexpr uint64_t Rotl(uint64_t x, int k) {
   return (x << k) | (x >> (64 - k));
 }
@@ -52,18 +50,18 @@ double Rng::Unit() {
 
 Sampler::Sampler(const DealConstraint& c) : c_(c) {
   int total = 0;
-  for (int seat = 0; seat < 4; ++seat) {
-    if (c.counts[seat] < 0 || c.counts[seat] > kSuitCards) return;
+  for (int seat = 0; seat < kSeatCount; ++seat) {
+    if (c.counts[seat] < 0 || c.counts[seat] > kTricksPerHand) return;
     if (c.counts[seat] > 0) {
       if (seatCount_ == 3) return;
       seats_[seatCount_++] = seat;
       total += c.counts[seat];
     }
   }
-  for (int s = 0; s < 4; ++s) {
-    for (int n = 0; n < kSuitCards; ++n) {
-      if ((c.unseen >> (s * kSuitCards + n)) & 1)
-        suitCards_[s][suitCount_[s]++] = static_cast<uint64_t>(s * kSuitCards + n);
+  for (int s = 0; s < kSuitCount; ++s) {
+    for (int n = 0; n < kCardsPerSuit; ++n) {
+      if ((c.unseen >> (s * kCardsPerSuit + n)) & 1)
+        suitCards_[s][suitCount_[s]++] = static_cast<uint64_t>(s * kCardsPerSuit + n);
     }
   }
   if (std::popcount(c.unseen) != total) return;
@@ -104,7 +102,7 @@ Sampler::Sampler(const DealConstraint& c) : c_(c) {
   feasible_ = ways_[0][n0][n1] > 0;
 }
 
-std::array<uint64_t, 4> Sampler::Deal(Rng& rng) const {
+std::array<uint64_t, kSeatCount> Sampler::Deal(Rng& rng) const {
   std::array<uint64_t, 4> hands{};
   int r0 = seatCount_ > 0 ? c_.counts[seats_[0]] : 0;
   int r1 = seatCount_ > 1 ? c_.counts[seats_[1]] : 0;
@@ -112,8 +110,8 @@ std::array<uint64_t, 4> Sampler::Deal(Rng& rng) const {
     return seats_[i] >= 0 && ((c_.voids[seats_[i]] >> s) & 1) == 0;
   };
   int rest = 0;
-  for (int s = 0; s < 4; ++s) rest += suitCount_[s];
-  for (int s = 0; s < 4; ++s) {
+  for (int s = 0; s < kSuitCount; ++s) rest += suitCount_[s];
+  for (int s = 0; s < kSuitCount; ++s) {
     const int cs = suitCount_[s];
     const int r2 = rest - r0 - r1;
     rest -= cs;

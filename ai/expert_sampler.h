@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "rules/position.h"
+
 namespace hokm::expert {
 
 // A small generator of our own, so that a decision depends only on the seed it was given.
@@ -25,9 +27,9 @@ struct DealConstraint {
   // Natural card ids (13 * suit + number) no seat of the deal has shown to the decider.
   uint64_t unseen = 0;
   // Cards each seat must receive; seats that get nothing have 0.
-  std::array<int, 4> counts{};
+  std::array<int, kSeatCount> counts{};
   // Per seat the suits (one bit each) it cannot hold.
-  std::array<uint8_t, 4> voids{};
+  std::array<uint8_t, kSeatCount> voids{};
 };
 
 class Sampler {
@@ -37,19 +39,19 @@ class Sampler {
   explicit Sampler(const DealConstraint& c);
   bool Feasible() const { return feasible_; }
   // One deal: per seat the natural card ids it receives. Requires Feasible().
-  std::array<uint64_t, 4> Deal(Rng& rng) const;
+  std::array<uint64_t, kSeatCount> Deal(Rng& rng) const;
 
  private:
-  static constexpr int kMax = 14;
+  static constexpr int kMax = kTricksPerHand + 1;
   DealConstraint c_;
   // The receiving seats, in seat order, and how many.
-  std::array<int, 3> seats_{};
+  std::array<int, kSeatCount - 1> seats_{};
   int seatCount_ = 0;
-  std::array<std::array<uint64_t, 13>, 4> suitCards_{};
-  std::array<int, 4> suitCount_{};
+  std::array<std::array<uint64_t, kCardsPerSuit>, kSuitCount> suitCards_{};
+  std::array<int, kSuitCount> suitCount_{};
   // ways_[s][r0][r1]: deals of suits s..3 giving r0 more cards to the first receiving seat and
   // r1 to the second (the third takes the rest).
-  std::array<std::array<std::array<double, kMax>, kMax>, 5> ways_{};
+  std::array<std::array<std::array<double, kMax>, kMax>, kSuitCount + 1> ways_{};
   bool feasible_ = false;
 };
 

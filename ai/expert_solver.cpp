@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -19,10 +20,10 @@ constexpr uint64_t SplitMix(uint64_t& x) {
 
 // Hash keys: one per card in each hand, per leader, per trick score, per trump and hakem team.
 struct Keys {
-  std::array<std::array<uint64_t, 64>, kSeats> card{};
-  std::array<uint64_t, kSeats> leader{};
+  std::array<std::array<uint64_t, 64>, kSeatCount> card{};
+  std::array<uint64_t, kSeatCount> leader{};
   std::array<std::array<uint64_t, kTricksToWin + 1>, kTricksToWin + 1> score{};
-  std::array<uint64_t, kSuits + 1> trump{};
+  std::array<uint64_t, kSuitCount + 1> trump{};
   std::array<uint64_t, 2> hakemTeam{};
 };
 constexpr Keys MakeKeys() {
@@ -50,11 +51,12 @@ constexpr Mask LaneMask(int suit) {
 }
 // Cards in a 13-bit suit lane.
 struct LaneCounts {
-  std::array<uint8_t, 1 << kRanks> n{};
+  std::array<uint8_t, 1 << kCardsPerSuit> n{};
 };
 constexpr LaneCounts MakeLaneCounts() {
   LaneCounts c;
-  for (int v = 1; v < (1 << kRanks); ++v) c.n[v] = static_cast<uint8_t>(c.n[v >> 1] + (v & 1));
+  for (int v = 1; v < (1 << kCardsPerSuit); ++v)
+    c.n[v] = static_cast<uint8_t>(c.n[v >> 1] + (v & 1));
   return c;
 }
 constexpr LaneCounts kLaneCounts = MakeLaneCounts();
@@ -116,9 +118,27 @@ Mask Representatives(Mask legal, Mask own, Mask present) {
 }  // namespace
 
 Mask MaskOfIds(int choice, uint64_t ids) {
+  // Naras reverses a suit's thirteen ranks; taknaras keeps the ace and reverses the other twelve.
+  static constexpr auto kReversed = [] {
+    std::array<uint16_t, 1 << kCardsPerSuit> r{};
+    for (int v = 0; v < (1 << kCardsPerSuit); ++v) {
+      for (int n = 0; n < kCardsPerSuit; ++n) {
+        if ((v >> n) & 1) r[static_cast<size_t>(v)] |= static_cast<uint16_t>(1u << (kTopRank - n));
+      }
+    }
+    return r;
+  }();
+  const GameType type = GameTypeOfChoice(choice);
   Mask m = 0;
-  for (uint64_t v = ids; v != 0; v &= v - 1) {
-    m |= Mask{1} << BitOfId(choice, std::countr_zero(v));
+  for (int s = 0; s < kSuitCount; ++s) {
+    uint64_t lane = (ids >> (s * kCardsPerSuit)) & kLane;
+    if (type == GameType::naras) {
+      lane = kReversed[lane];
+    } else if (type == GameType::taknaras) {
+      const uint64_t ace = uint64_t{1} << kTopRank;
+      lane = (lane & ace) | (kReversed[lane & ~ace] >> 1);
+    }
+    m |= lane << (s * kLaneBits);
   }
   return m;
 }
@@ -129,13 +149,6 @@ uint64_t IdsOfMask(int choice, Mask m) {
     ids |= uint64_t{1} << IdOfBit(choice, std::countr_zero(v));
   }
   return ids;
-}
-
-Mask LegalMoves(const Position& p) {
-  const Mask hand = p.hands[static_cast<size_t>(p.ToPlay())];
-  if (p.trickCount == 0) return hand;
-  const Mask follow = hand & LaneMask(p.trick[0] / kLaneBits);
-  return follow != 0 ? follow : hand;
 }
 
 Solver::Solver(int ttBits) {
@@ -151,21 +164,21 @@ void Solver::Clear() {
 }
 
 void Solver::Load(const Position& p) {
-  hands_ = p.hands;
+  for (int s = 0; s < kSeatCount; ++s) hands_[s] = MaskOfIds(p.choice, p.hands[s]);
   choice_ = p.choice;
   trump_ = TrumpOf(p.choice);
   hakemTeam1_ = (p.hakem % 2 == 0) ? 1 : 0;
   leader_ = p.leader;
   a_ = p.team1Tricks;
   b_ = p.team2Tricks;
-  baseKey_ = kKeys.trump[static_cast<size_t>(trump_ < 0 ? kSuits : trump_)] ^
+  baseKey_ = kKeys.trump[static_cast<size_t>(trump_ < 0 ? kSuitCount : trump_)] ^
              kKeys.hakemTeam[static_cast<size_t>(hakemTeam1_)];
   count_ = 0;
   for (int i = 0; i < p.trickCount; ++i) {
-    const int bit = p.trick[static_cast<size_t>(i)];
+    const int bit = BitOfId(p.choice, p.trick[static_cast<size_t>(i)]);
     trick_[i] = bit;
     const int strength = Strength(bit, trick_[0] / kLaneBits, trump_);
-    const int seat = (leader_ + i) % kSeats;
+    const int seat = (leader_ + i) % kSeatCount;
     if (i == 0 || strength > winStrength_[i - 1]) {
       winSeat_[i] = seat;
       winStrength_[i] = strength;
@@ -206,7 +219,7 @@ int Solver::TerminalValue() const {
   return a_ == 0 ? -ShutOutPoints(false) : -kUnit;
 }
 
-GuessTerms GuessTermsOf(const std::array<Mask, kSeats>& hands, int trump, int leader, int a,
+GuessTerms GuessTermsOf(const std::array<Mask, kSeatCount>& hands, int trump, int leader, int a,
                         int b) {
   // Likely winners, in tenths of a trick: the top three cards of each suit, each counting when
   // its holder has enough cards to keep it until the higher ones have fallen, less when an
@@ -215,17 +228,18 @@ GuessTerms GuessTermsOf(const std::array<Mask, kSeats>& hands, int trump, int le
   std::array<int, 2> winners{};
   std::array<int, 2> trumps{};
   // Per seat its side suits without a card, and the team holding each suit's top card.
-  std::array<int, kSeats> voidSides{};
-  std::array<int, kSeats> trumpsOf{};
+  std::array<int, kSeatCount> voidSides{};
+  std::array<int, kSeatCount> trumpsOf{};
   int topTrump = 0;
   int topSide = 0;
   const Mask all = hands[0] | hands[1] | hands[2] | hands[3];
   // Per seat whether it holds a trump, to ruff the suits it is void in.
-  std::array<bool, kSeats> hasTrump{};
+  std::array<bool, kSeatCount> hasTrump{};
   if (trump >= 0) {
-    for (int seat = 0; seat < kSeats; ++seat) hasTrump[seat] = (hands[seat] & LaneMask(trump)) != 0;
+    for (int seat = 0; seat < kSeatCount; ++seat)
+      hasTrump[seat] = (hands[seat] & LaneMask(trump)) != 0;
   }
-  for (int s = 0; s < kSuits; ++s) {
+  for (int s = 0; s < kSuitCount; ++s) {
     Mask present = all & LaneMask(s);
     const bool side = trump >= 0 && s != trump;
     if (present == 0) {
@@ -234,8 +248,8 @@ GuessTerms GuessTermsOf(const std::array<Mask, kSeats>& hands, int trump, int le
       }
       continue;
     }
-    std::array<int, kSeats> length{};
-    for (int seat = 0; seat < kSeats; ++seat) {
+    std::array<int, kSeatCount> length{};
+    for (int seat = 0; seat < kSeatCount; ++seat) {
       length[seat] = LaneLength(hands[seat], s);
       if (side && length[seat] == 0) ++voidSides[seat];
     }
@@ -255,14 +269,14 @@ GuessTerms GuessTermsOf(const std::array<Mask, kSeats>& hands, int trump, int le
       if (length[holder] < i + 1) continue;
       int v = 10;
       if (side) {
-        const int o1 = (holder + 1) % kSeats;
-        const int o2 = (holder + 3) % kSeats;
+        const int o1 = (holder + 1) % kSeatCount;
+        const int o2 = (holder + 3) % kSeatCount;
         if ((length[o1] == 0 && hasTrump[o1]) || (length[o2] == 0 && hasTrump[o2])) v = 4;
       }
       winners[holder % 2] += v;
     }
     if (s == trump) {
-      for (int seat = 0; seat < kSeats; ++seat) {
+      for (int seat = 0; seat < kSeatCount; ++seat) {
         winners[seat % 2] += 5 * std::max(0, length[seat] - 3);
         trumps[seat % 2] += length[seat];
         trumpsOf[seat] = length[seat];
@@ -270,11 +284,11 @@ GuessTerms GuessTermsOf(const std::array<Mask, kSeats>& hands, int trump, int le
     }
   }
   int ruffs = 0;
-  for (int seat = 0; seat < kSeats; ++seat) {
+  for (int seat = 0; seat < kSeatCount; ++seat) {
     ruffs += (seat % 2 == 0 ? 1 : -1) * std::min(voidSides[seat], trumpsOf[seat]);
   }
   int left = 0;
-  for (int s = 0; s < kSuits; ++s) left += LaneLength(hands[leader], s);
+  for (int s = 0; s < kSuitCount; ++s) left += LaneLength(hands[leader], s);
   left *= 10;
   const int sum = winners[0] + winners[1];
   const int mine = sum <= left ? winners[0] + (left - sum) / 2 : left * winners[0] / sum;
@@ -329,7 +343,7 @@ int Solver::GenerateMoves(int seat, int ttMove, int* out) const {
   const int toBeat = count_ > 0 ? winStrength_[count_ - 1] : -1;
   const Mask others = present & ~hand;
 
-  int scores[kRanks * kSuits];
+  int scores[kCardsPerSuit * kSuitCount];
   int n = 0;
   for (Mask m = reps; m != 0; m &= m - 1) {
     const int c = LowestBit(m);
@@ -373,10 +387,10 @@ int Solver::GenerateMoves(int seat, int ttMove, int* out) const {
 int Solver::PlayAndSearch(int seat, int bit, int alpha, int beta) {
   Play(seat, bit);
   int v;
-  if (count_ == kSeats) {
+  if (count_ == kSeatCount) {
     // The trick is complete: its winner leads the next; the deeper search reuses the trick
     // arrays, so they are kept here.
-    const int winner = winSeat_[kSeats - 1];
+    const int winner = winSeat_[kSeatCount - 1];
     const auto trick = trick_;
     const auto winSeat = winSeat_;
     const auto winStrength = winStrength_;
@@ -391,7 +405,7 @@ int Solver::PlayAndSearch(int seat, int bit, int alpha, int beta) {
     leader_ = winner;
     count_ = 0;
     v = Search(alpha, beta);
-    count_ = kSeats;
+    count_ = kSeatCount;
     leader_ = leader;
     a_ = a;
     b_ = b;
@@ -410,9 +424,9 @@ uint64_t Solver::RelativeKey() const {
   // hand is read with the gone cards squeezed out, and the suits told apart by their lengths.
   const Mask all = hands_[0] | hands_[1] | hands_[2] | hands_[3];
   uint64_t lengths = 0;
-  for (int s = 0; s < kSuits; ++s) lengths = (lengths << 4) | LaneLength(all, s);
+  for (int s = 0; s < kSuitCount; ++s) lengths = (lengths << 4) | LaneLength(all, s);
   uint64_t x = lengths * 0xD1B54A32D192ED03ull;
-  for (int seat = 1; seat < kSeats; ++seat) {
+  for (int seat = 1; seat < kSeatCount; ++seat) {
     uint64_t v = Squeeze(hands_[seat], all) ^ x;
     x = SplitMix(v);
   }
@@ -422,8 +436,8 @@ uint64_t Solver::RelativeKey() const {
 int Solver::QuickTricks(int leader) const {
   const Mask mine = hands_[leader];
   const Mask partner = hands_[leader ^ 2];
-  const Mask opp1 = hands_[(leader + 1) % kSeats];
-  const Mask opp2 = hands_[(leader + 3) % kSeats];
+  const Mask opp1 = hands_[(leader + 1) % kSeatCount];
+  const Mask opp2 = hands_[(leader + 3) % kSeatCount];
   const Mask trumpLane = trump_ >= 0 ? LaneMask(trump_) : 0;
   // An opponent with a trump can ruff a side suit once it has none left of it.
   const bool ruff1 = (opp1 & trumpLane) != 0;
@@ -431,7 +445,7 @@ int Solver::QuickTricks(int leader) const {
   // A partner holding nothing but trumps would ruff our winners and take the lead away.
   const bool partnerOnlyTrumps = trump_ >= 0 && partner != 0 && (partner & ~trumpLane) == 0;
   int total = 0;
-  for (int s = 0; s < kSuits; ++s) {
+  for (int s = 0; s < kSuitCount; ++s) {
     const int length = LaneLength(mine, s);
     if (length == 0) continue;
     const Mask others = (partner | opp1 | opp2) & LaneMask(s);
@@ -455,7 +469,7 @@ int Solver::QuickTricks(int leader) const {
 int Solver::Search(int alpha, int beta) {
   if (++nodes_ >= nodeLimit_) aborted_ = true;
   if (aborted_) return 0;
-  const int seat = (leader_ + count_) % kSeats;
+  const int seat = (leader_ + count_) % kSeatCount;
   Entry* entry = nullptr;
   uint64_t key = 0;
   int lo = -kMaxValue;
@@ -499,7 +513,7 @@ int Solver::Search(int alpha, int beta) {
   const int alpha0 = alpha;
   const int beta0 = beta;
 
-  int moves[kRanks];
+  int moves[kCardsPerSuit];
   const int n = GenerateMoves(seat, ttMove, moves);
   const bool team1 = (seat % 2) == 0;
   int best = team1 ? -kMaxValue - 1 : kMaxValue + 1;
@@ -588,7 +602,7 @@ int Solver::SolveWindow(const Position& p, int alpha, int beta) {
 Mask Solver::SolveMoves(const Position& p, std::array<int8_t, 64>& values) {
   Load(p);
   const int seat = p.ToPlay();
-  const Mask legal = LegalMoves(p);
+  const Mask legal = MaskOfIds(p.choice, p.Legal());
   Mask present = hands_[0] | hands_[1] | hands_[2] | hands_[3];
   for (int i = 0; i < count_; ++i) present |= Mask{1} << trick_[i];
   const Mask reps = Representatives(legal, hands_[seat], present);

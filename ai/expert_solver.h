@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rules/card.h"
+#include "rules/position.h"
 
 namespace hokm::expert {
 
@@ -16,48 +17,22 @@ namespace hokm::expert {
 // under the hand's variant, so a higher bit always beats a lower one of the same suit.
 using Mask = uint64_t;
 
-inline constexpr int kSeats = 4;
-inline constexpr int kSuits = 4;
-inline constexpr int kRanks = 13;
 inline constexpr int kLaneBits = 16;
-inline constexpr int kTricksToWin = 7;
-inline constexpr int kTricksPerHand = 13;
 inline constexpr Mask kLane = 0x1FFF;
 // Choice codes of the hakem: 0..3 a trump suit, 4 saras, 5 naras, 6 taknaras.
 using ::hokm::kChoiceNaras;
 using ::hokm::kChoiceSaras;
 using ::hokm::kChoiceTaknaras;
-inline constexpr int kChoiceCount = 7;
 // Points a hand can be worth. The solver counts in units of 1/16 point: a decided hand is worth
 // a multiple of kUnit, a guess at a search horizon lies strictly between -kUnit and kUnit.
 inline constexpr int kMaxPoints = 3;
 inline constexpr int kUnit = 16;
 inline constexpr int kMaxValue = kMaxPoints * kUnit;
 
-// A card as the table numbers it: 13 * suit + natural number (0 the two .. 12 the ace).
-constexpr int CardId(int suit, int number) {
-  return suit * kRanks + number;
-}
-constexpr int SuitOfId(int id) {
-  return id / kRanks;
-}
-constexpr int NumberOfId(int id) {
-  return id % kRanks;
-}
-
-// Rank value of a natural number under a choice code, as the rules rank it.
-constexpr int RankValue(int choice, int number) {
-  return ::hokm::detail::kRankValue[static_cast<int>(GameTypeOfChoice(choice))][number];
-}
 // The natural number whose rank value under `choice` is `rank`: every order is its own inverse.
 constexpr int NumberOfRank(int choice, int rank) {
   return RankValue(choice, rank);
 }
-// The trump suit of a choice code, or -1 for the no-trump variants.
-constexpr int TrumpOf(int choice) {
-  return choice >= 0 && choice < kSuits ? choice : -1;
-}
-
 // Solver bit of a card id under a choice code, and back.
 constexpr int BitOfId(int choice, int id) {
   return SuitOfId(id) * kLaneBits + RankValue(choice, NumberOfId(id));
@@ -68,25 +43,6 @@ constexpr int IdOfBit(int choice, int bit) {
 // A set of card ids (bit id) as a solver mask, and back.
 Mask MaskOfIds(int choice, uint64_t ids);
 uint64_t IdsOfMask(int choice, Mask m);
-
-// A position the solver can start from: possibly in the middle of a trick.
-struct Position {
-  std::array<Mask, kSeats> hands{};
-  int choice = 0;
-  int hakem = 0;
-  // The seat that led the trick in progress, or that leads the next one.
-  int leader = 0;
-  // Cards on the table in play order (solver bits); `trickCount` of them are valid.
-  std::array<int, kSeats> trick{};
-  int trickCount = 0;
-  int team1Tricks = 0;
-  int team2Tricks = 0;
-
-  int ToPlay() const { return (leader + trickCount) % kSeats; }
-};
-
-// The cards `seat` may play: its cards of the led suit when it holds any, else its whole hand.
-Mask LegalMoves(const Position& p);
 
 // What the guess at a search horizon reads of a trick's start: the tricks each team still
 // lacks beyond its likely winners, team 1's trumps less team 2's, +1 when team 1 leads else -1;
@@ -101,7 +57,8 @@ struct GuessTerms {
   float topTrump = 0;
   float topSide = 0;
 };
-GuessTerms GuessTermsOf(const std::array<Mask, kSeats>& hands, int trump, int leader, int a, int b);
+GuessTerms GuessTermsOf(const std::array<Mask, kSeatCount>& hands, int trump, int leader, int a,
+                        int b);
 // The guess's log-odds of team 1 winning the hand: a constant and a weight per term, fitted
 // against exact solves by bench/fit_expert_guess.
 inline constexpr std::array<float, 8> kGuessWeights = {0.0329f, -0.6741f, 0.7072f, 0.9726f,
@@ -113,10 +70,11 @@ class Solver {
   // A table of 2^ttBits entries, kept across searches (keys include the variant and the hands).
   explicit Solver(int ttBits = 16);
 
-  // The hand's value in units under best play from `p` (positive for team 1): exact, or with a
-  // horizon set, a guess at the horizon's positions.
+  // The hand's value in units under best play from `p` (positive for team 1), possibly in the
+  // middle of a trick: exact, or with a horizon set, a guess at the horizon's positions.
   int Solve(const Position& p);
-  // The value of every legal card of the seat to play, by solver bit; returns the legal mask.
+  // The value of every legal card of the seat to play, by solver bit; returns the legal cards
+  // as a solver mask.
   // Equivalent cards are searched once and share the value.
   Mask SolveMoves(const Position& p, std::array<int8_t, 64>& values);
   // The value from `p` searched in the window (alpha, beta) only: one at or below alpha, or at
@@ -179,18 +137,19 @@ class Solver {
   uint64_t nodeLimit_ = ~uint64_t{0};
   bool aborted_ = false;
 
-  // Search state.
-  std::array<Mask, kSeats> hands_{};
+  // Search state, loaded from the rules' position: its hands as rank lanes and the trick with
+  // its winner so far card by card, so that a play and its taking back cost a few instructions.
+  std::array<Mask, kSeatCount> hands_{};
   uint64_t baseKey_ = 0;
   int trump_ = -1;
   int choice_ = 0;
   int hakemTeam1_ = 1;
   int leader_ = 0;
   int count_ = 0;
-  std::array<int, kSeats> trick_{};
+  std::array<int, kSeatCount> trick_{};
   // Per card of the trick: the seat winning so far and its strength.
-  std::array<int, kSeats> winSeat_{};
-  std::array<int, kSeats> winStrength_{};
+  std::array<int, kSeatCount> winSeat_{};
+  std::array<int, kSeatCount> winStrength_{};
   int a_ = 0;
   int b_ = 0;
 };

@@ -11,38 +11,33 @@ namespace hokm {
 
 expert::PublicInfo ExpertView(const TableState& table, int seat, int hakem, int team1Tricks,
                               int team2Tricks) {
+  const Position at = table.PositionAt(seat, {hakem, team1Tricks, team2Tricks});
   expert::PublicInfo v;
   v.seat = seat;
-  v.hakem = hakem;
-  v.choice = table.ChoiceCode();
-  v.team1Tricks = team1Tricks;
-  v.team2Tricks = team2Tricks;
-  const auto idOf = [](const Card& c) { return expert::CardId(SuitIndex(c.type), c.number); };
-  for (const Card* c : table.players[static_cast<size_t>(seat)].cards) {
-    v.hand |= uint64_t{1} << idOf(*c);
-  }
-  // The trick in progress; a complete one on the table is already part of what has gone.
+  v.hakem = at.hakem;
+  v.choice = at.choice;
+  v.team1Tricks = at.team1Tricks;
+  v.team2Tricks = at.team2Tricks;
+  v.hand = at.hands[static_cast<size_t>(seat)];
+  v.leader = at.leader;
+  v.trickCount = at.trickCount;
+  v.trick = at.trick;
+  // A complete trick on the table is already part of what has gone.
   uint64_t onTable = 0;
-  const size_t count = table.fieldCards.size();
-  for (size_t i = 0; i < count; ++i) onTable |= uint64_t{1} << idOf(*table.fieldCards[i]);
-  if (count < static_cast<size_t>(kSeatCount)) {
-    v.trickCount = static_cast<int>(count);
-    for (size_t i = 0; i < count; ++i) v.trick[i] = idOf(*table.fieldCards[i]);
-  }
-  v.leader = ((seat - v.trickCount) % kSeatCount + kSeatCount) % kSeatCount;
+  for (const Card* c : table.fieldCards) onTable |= uint64_t{1} << CardIdOf(*c);
   // Played cards are no longer active; those of the open trick are not gone yet.
   for (const Card& c : table.allCards) {
     if (c.isActive) continue;
-    v.gone |= uint64_t{1} << idOf(c);
+    v.gone |= uint64_t{1} << CardIdOf(c);
     if (c.player != nullptr && c.player->id >= 0 && c.player->id < kSeatCount) {
-      v.playedBy[static_cast<size_t>(c.player->id)] |= uint64_t{1} << idOf(c);
+      v.playedBy[static_cast<size_t>(c.player->id)] |= uint64_t{1} << CardIdOf(c);
     }
   }
   if (v.trickCount > 0) v.gone &= ~onTable;
   // The order of play when the table kept all of it (not after a resume).
   if (table.playOrder.size() <= v.order.size()) {
     for (const Card* c : table.playOrder)
-      v.order[static_cast<size_t>(v.plays++)] = static_cast<int8_t>(idOf(*c));
+      v.order[static_cast<size_t>(v.plays++)] = static_cast<int8_t>(CardIdOf(*c));
   }
   for (int s = 0; s < kSeatCount; ++s) {
     for (int k = 0; k < kSuitCount; ++k) {
@@ -56,13 +51,9 @@ expert::PublicInfo ExpertView(const TableState& table, int seat, int hakem, int 
 
 namespace {
 
-int IdOf(const Card& c) {
-  return expert::CardId(SuitIndex(c.type), c.number);
-}
-
 int IndexOf(const Player& p, int id) {
   for (size_t i = 0; i < p.cards.size(); ++i) {
-    if (IdOf(*p.cards[i]) == id) return static_cast<int>(i);
+    if (CardIdOf(*p.cards[i]) == id) return static_cast<int>(i);
   }
   return -1;
 }
@@ -111,7 +102,7 @@ int ExpertTrumpChoice(const Player& seat, bool variantsAllowed) {
   const uint64_t seed = Random::Next();
   uint64_t five = 0;
   for (size_t i = 0; i < seat.cards.size() && i < 5; ++i)
-    five |= uint64_t{1} << IdOf(*seat.cards[i]);
+    five |= uint64_t{1} << CardIdOf(*seat.cards[i]);
   return expert::ChooseTrump(five, seat.id, variantsAllowed, seed, ExpertSettings()).choice;
 }
 

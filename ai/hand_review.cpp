@@ -13,16 +13,9 @@ namespace hokm::review {
 
 namespace {
 
-using expert::kRanks;
-using expert::kSuits;
-using expert::kTricksPerHand;
-using expert::kTricksToWin;
 using expert::OpenHand;
-using expert::Position;
-using expert::RankValue;
 using expert::Solver;
 
-constexpr uint64_t kDeck = (uint64_t{1} << (kSuits * kRanks)) - 1;
 // The bounded search rarely needs a tenth of this; past it the next trick alone is judged.
 constexpr uint64_t kEstimateNodes = 3000000;
 constexpr int kTableBits = 18;
@@ -72,7 +65,7 @@ class Questions {
   // The bounded search's guess at every legal card of the seat to play in `h`, in the solver's
   // units (1/16 of a point, team 1's), by natural id; the cards judged, none when even the next
   // trick alone was too large.
-  uint64_t Guesses(const OpenHand& h, std::array<int, kSuits * kRanks>& out) {
+  uint64_t Guesses(const OpenHand& h, std::array<int, kDeckSize>& out) {
     const Position p = h.Open();
     const int played = p.team1Tricks + p.team2Tricks;
     std::array<int8_t, 64> values{};
@@ -142,16 +135,16 @@ class Questions {
 // The cards of `legal` that take and lose the same tricks as `card`: of its suit, with no card
 // of another seat, held or on the table, between them.
 uint64_t SameAs(int card, uint64_t legal, uint64_t others, int choice) {
-  const int suit = expert::SuitOfId(card);
-  const int rank = RankValue(choice, expert::NumberOfId(card));
+  const int suit = SuitOfId(card);
+  const int rank = RankValue(choice, NumberOfId(card));
   uint64_t out = 0;
   for (uint64_t m = legal; m != 0; m &= m - 1) {
     const int c = std::countr_zero(m);
-    if (expert::SuitOfId(c) != suit) continue;
-    const int r = RankValue(choice, expert::NumberOfId(c));
+    if (SuitOfId(c) != suit) continue;
+    const int r = RankValue(choice, NumberOfId(c));
     bool apart = false;
     for (int x = std::min(r, rank) + 1; x < std::max(r, rank) && !apart; ++x) {
-      apart = ((others >> expert::CardId(suit, expert::NumberOfRank(choice, x))) & 1) != 0;
+      apart = ((others >> CardId(suit, expert::NumberOfRank(choice, x))) & 1) != 0;
     }
     if (!apart) out |= uint64_t{1} << c;
   }
@@ -164,7 +157,7 @@ bool Judge(Questions& q, const OpenHand& h, CardNote& c, int choice, int best) {
   const bool team1 = c.seat % 2 == 0;
   const expert::PublicInfo seen = h.View(c.seat);
   uint64_t others = 0;
-  for (int s = 0; s < kSeats; ++s) {
+  for (int s = 0; s < kSeatCount; ++s) {
     if (s != c.seat) others |= h.hands()[static_cast<size_t>(s)];
   }
   for (int t = 0; t < seen.trickCount; ++t) others |= uint64_t{1} << seen.trick[t];
@@ -193,7 +186,7 @@ bool Judge(Questions& q, const OpenHand& h, CardNote& c, int choice, int best) {
 void Estimate(Questions& q, const OpenHand& h, CardNote& c) {
   constexpr int kMargin = 2;
   const int sign = c.seat % 2 == 0 ? 1 : -1;
-  std::array<int, kSuits * kRanks> guess{};
+  std::array<int, kDeckSize> guess{};
   const uint64_t judged = q.Guesses(h, guess) & c.legal;
   c.best = uint64_t{1} << c.card;
   c.tricksCost = 0;
@@ -213,8 +206,8 @@ void Estimate(Questions& q, const OpenHand& h, CardNote& c) {
 }
 
 bool StartFits(const ReviewStart& s, std::string& error) {
-  auto seatOk = [](int v) { return v >= 0 && v < kSeats; };
-  if (!seatOk(s.hakem) || !seatOk(s.leader) || s.choice < 0 || s.choice >= expert::kChoiceCount) {
+  auto seatOk = [](int v) { return v >= 0 && v < kSeatCount; };
+  if (!seatOk(s.hakem) || !seatOk(s.leader) || s.choice < 0 || s.choice >= kChoiceCount) {
     error = "the hakem, leader or trump is out of range";
     return false;
   }
@@ -226,7 +219,7 @@ bool StartFits(const ReviewStart& s, std::string& error) {
   const int held = kTricksPerHand - s.team1Tricks - s.team2Tricks;
   uint64_t all = 0;
   for (uint64_t h : s.hands) {
-    if ((h & ~kDeck) != 0 || (all & h) != 0 || std::popcount(h) != held) {
+    if ((h & ~kAllCards) != 0 || (all & h) != 0 || std::popcount(h) != held) {
       error = "the hands are not " + std::to_string(held) + " distinct cards each";
       return false;
     }
@@ -237,7 +230,7 @@ bool StartFits(const ReviewStart& s, std::string& error) {
 
 }  // namespace
 
-ReviewStart FromDeal(const std::array<uint64_t, kSeats>& hands, int choice, int hakem) {
+ReviewStart FromDeal(const std::array<uint64_t, kSeatCount>& hands, int choice, int hakem) {
   ReviewStart s;
   s.hands = hands;
   s.choice = choice;
@@ -281,7 +274,7 @@ HandReview ReviewHand(const ReviewStart& start, const std::vector<int>& plays,
     at.push_back(next);
   }
   // Cards gone before the start, for what a seat knows.
-  uint64_t goneBefore = kDeck;
+  uint64_t goneBefore = kAllCards;
   for (uint64_t h : start.hands) goneBefore &= ~h;
 
   Questions q(config);
@@ -365,18 +358,18 @@ HandReview ReviewHand(const ReviewStart& start, const std::vector<int>& plays,
 }
 
 std::string CardText(int id) {
-  static constexpr const char* kNumbers[kRanks] = {"2", "3",  "4", "5", "6", "7", "8",
-                                                   "9", "10", "J", "Q", "K", "A"};
-  static constexpr const char* kSuitSigns[kSuits] = {"♥", "♠", "♦", "♣"};
-  if (id < 0 || id >= kSuits * kRanks) return "-";
-  return std::string(kNumbers[expert::NumberOfId(id)]) + kSuitSigns[expert::SuitOfId(id)];
+  static constexpr const char* kNumbers[kCardsPerSuit] = {"2", "3",  "4", "5", "6", "7", "8",
+                                                          "9", "10", "J", "Q", "K", "A"};
+  static constexpr const char* kSuitSigns[kSuitCount] = {"♥", "♠", "♦", "♣"};
+  if (id < 0 || id >= kDeckSize) return "-";
+  return std::string(kNumbers[NumberOfId(id)]) + kSuitSigns[SuitOfId(id)];
 }
 
 std::string CardsText(uint64_t ids, int choice) {
   std::string out;
-  for (int suit = 0; suit < kSuits; ++suit) {
-    for (int rank = kRanks - 1; rank >= 0; --rank) {
-      const int id = expert::CardId(suit, expert::NumberOfRank(choice, rank));
+  for (int suit = 0; suit < kSuitCount; ++suit) {
+    for (int rank = kCardsPerSuit - 1; rank >= 0; --rank) {
+      const int id = CardId(suit, expert::NumberOfRank(choice, rank));
       if (((ids >> id) & 1) == 0) continue;
       if (!out.empty()) out += ' ';
       out += CardText(id);

@@ -19,19 +19,17 @@
 
 namespace hokm::review {
 
-inline constexpr int kSeats = expert::kSeats;
-
 // Where the reviewed play begins: a trick's start (a deal: the hakem leads, no tricks yet).
 struct ReviewStart {
   // Natural-id masks (13 * suit + number) of the cards each seat holds.
-  std::array<uint64_t, kSeats> hands{};
+  std::array<uint64_t, kSeatCount> hands{};
   int choice = 0;
   int hakem = 0;
   int leader = 0;
   int team1Tricks = 0;
   int team2Tricks = 0;
 };
-ReviewStart FromDeal(const std::array<uint64_t, kSeats>& hands, int choice, int hakem);
+ReviewStart FromDeal(const std::array<uint64_t, kSeatCount>& hands, int choice, int hakem);
 
 struct ReviewConfig {
   // Nodes one exact question may take, and all of them in one hand; a question over its share

@@ -11,21 +11,19 @@ void HeadlessHand::Start(const HandSetup& setup) {
   table_.ResetCardMemory();
   for (int seat = 0; seat < kSeatCount; ++seat) table_.players[seat].ai->diff = setup.levels[seat];
   seat0Auto_ = setup.seat0Auto;
-  team1Score = 0;
-  team2Score = 0;
   table_.isGameStarted = false;
 
   table_.ShuffelCards();
   const int hakem = ((setup.hakem % kSeatCount) + kSeatCount) % kSeatCount;
   table_.progress = {hakem, 0, 0};
-  choice = setup.choice >= 0 ? setup.choice
-                             : table_.players[hakem].ai->chooseHokm(setup.isGameWithSaras);
+  int choice = setup.choice >= 0 ? setup.choice
+                                 : table_.players[hakem].ai->chooseHokm(setup.isGameWithSaras);
   if (!table_.ApplyHokmChoice(choice)) {
     choice = 0;
     table_.ApplyHokmChoice(choice);
   }
   table_.SortHandCards();
-  seatToPlay = hakem;
+  position_ = table_.PositionAt(hakem, table_.progress);
   table_.isGameStarted = true;
 }
 
@@ -34,7 +32,9 @@ PlayRecord HeadlessHand::PlayNext() {
   if (Done()) return record;
   if (table_.fieldCards.size() >= static_cast<size_t>(kSeatCount)) table_.fieldCards.clear();
 
-  const int seat = seatToPlay;
+  const int seat = position_.ToPlay();
+  // The table's hands as they are now: a check may have dealt the hidden cards again.
+  position_ = table_.PositionAt(seat, table_.progress);
   Player& p = table_.players[seat];
   record.seat = seat;
   if (seat == 0 && seat0Auto_) {
@@ -47,27 +47,16 @@ PlayRecord HeadlessHand::PlayNext() {
     record.index = p.ai->getNextCardToPlaceIndex();
     record.card = table_.LegalCardAt(seat, record.index);
   }
-  if (record.card == nullptr) {
-    // No card left: nothing more can be played in this hand.
-    team1Score = team2Score = kTricksToWin;
+  if (record.card == nullptr || !position_.IsLegal(CardIdOf(*record.card))) {
+    // No card left to play: nothing more can be played in this hand.
+    position_.team1Tricks = position_.team2Tricks = kTricksToWin;
     return record;
   }
   table_.TakeToField(*record.card);
   table_.UpdateCardMemory(*record.card);
-  seatToPlay = (seat + 1) % kSeatCount;
-
-  if (table_.fieldCards.size() == static_cast<size_t>(kSeatCount)) {
-    const int winner = table_.TrickWinner();
-    record.trickWinner = winner;
-    if (winner == 0 || winner == 2) {
-      ++team1Score;
-    } else {
-      ++team2Score;
-    }
-    table_.progress.team1Tricks = team1Score;
-    table_.progress.team2Tricks = team2Score;
-    seatToPlay = winner;
-  }
+  record.trickWinner = position_.Apply(CardIdOf(*record.card));
+  table_.progress.team1Tricks = position_.team1Tricks;
+  table_.progress.team2Tricks = position_.team2Tricks;
   return record;
 }
 

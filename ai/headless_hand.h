@@ -1,15 +1,15 @@
 #pragma once
 // One hand played by four computer seats with nothing shown: the hand start's rule steps, then
-// card after card through the table's own operations until a team has seven tricks. For the
-// simulation checks and the benchmarks; the timed flow of the table does the same with motion.
+// card after card through the table's own operations until a team has seven tricks, counted
+// by the rules' position. For the simulation checks and the benchmarks; the timed flow of the
+// table does the same with motion.
 #include <array>
 
 #include "ai/ai.h"
+#include "rules/position.h"
 #include "rules/table_state.h"
 
 namespace hokm {
-
-inline constexpr int kTricksToWin = 7;
 
 struct HandSetup {
   int hakem = 0;
@@ -37,7 +37,7 @@ class HeadlessHand {
 
   // Resets the memory, links and levels the seats, deals, takes the trump choice and sorts.
   void Start(const HandSetup& setup);
-  bool Done() const { return team1Score >= kTricksToWin || team2Score >= kTricksToWin; }
+  bool Done() const { return position_.Done(); }
   // One decision of the seat to play and its play. A completed trick stays on the table until
   // the next play, so it can be inspected.
   PlayRecord PlayNext();
@@ -45,13 +45,16 @@ class HeadlessHand {
     while (!Done()) PlayNext();
   }
 
-  int seatToPlay = 0;
-  int team1Score = 0;
-  int team2Score = 0;
-  int choice = -1;
+  // The hand as the rules count it: the table gives it at each decision and the card played is
+  // played on it, so the seat to play, the tricks and the points are the position's.
+  const Position& position() const { return position_; }
+  int SeatToPlay() const { return position_.ToPlay(); }
+  // The choice code the hand is played under.
+  int choice() const { return position_.choice; }
 
  private:
   TableState& table_;
+  Position position_;
   bool seat0Auto_ = false;
 };
 

@@ -6,16 +6,14 @@
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
+#include "rules/position.h"
+
 namespace hokm {
 
 namespace {
 
 using nlohmann::json;
 
-constexpr int kDeck = 52;
-constexpr int kPerSuit = 13;
-constexpr int kSeats = 4;
-constexpr int kTricksToWin = 7;
 constexpr int kNoTrump = -1;
 constexpr int kTypeHokm = 0, kTypeNaras = 1, kTypeSaras = 2, kTypeTaknaras = 3, kTypeNone = 4;
 constexpr size_t kMaxProblems = 20;
@@ -37,14 +35,14 @@ int CardId(const json& c) {
     throw std::runtime_error("a card is not [suit, number]");
   const int s = c[0].get<int>(), n = c[1].get<int>();
   if (s < 0 || s > 3 || n < 0 || n > 12) throw std::runtime_error("a card out of range");
-  return s * kPerSuit + n;
+  return s * kCardsPerSuit + n;
 }
 
 TableCard TableCardOf(const json& c) {
   if (!c.is_array() || c.size() != 3 || !c[2].is_number_integer())
     throw std::runtime_error("a table card is not [suit, number, seat]");
   const int seat = c[2].get<int>();
-  if (seat < 0 || seat >= kSeats) throw std::runtime_error("a seat out of range");
+  if (seat < 0 || seat >= kSeatCount) throw std::runtime_error("a seat out of range");
   return {CardId(c), seat};
 }
 
@@ -75,7 +73,7 @@ struct State {
   int current = 0;
   std::array<int, 2> points{};
   std::array<int, 2> score{};
-  std::array<std::vector<int>, kSeats> hands;
+  std::array<std::vector<int>, kSeatCount> hands;
   std::vector<TableCard> table;
   std::array<std::vector<TableCard>, 2> piles;
   int gameType = kTypeNone;
@@ -176,7 +174,7 @@ class Checker {
   void StartMatch(const json& j) {
     s_.length = j.at("length").get<int>();
     s_.variants = j.at("variants").get<bool>();
-    if (j.at("levels").size() != kSeats) Problem("levels are not four");
+    if (j.at("levels").size() != kSeatCount) Problem("levels are not four");
     // The partner plays Hard, or Expert when all three computer seats do.
     const int partner = j.at("levels")[2].get<int>();
     if (partner != 2 && !(partner == 3 && j.at("difficulty").get<int>() == 3)) {
@@ -197,7 +195,7 @@ class Checker {
       resumes.push_back({line_, true, HandStartKey(s_)});
       return;
     }
-    for (int seat = 0; seat < kSeats; ++seat) s_.hands[seat] = Ids(j.at("hands")[seat]);
+    for (int seat = 0; seat < kSeatCount; ++seat) s_.hands[seat] = Ids(j.at("hands")[seat]);
     s_.table = TableCards(j.at("table"));
     s_.piles[0] = TableCards(j.at("piles")[0]);
     s_.piles[1] = TableCards(j.at("piles")[1]);
@@ -207,7 +205,7 @@ class Checker {
     s_.trump = j.at("hokm").is_null() ? kNoTrump : j.at("hokm").get<int>();
     if (s_.gameType != kTypeHokm && s_.gameType != kTypeNone && s_.trump != kNoTrump)
       Problem("a no-trump hand with a trump");
-    std::array<int, kDeck> seen{};
+    std::array<int, kDeckSize> seen{};
     for (const auto& h : s_.hands)
       for (int id : h) ++seen[id];
     for (const auto& list : {s_.table, s_.piles[0], s_.piles[1]})
@@ -221,10 +219,11 @@ class Checker {
       const json& mem = j.at("memory");
       std::array<int, 4> gone{}, top{-1, -1, -1, -1};
       for (const auto& list : {s_.table, s_.piles[0], s_.piles[1]})
-        for (const TableCard& c : list) ++gone[c.id / kPerSuit];
+        for (const TableCard& c : list) ++gone[c.id / kCardsPerSuit];
       for (const auto& h : s_.hands)
         for (int id : h)
-          top[id / kPerSuit] = std::max(top[id / kPerSuit], Rank(id % kPerSuit, s_.gameType));
+          top[id / kCardsPerSuit] =
+              std::max(top[id / kCardsPerSuit], Rank(id % kCardsPerSuit, s_.gameType));
       for (int u = 0; u < 4; ++u) {
         if (mem.at("typesGone")[u].get<int>() != gone[u]) Problem("resumed typesGone does not fit");
         if (mem.at("maxOfCards")[u].get<int>() != top[u])
@@ -232,7 +231,7 @@ class Checker {
       }
     }
     resumes.push_back({line_, false, PositionKey(s_)});
-    s_.expect = s_.table.size() == kSeats ? State::Trick : State::Play;
+    s_.expect = s_.table.size() == kSeatCount ? State::Trick : State::Play;
   }
 
   void Search(const json& j) {
@@ -241,10 +240,10 @@ class Checker {
     if (cards.empty() || cards.size() > 49)
       return Problem("the search turned up no or too many cards");
     for (size_t i = 0; i < cards.size(); ++i) {
-      const bool ace = cards[i].id % kPerSuit == 12;
+      const bool ace = cards[i].id % kCardsPerSuit == 12;
       if (ace != (i + 1 == cards.size()))
         return Problem("the search did not stop at the first ace");
-      if (i > 0 && cards[i].seat != (cards[i - 1].seat + 1) % kSeats)
+      if (i > 0 && cards[i].seat != (cards[i - 1].seat + 1) % kSeatCount)
         return Problem("the search skipped a seat");
     }
     if (j.at("hakem").get<int>() != cards.back().seat)
@@ -258,10 +257,10 @@ class Checker {
     ++totals.hands;
     if (j.at("hakem").get<int>() != s_.hakem) Problem("the deal names another hakem");
     handStarts.insert(HandStartKey(s_));
-    std::array<int, kDeck> seen{};
-    for (int seat = 0; seat < kSeats; ++seat) {
+    std::array<int, kDeckSize> seen{};
+    for (int seat = 0; seat < kSeatCount; ++seat) {
       s_.hands[seat] = Ids(j.at("hands")[seat]);
-      if (s_.hands[seat].size() != kPerSuit) Problem("a seat was not dealt 13 cards");
+      if (s_.hands[seat].size() != kCardsPerSuit) Problem("a seat was not dealt 13 cards");
       for (int id : s_.hands[seat]) ++seen[id];
     }
     if (std::any_of(seen.begin(), seen.end(), [](int n) { return n != 1; }))
@@ -316,10 +315,10 @@ class Checker {
     if (it == hand.end())
       return Problem("seat " + std::to_string(seat) + " played a card it does not hold");
     if (!s_.table.empty()) {
-      const int lead = s_.table.front().id / kPerSuit;
+      const int lead = s_.table.front().id / kCardsPerSuit;
       const bool holdsLead =
-          std::any_of(hand.begin(), hand.end(), [&](int id) { return id / kPerSuit == lead; });
-      if (card / kPerSuit != lead && holdsLead)
+          std::any_of(hand.begin(), hand.end(), [&](int id) { return id / kCardsPerSuit == lead; });
+      if (card / kCardsPerSuit != lead && holdsLead)
         Problem("seat " + std::to_string(seat) + " did not follow suit");
     }
     // Seat 0 is played by input, by the timeout's choice or by a computer level; the others by
@@ -328,24 +327,24 @@ class Checker {
       Problem("a play by '" + by + "'");
     hand.erase(it);
     s_.table.push_back({card, seat});
-    s_.current = (seat + 1) % kSeats;
-    if (s_.table.size() == kSeats)
+    s_.current = (seat + 1) % kSeatCount;
+    if (s_.table.size() == kSeatCount)
       s_.expect = State::Trick;
     else
       positions.insert(PositionKey(s_));
   }
 
   int Winner() const {
-    const int lead = s_.table.front().id / kPerSuit;
+    const int lead = s_.table.front().id / kCardsPerSuit;
     const TableCard* best = nullptr;
     bool bestTrump = false;
     for (const TableCard& c : s_.table) {
-      const int suit = c.id / kPerSuit;
+      const int suit = c.id / kCardsPerSuit;
       const bool trump = s_.trump != kNoTrump && suit == s_.trump;
       if (!trump && suit != lead) continue;
-      const int r = Rank(c.id % kPerSuit, s_.gameType);
+      const int r = Rank(c.id % kCardsPerSuit, s_.gameType);
       if (best == nullptr || (trump && !bestTrump) ||
-          (trump == bestTrump && r > Rank(best->id % kPerSuit, s_.gameType))) {
+          (trump == bestTrump && r > Rank(best->id % kCardsPerSuit, s_.gameType))) {
         best = &c;
         bestTrump = trump;
       }
@@ -379,7 +378,7 @@ class Checker {
     const bool hakemWon = s_.hakem % 2 == winTeam;
     s_.points[winTeam] += shutOut ? (hakemWon ? 2 : 3) : 1;
     if (Pair(j.at("points")) != s_.points) Problem("the match points do not add up");
-    if (!hakemWon) s_.hakem = (s_.hakem + 1) % kSeats;
+    if (!hakemWon) s_.hakem = (s_.hakem + 1) % kSeatCount;
     if (j.at("hakem_next").get<int>() != s_.hakem) Problem("the hakem did not pass as it should");
     const bool over = s_.points[0] + s_.points[1] >= s_.length;
     s_.expect = over ? State::HandEnd : State::Deal;

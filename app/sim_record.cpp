@@ -26,8 +26,8 @@ constexpr int kNoHolder = -2;
 class CardTexts {
  public:
   CardTexts() {
-    for (int suit = 0; suit < kSuits; ++suit)
-      for (int rank = 0; rank < kRanks; ++rank)
+    for (int suit = 0; suit < kSuitCount; ++suit)
+      for (int rank = 0; rank < kCardsPerSuit; ++rank)
         for (int holder = kNoHolder; holder < kHolders - 2; ++holder) {
           std::string& t = texts_[Index(suit, rank, holder)];
           t.append("[").append(std::to_string(suit)).append(",").append(std::to_string(rank));
@@ -36,18 +36,18 @@ class CardTexts {
         }
   }
   const std::string* Card(int suit, int rank, int holder) const {
-    if (suit < 0 || suit >= kSuits || rank < 0 || rank >= kRanks || holder < kNoHolder ||
+    if (suit < 0 || suit >= kSuitCount || rank < 0 || rank >= kCardsPerSuit || holder < kNoHolder ||
         holder >= kHolders - 2)
       return nullptr;
     return &texts_[Index(suit, rank, holder)];
   }
 
  private:
-  static constexpr int kSuits = 4, kRanks = 13, kHolders = 6;  // none, -1, 0..3
+  static constexpr int kHolders = 6;  // none, -1, 0..3
   static int Index(int suit, int rank, int holder) {
-    return (suit * kRanks + rank) * kHolders + holder - kNoHolder;
+    return (suit * kCardsPerSuit + rank) * kHolders + holder - kNoHolder;
   }
-  std::array<std::string, kSuits * kRanks * kHolders> texts_;
+  std::array<std::string, kDeckSize * kHolders> texts_;
 };
 
 const CardTexts& Texts() {

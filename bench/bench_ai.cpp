@@ -33,7 +33,7 @@ void BM_HandByDifficulty(benchmark::State& state) {
     setup.hakem = h++ % kSeatCount;
     hand.Start(setup);
     hand.PlayToEnd();
-    benchmark::DoNotOptimize(hand.team1Score);
+    benchmark::DoNotOptimize(hand.position().team1Tricks);
   }
   state.SetItemsProcessed(state.iterations());
   state.SetLabel("items = hands");
@@ -54,7 +54,7 @@ void BM_HandOneLevel(benchmark::State& state) {
     setup.hakem = h++ % kSeatCount;
     hand.Start(setup);
     hand.PlayToEnd();
-    benchmark::DoNotOptimize(hand.team1Score);
+    benchmark::DoNotOptimize(hand.position().team1Tricks);
   }
   state.SetItemsProcessed(state.iterations());
   state.SetLabel("items = hands");
@@ -81,7 +81,7 @@ void BM_Decision(benchmark::State& state) {
     for (int k = 0; k < plays && !hand.Done(); ++k) hand.PlayNext();
     if (hand.Done()) continue;
     if (table->fieldCards.size() == static_cast<size_t>(kSeatCount)) table->fieldCards.clear();
-    seats.push_back(hand.seatToPlay);
+    seats.push_back(hand.SeatToPlay());
     tables.push_back(std::move(table));
   }
   size_t i = 0;

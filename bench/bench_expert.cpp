@@ -27,7 +27,7 @@ const Corpus& DecisionCorpus() {
     Corpus c;
     Rng rng(42);
     for (int h = 0; h < 24; ++h) {
-      OpenHand hand(RandomDeal(rng), h % kChoiceCount, h % kSeats);
+      OpenHand hand(RandomDeal(rng), h % kChoiceCount, h % kSeatCount);
       while (!hand.Done()) {
         const PublicInfo info = hand.View(hand.ToPlay());
         const uint64_t seed = rng.Next();
@@ -84,7 +84,7 @@ void BM_FirstLead(benchmark::State& state) {
   double seconds = 0;
   int h = 0;
   for (auto _ : state) {
-    OpenHand hand(RandomDeal(rng), h % kChoiceCount, h % kSeats);
+    OpenHand hand(RandomDeal(rng), h % kChoiceCount, h % kSeatCount);
     ++h;
     const PublicInfo info = hand.View(hand.ToPlay());
     const double t0 = ThreadSeconds();
@@ -119,7 +119,7 @@ void BM_TrumpChoice(benchmark::State& state) {
       hand &= hand - 1;
     }
     const double t0 = ThreadSeconds();
-    const TrumpDecision d = ChooseTrump(five, h++ % kSeats, true, rng.Next());
+    const TrumpDecision d = ChooseTrump(five, h++ % kSeatCount, true, rng.Next());
     const double t1 = ThreadSeconds();
     benchmark::DoNotOptimize(d.choice);
     const double s = t1 - t0;
@@ -149,9 +149,9 @@ void BM_Solve(benchmark::State& state) {
   Rng rng(11);
   for (auto _ : state) {
     if (h % 40 == 0) rng = Rng(11);
-    OpenHand hand(RandomDeal(rng), h % kChoiceCount, h % kSeats);
+    OpenHand hand(RandomDeal(rng), h % kChoiceCount, h % kSeatCount);
     ++h;
-    for (int k = 0; ending && k < kSeats * (kTricksPerHand - 8); ++k) {
+    for (int k = 0; ending && k < kSeatCount * (kTricksPerHand - 8); ++k) {
       uint64_t legal = hand.Legal();
       for (int pick = rng.Below(std::popcount(legal)); pick > 0; --pick) legal &= legal - 1;
       hand.Play(std::countr_zero(legal));

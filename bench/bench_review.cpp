@@ -30,7 +30,7 @@ const std::vector<PlayedHand>& Hands() {
     for (int i = 0; i < 100; ++i) {
       const auto deal = expert::RandomDeal(rng);
       const int choice = i % 5 == 4 ? 4 + (i / 5) % 3 : i % 4;
-      const int hakem = i % kSeats;
+      const int hakem = i % kSeatCount;
       PlayedHand p{FromDeal(deal, choice, hakem), {}};
       expert::OpenHand h(deal, choice, hakem);
       while (!h.Done()) {

@@ -18,6 +18,11 @@
 
 namespace {
 
+using hokm::kChoiceCount;
+using hokm::kSeatCount;
+using hokm::kTricksPerHand;
+using hokm::Position;
+using hokm::TrumpOf;
 using namespace hokm::expert;
 
 constexpr int kTerms = 8;
@@ -93,13 +98,13 @@ int main(int argc, char** argv) {
   int skipped = 0;
   for (int h = 0; static_cast<int>(x.size()) < wanted; ++h) {
     const int choice = h % kChoiceCount;
-    OpenHand hand(RandomDeal(rng), choice, h % kSeats);
+    OpenHand hand(RandomDeal(rng), choice, h % kSeatCount);
     const int stopAt = 6 + rng.Below(5);
     while (!hand.Done()) {
       const int played = hand.team1Tricks() + hand.team2Tricks();
       const Position p = hand.Open();
       if (p.trickCount == 0 && kTricksPerHand - played == stopAt) break;
-      const Mask legal = LegalMoves(p);
+      const Mask legal = MaskOfIds(choice, p.Legal());
       int bit = -1;
       if (rng.Below(5) == 0) {
         Mask m = legal;
@@ -130,8 +135,10 @@ int main(int argc, char** argv) {
       ++skipped;
       continue;
     }
+    std::array<Mask, kSeatCount> masks{};
+    for (int s = 0; s < kSeatCount; ++s) masks[s] = MaskOfIds(choice, p.hands[s]);
     x.push_back(
-        RowOf(GuessTermsOf(p.hands, TrumpOf(choice), p.leader, p.team1Tricks, p.team2Tricks)));
+        RowOf(GuessTermsOf(masks, TrumpOf(choice), p.leader, p.team1Tricks, p.team2Tricks)));
     y.push_back(v > 0 ? 1 : 0);
   }
   // Every fifth position is kept out of the fit to judge it.

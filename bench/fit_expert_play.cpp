@@ -27,7 +27,7 @@ constexpr std::array<const char*, expert::TellingPlay::kKinds> kNames = {
     "noRuff",    "thirdWin", "lastWin",      "secondMaster", "leadLow",    "winHigh"};
 
 int IdOf(const Card& c) {
-  return expert::CardId(SuitIndex(c.type), c.number);
+  return CardId(SuitIndex(c.type), c.number);
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     hand.Start(setup);
     while (!hand.Done()) {
       if (table.fieldCards.size() == static_cast<size_t>(kSeatCount)) table.fieldCards.clear();
-      const int seat = hand.seatToPlay;
+      const int seat = hand.SeatToPlay();
       const TableState::HandProgress p = table.Progress();
       const expert::PublicInfo v = ExpertView(table, seat, p.hakem, p.team1Tricks, p.team2Tricks);
       const std::vector<expert::TellingPlay> plays = expert::TellingPlays(v, all);

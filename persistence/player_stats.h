@@ -5,12 +5,14 @@
 #include <array>
 #include <cstdint>
 
+#include "persistence/table_size.h"
+
 namespace hokm {
 
 class PrefStores;
 
 // The seven trump choices: the four suits, then Saras, Naras and Taknaras.
-inline constexpr int kStatsTrumpChoices = 7;
+inline constexpr int kStatsTrumpChoices = kChoiceCount;
 // Easy, normal, hard and a fourth level.
 inline constexpr int kStatsDifficulties = 4;
 

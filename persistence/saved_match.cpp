@@ -7,15 +7,16 @@
 #include <limits>
 
 #include "persistence/data_base_handler.h"
+#include "persistence/table_size.h"
 
 namespace hokm {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kSuitCodes{"de", "pi", "ke", "ka"};
-constexpr int kLastSuit = 3;
-constexpr int kLastSeat = 3;
-constexpr int kTopNumber = 12;
+constexpr std::array<std::string_view, kSuitCount> kSuitCodes{"de", "pi", "ke", "ka"};
+constexpr int kLastSuit = kSuitCount - 1;
+constexpr int kLastSeat = kSeatCount - 1;
+constexpr int kTopNumber = kCardsPerSuit - 1;
 
 // A decimal integer filling the whole text; nothing else.
 bool ReadInt(std::string_view s, int& out) {
@@ -71,7 +72,7 @@ void ForEachPart(std::string_view text, Fn fn) {
 }  // namespace
 
 std::string_view SuitCode(int suit) {
-  return suit >= 0 && suit < 4 ? kSuitCodes[suit] : kSuitCodes[kLastSuit];
+  return suit >= 0 && suit < kSuitCount ? kSuitCodes[suit] : kSuitCodes[kLastSuit];
 }
 
 namespace {
@@ -88,17 +89,16 @@ void AppendCardTextSlowly(std::string& out, int suit, int seat, int number) {
 // Every text of a real card (4 suits, 4 seats, 13 ranks), worked out at compile time: a step
 // writes many.
 struct CardTexts {
-  static constexpr int kSeats = 4, kRanks = kTopNumber + 1;
   struct Text {
     char c[11] = {};
     uint8_t size = 0;
   };
-  std::array<Text, 4 * kSeats * kRanks> text;
+  std::array<Text, kSuitCount * kSeatCount * kCardsPerSuit> text;
   constexpr CardTexts() {
-    for (int suit = 0; suit < 4; ++suit)
-      for (int seat = 0; seat < kSeats; ++seat)
-        for (int number = 0; number < kRanks; ++number) {
-          Text& t = text[(suit * kSeats + seat) * kRanks + number];
+    for (int suit = 0; suit < kSuitCount; ++suit)
+      for (int seat = 0; seat < kSeatCount; ++seat)
+        for (int number = 0; number < kCardsPerSuit; ++number) {
+          Text& t = text[(suit * kSeatCount + seat) * kCardsPerSuit + number];
           auto put = [&t](char ch) { t.c[t.size++] = ch; };
           for (char ch : kSuitCodes[suit]) put(ch);
           put('/');
@@ -116,10 +116,9 @@ constexpr CardTexts kCardTexts;
 }  // namespace
 
 void AppendCardText(std::string& out, int suit, int seat, int number) {
-  if (suit >= 0 && suit < 4 && seat >= 0 && seat < CardTexts::kSeats && number >= 0 &&
-      number < CardTexts::kRanks) {
-    const CardTexts::Text& t =
-        kCardTexts.text[(suit * CardTexts::kSeats + seat) * CardTexts::kRanks + number];
+  if (suit >= 0 && suit < kSuitCount && seat >= 0 && seat < kSeatCount && number >= 0 &&
+      number < kCardsPerSuit) {
+    const CardTexts::Text& t = kCardTexts.text[(suit * kSeatCount + seat) * kCardsPerSuit + number];
     out.append(t.c, t.size);
     return;
   }
@@ -147,7 +146,7 @@ bool ParseCardTextStrict(std::string_view s, StoredCard& out) {
   const auto parts = SplitParts(s, three);
   if (!three) return false;
   int suit = -1;
-  for (int i = 0; i < 4; ++i)
+  for (int i = 0; i < kSuitCount; ++i)
     if (parts[0] == kSuitCodes[i]) suit = i;
   if (suit < 0) return false;
   if (parts[1].size() != 2 || parts[1][0] != 'p' || parts[1][1] < '0' || parts[1][1] > '3')
@@ -221,18 +220,18 @@ bool DataBaseHandler::HasResume() const {
 void DataBaseHandler::SetHandCards(std::span<const StoredCard> cards, int id) {
   if (id < 0 || id > kLastSeat) return;
   auto real = [](const StoredCard& c) {
-    return c.suit >= 0 && c.suit < 4 && c.number >= 0 && c.number < CardTexts::kRanks;
+    return c.suit >= 0 && c.suit < kSuitCount && c.number >= 0 && c.number < kCardsPerSuit;
   };
-  if (cards.size() <= static_cast<size_t>(CardTexts::kRanks) &&
+  if (cards.size() <= static_cast<size_t>(kCardsPerSuit) &&
       std::all_of(cards.begin(), cards.end(), real)) {
     // Written on every card played: put together on the stack, each text copied whole and the
     // next one started where it ends.
     constexpr size_t kText = sizeof(CardTexts::Text::c);
-    char buf[CardTexts::kRanks * kText];
+    char buf[kCardsPerSuit * kText];
     size_t at = 0;
     for (const StoredCard& c : cards) {
       const CardTexts::Text& t =
-          kCardTexts.text[(c.suit * CardTexts::kSeats + id) * CardTexts::kRanks + c.number];
+          kCardTexts.text[(c.suit * kSeatCount + id) * kCardsPerSuit + c.number];
       std::memcpy(buf + at, t.c, kText);
       at += t.size;
     }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "persistence/table_size.h"
+
 namespace hokm {
 
 // Suit values index every per-suit array, so the numbering is binding.
@@ -13,16 +15,14 @@ enum class CardType : int { Del = 0, Pik = 1, Khesht = 2, Khaj = 3, None = 4 };
 // The variant of the current hand; `none` until the hakem has chosen.
 enum class GameType : int { hokm = 0, naras = 1, saras = 2, taknaras = 3, none = 4 };
 
-inline constexpr int kSuitCount = 4;
-inline constexpr int kCardsPerSuit = 13;
-inline constexpr int kDeckSize = kSuitCount * kCardsPerSuit;
 // The highest rank value of a suit in every variant (the ace by nature).
-inline constexpr int kTopRank = 12;
+inline constexpr int kTopRank = kCardsPerSuit - 1;
 
 // Choice codes of the hakem: 0..3 a trump suit, then the three no-trump variants.
 inline constexpr int kChoiceSaras = 4;
 inline constexpr int kChoiceNaras = 5;
 inline constexpr int kChoiceTaknaras = 6;
+static_assert(kChoiceTaknaras + 1 == kChoiceCount);
 
 // The variant a choice code stands for; `none` for a code that is no choice.
 constexpr GameType GameTypeOfChoice(int code) {

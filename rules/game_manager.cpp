@@ -314,7 +314,7 @@ Node* GameManager::GetResultPosition(const Player& p) const {
 }
 
 Node* GameManager::GetResultPosition(const Player& p, int teamScore) const {
-  const int i = std::clamp(teamScore - 1, 0, kTricksPerHandWin - 1);
+  const int i = std::clamp(teamScore - 1, 0, kTricksToWin - 1);
   return p.id == 0 ? team1ResultPositions[i] : team2ResultPositions[i];
 }
 
@@ -807,9 +807,9 @@ Routine GameManager::CalculateTurn() {
   co_await FieldCardToPlayer(players[team1 ? 0 : 1]);
   presenter_->ShowTrickCounts(team1Score, team2Score);
 
-  if (team1Score >= kTricksPerHandWin || team2Score >= kTricksPerHandWin) {
+  if (team1Score >= kTricksToWin || team2Score >= kTricksToWin) {
     isGameFinished = true;
-    const bool team1Won = team1Score >= kTricksPerHandWin;
+    const bool team1Won = team1Score >= kTricksToWin;
     const bool hakemTeam1 = hokmPlayerNumber == 0 || hokmPlayerNumber == 2;
     const int loserTricks = team1Won ? team2Score : team1Score;
     const int points = HandPoints(loserTricks == 0, hakemTeam1 == team1Won);

@@ -16,6 +16,7 @@
 #include "platform/routine.h"
 #include "rules/match_record.h"
 #include "rules/match_writer.h"
+#include "rules/position.h"
 #include "rules/saved_position.h"
 #include "rules/table_presenter.h"
 #include "rules/table_state.h"
@@ -27,8 +28,6 @@ class MoveScript;
 class DataBaseHandler;
 class UserData;
 class Core;
-
-inline constexpr int kTricksPerHandWin = 7;
 
 class GameManager : public Component, public TableState, public SingleInstance<GameManager> {
  public:
@@ -62,8 +61,8 @@ class GameManager : public Component, public TableState, public SingleInstance<G
   // [k] holds the k anchors of the layout of a hand of k cards; [0] is empty.
   std::array<std::vector<Node*>, kCardsPerSuit + 1> handCardsPosition;
   std::array<std::vector<Node*>, kCardsPerSuit + 1> anotherhandCardsPosition;
-  std::array<Node*, kTricksPerHandWin> team1ResultPositions{};
-  std::array<Node*, kTricksPerHandWin> team2ResultPositions{};
+  std::array<Node*, kTricksToWin> team1ResultPositions{};
+  std::array<Node*, kTricksToWin> team2ResultPositions{};
   Node* randomPos = nullptr;
   Node* hokmPlace = nullptr;
   Node* fieldParent = nullptr;

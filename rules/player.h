@@ -10,8 +10,6 @@
 
 namespace hokm {
 
-inline constexpr int kSeatCount = 4;
-
 class Player {
  public:
   Player() { cards.reserve(kCardsPerSuit); }

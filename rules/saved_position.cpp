@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "rules/card.h"
+#include "rules/position.h"
 #include "rules/table_state.h"
 
 namespace hokm {
 
 namespace {
 
-constexpr int kSeats = 4;
-constexpr int kTricksToWinHand = 7;
 constexpr int kLongestMatch = 9;
 // Every decided hand gives a point, so no match of the longest length has more hands than this.
 constexpr int kMostHands = 2 * kLongestMatch;
@@ -37,7 +36,7 @@ bool CheckMatchEntries(const SavedMatch& m, std::string* why) {
   if (*m.points[0] + *m.points[1] >= *m.matchLength) return Fail(why, "match already decided");
   if (!AllPresent(m.difficulty, m.withSaras, m.dealing)) return Fail(why, "match settings lost");
   if (!m.handNumber || *m.handNumber > kMostHands) return Fail(why, "hand number out of range");
-  for (int s = 1; s < kSeats; ++s)
+  for (int s = 1; s < kSeatCount; ++s)
     if (!m.names[s]) return Fail(why, "name of seat " + std::to_string(s) + " lost");
   return true;
 }
@@ -47,8 +46,7 @@ bool CheckTrickCounts(const SavedMatch& m, std::string* why) {
   if (!AllPresent(m.tricks[0], m.tricks[1])) return Fail(why, "trick counts unreadable");
   const int a = *m.tricks[0];
   const int b = *m.tricks[1];
-  if (a > kTricksToWinHand || b > kTricksToWinHand ||
-      (a == kTricksToWinHand && b == kTricksToWinHand))
+  if (a > kTricksToWin || b > kTricksToWin || (a == kTricksToWin && b == kTricksToWin))
     return Fail(why, "trick counts unreadable");
   return true;
 }
@@ -57,7 +55,7 @@ bool CheckTrickCounts(const SavedMatch& m, std::string* why) {
 // variant and its trump, and the card memory.
 bool CheckPositionEntries(const SavedMatch& m, std::string* why) {
   if (!m.seatToPlay) return Fail(why, "no seat to play");
-  for (int s = 0; s < kSeats; ++s)
+  for (int s = 0; s < kSeatCount; ++s)
     if (!m.hands[s]) return Fail(why, "hand of seat " + std::to_string(s) + " unreadable");
   if (!m.field) return Fail(why, "trick unreadable");
   if (!AllPresent(m.piles[0], m.piles[1])) return Fail(why, "won pile unreadable");
@@ -66,7 +64,7 @@ bool CheckPositionEntries(const SavedMatch& m, std::string* why) {
   if (!m.hokmLazem) return Fail(why, "card memory lost");
   for (int u = 0; u < kSuitCount; ++u) {
     if (!AllPresent(m.maxOfCards[u], m.typesGone[u])) return Fail(why, "card memory lost");
-    for (int s = 0; s < kSeats; ++s)
+    for (int s = 0; s < kSeatCount; ++s)
       if (!m.nadare[u][s]) return Fail(why, "card memory lost");
   }
   return true;
@@ -74,12 +72,12 @@ bool CheckPositionEntries(const SavedMatch& m, std::string* why) {
 
 PositionLists ListsOf(const SavedMatch& m) {
   PositionLists p;
-  for (int s = 0; s < kSeats; ++s) p.hands[s] = *m.hands[s];
+  for (int s = 0; s < kSeatCount; ++s) p.hands[s] = *m.hands[s];
   p.field = *m.field;
   p.piles = {*m.piles[0], *m.piles[1]};
   p.tricks = {*m.tricks[0], *m.tricks[1]};
   // A saved position never holds a finished trick: the trick's end is written with its gathering.
-  p.longestTrick = kSeats - 1;
+  p.longestTrick = kSeatCount - 1;
   p.seatToPlay = *m.seatToPlay;
   return p;
 }
@@ -124,19 +122,20 @@ bool CheckPosition(const PositionLists& p, std::string* why) {
 
   if (p.field.size() > p.longestTrick) return Fail(why, "trick too long");
   for (int t = 0; t < 2; ++t)
-    if (p.tricks[t] < 0 || p.piles[t].size() != static_cast<size_t>(kSeats * p.tricks[t]))
+    if (p.tricks[t] < 0 || p.piles[t].size() != static_cast<size_t>(kSeatCount * p.tricks[t]))
       return Fail(why, "won piles do not fit the trick counts");
 
-  std::array<int, kSeats> inTrick{};
+  std::array<int, kSeatCount> inTrick{};
   const int n = static_cast<int>(p.field.size());
   for (int k = 0; k < n; ++k) {
     const int seat = p.field[k].seat;
-    if (seat < 0 || seat >= kSeats) return Fail(why, "a trick card of no seat");
-    if (p.seatToPlay >= 0 && seat != ((p.seatToPlay - n + k) % kSeats + kSeats) % kSeats)
+    if (seat < 0 || seat >= kSeatCount) return Fail(why, "a trick card of no seat");
+    if (p.seatToPlay >= 0 &&
+        seat != ((p.seatToPlay - n + k) % kSeatCount + kSeatCount) % kSeatCount)
       return Fail(why, "trick cards out of turn");
     ++inTrick[seat];
   }
-  for (int s = 0; s < kSeats; ++s) {
+  for (int s = 0; s < kSeatCount; ++s) {
     for (const StoredCard& c : p.hands[s])
       if (c.seat != s)
         return Fail(why, "a card in seat " + std::to_string(s) + "'s hand names another seat");
@@ -153,7 +152,7 @@ SavedPositionKind ClassifySavedMatch(const SavedMatch& m, std::string* why) {
   if (!CheckMatchEntries(m, why)) return SavedPositionKind::Broken;
   if (*m.dealing) return SavedPositionKind::Deal;
   if (!CheckTrickCounts(m, why)) return SavedPositionKind::Broken;
-  if (*m.tricks[0] == kTricksToWinHand || *m.tricks[1] == kTricksToWinHand)
+  if (*m.tricks[0] == kTricksToWin || *m.tricks[1] == kTricksToWin)
     return SavedPositionKind::HandOver;
   if (!CheckPositionEntries(m, why)) return SavedPositionKind::Broken;
   const PositionLists lists = ListsOf(m);
@@ -173,7 +172,7 @@ void LoadData(const SavedMatch& m, TableState& table) {
       (fixedTarget != nullptr ? *fixedTarget : holder.cards).push_back(&card);
     }
   };
-  for (int seat = 0; seat < kSeats; ++seat) restore(m.hands[seat], nullptr);
+  for (int seat = 0; seat < kSeatCount; ++seat) restore(m.hands[seat], nullptr);
   restore(m.field, &table.fieldCards);
   restore(m.piles[0], &table.players[0].rafte);
   restore(m.piles[1], &table.players[1].rafte);

@@ -215,6 +215,24 @@ bool TableState::RebuildPlayOrder(int hakem) {
   return true;
 }
 
+Position TableState::PositionAt(int seat, const HandProgress& at) const {
+  Position p;
+  p.choice = ChoiceCode();
+  p.hakem = at.hakem;
+  p.team1Tricks = at.team1Tricks;
+  p.team2Tricks = at.team2Tricks;
+  for (int s = 0; s < kSeatCount; ++s) {
+    for (const Card* c : players[s].cards) p.hands[s] |= uint64_t{1} << CardIdOf(*c);
+  }
+  const size_t count = fieldCards.size();
+  if (count < static_cast<size_t>(kSeatCount)) {
+    p.trickCount = static_cast<int>(count);
+    for (size_t i = 0; i < count; ++i) p.trick[i] = CardIdOf(*fieldCards[i]);
+  }
+  p.leader = ((seat - p.trickCount) % kSeatCount + kSeatCount) % kSeatCount;
+  return p;
+}
+
 bool TableState::ApplyHokmChoice(int ct) {
   const GameType type = GameTypeOfChoice(ct);
   if (type == GameType::none) return false;

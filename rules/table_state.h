@@ -8,6 +8,7 @@
 #include "rules/card.h"
 #include "rules/card_memory_store.h"
 #include "rules/player.h"
+#include "rules/position.h"
 
 namespace hokm {
 
@@ -80,6 +81,11 @@ class TableState : public TrickContext {
   };
   HandProgress progress;
   virtual HandProgress Progress() const { return progress; }
+
+  // The hand as it stands for a decision of `seat`, the seat to play, with every hand read: the
+  // trick in progress, or none when a complete one still lies on the table (it counts as taken
+  // and its winner leads, so `progress` must include it).
+  Position PositionAt(int seat, const HandProgress& progress) const;
 
   // The card the timeout would play for `index`'s seat, by its computer player's automatic
   // choice; it only picks (the table controller's RandomSelect plays).

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "ai/expert_hand.h"
+#include "ai/expert_solver.h"
 #include "ai/hand_review.h"
 #include "platform/canvas_shape.h"
 #include "platform/scene_file.h"
@@ -19,6 +19,7 @@
 #include "rules/card_view.h"
 #include "rules/core.h"
 #include "rules/player.h"
+#include "rules/position.h"
 #include "table/hand_reviews.h"
 #include "table/localized_text.h"
 #include "table/rules_screen.h"
@@ -87,7 +88,7 @@ std::vector<int> Sorted(uint64_t ids, int choice) {
   std::vector<int> out;
   for (int suit : {0, 3, 2, 1}) {
     for (int rank = kTopRank; rank >= 0; --rank) {
-      const int id = expert::CardId(suit, expert::NumberOfRank(choice, rank));
+      const int id = CardId(suit, expert::NumberOfRank(choice, rank));
       if ((ids >> id) & 1) out.push_back(id);
     }
   }
@@ -260,7 +261,7 @@ void ReviewScreen::Card(Node& parent, const std::string& name, Rect r, int id, b
     GoldEdge(FromTopLeft(parent, name + "win",
                          {r.x - edge, r.y - edge, r.width + 2 * edge, r.height + 2 * edge}));
   }
-  CardFace(FromTopLeft(parent, name, r), expert::SuitOfId(id), expert::NumberOfId(id));
+  CardFace(FromTopLeft(parent, name, r), SuitOfId(id), NumberOfId(id));
 }
 
 void ReviewScreen::Badge(Node& parent, Rect card, const std::string& text, bool free,
@@ -294,42 +295,26 @@ void ReviewScreen::Table(Node& parent, Rect area, const ReviewedHand& h) {
   // The hands after this trick, and the trick itself, replayed from the deal.
   const int first = trick_ * kSeatCount;
   const int end = std::min(static_cast<int>(h.plays.size()), first + kSeatCount);
-  expert::OpenHand play(h.start.hands, h.start.choice, h.start.hakem);
+  Position play = Position::Deal(h.start.hands, h.start.choice, h.start.hakem);
   for (int i = 0; i < first; ++i) play.Play(h.plays[static_cast<size_t>(i)]);
   std::array<int, kSeatCount> trickCard{-1, -1, -1, -1};
   std::array<int, kSeatCount> noteOf{-1, -1, -1, -1};
   const int leader = play.ToPlay();
+  // The trick's winner once its fourth card is down.
+  int winner = -1;
   for (int i = first; i < end; ++i) {
     const int seat = play.ToPlay();
-    trickCard[static_cast<size_t>(seat)] = h.plays[static_cast<size_t>(i)];
+    const int id = h.plays[static_cast<size_t>(i)];
+    trickCard[static_cast<size_t>(seat)] = id;
     noteOf[static_cast<size_t>(seat)] = i;
-    play.Play(h.plays[static_cast<size_t>(i)]);
-  }
-  // The trick's winner: the highest trump, else the highest card of the suit led.
-  int winner = -1;
-  if (end - first == kSeatCount) {
-    const int trump = expert::TrumpOf(h.start.choice);
-    const int lead = expert::SuitOfId(trickCard[static_cast<size_t>(leader)]);
-    int best = -1;
-    for (int s = 0; s < kSeatCount; ++s) {
-      const int id = trickCard[static_cast<size_t>(s)];
-      const int suit = expert::SuitOfId(id);
-      const int v = (suit == trump  ? 32
-                     : suit == lead ? 16
-                                    : 0) +
-                    expert::RankValue(h.start.choice, expert::NumberOfId(id));
-      if (v > best) {
-        best = v;
-        winner = s;
-      }
-    }
+    if (play.IsLegal(id)) winner = play.Apply(id);
   }
 
   const float midX = area.width / 2;
   const float midY = area.height / 2;
   // Seat 0 along the bottom, 2 along the top, 1 down the right, 3 down the left.
   for (int seat = 0; seat < kSeatCount; ++seat) {
-    const std::vector<int> cards = Sorted(play.hands()[static_cast<size_t>(seat)], h.start.choice);
+    const std::vector<int> cards = Sorted(play.hands[static_cast<size_t>(seat)], h.start.choice);
     const float n = static_cast<float>(cards.size());
     for (size_t k = 0; k < cards.size(); ++k) {
       const float i = static_cast<float>(k);

@@ -38,7 +38,7 @@ TEST(ExpertDecision, EveryDecisionOfWholeHandsIsLegal) {
   Rng rng(2024);
   int decisions = 0;
   for (int h = 0; h < 28; ++h) {
-    OpenHand hand(RandomDeal(rng), h % kChoiceCount, h % kSeats);
+    OpenHand hand(RandomDeal(rng), h % kChoiceCount, h % kSeatCount);
     while (!hand.Done()) {
       const PublicInfo info = hand.View(hand.ToPlay());
       ASSERT_TRUE(IsConsistent(info));
@@ -55,20 +55,20 @@ TEST(ExpertDecision, EveryDecisionOfWholeHandsIsLegal) {
 // Another start of the same hand as `seat` has seen it: the cards hidden from it dealt again
 // among the three other seats, partner included, each keeping its count and its shown voids and
 // the cards it has played. Null hands when the deal came out as it was.
-std::array<uint64_t, kSeats> OtherStart(const OpenHand& h, int seat, Rng& rng) {
+std::array<uint64_t, kSeatCount> OtherStart(const OpenHand& h, int seat, Rng& rng) {
   const PublicInfo info = h.View(seat);
   DealConstraint dc;
-  for (int s = 0; s < kSeats; ++s) {
+  for (int s = 0; s < kSeatCount; ++s) {
     if (s == seat) continue;
     dc.unseen |= h.hands()[s];
     dc.counts[s] = std::popcount(h.hands()[s]);
     dc.voids[s] = info.voids[s];
   }
   const Sampler sampler(dc);
-  std::array<uint64_t, kSeats> hands = sampler.Deal(rng);
+  std::array<uint64_t, kSeatCount> hands = sampler.Deal(rng);
   hands[static_cast<size_t>(seat)] = h.hands()[static_cast<size_t>(seat)];
   if (hands == h.hands()) return {};
-  for (int s = 0; s < kSeats; ++s) hands[s] |= info.playedBy[s];
+  for (int s = 0; s < kSeatCount; ++s) hands[s] |= info.playedBy[s];
   return hands;
 }
 
@@ -81,8 +81,8 @@ TEST(ExpertDecision, HiddenCardsDoNotChangeTheDecision) {
   judging.rationalFactor = 0.1;
   int compared = 0;
   for (int h = 0; h < 12; ++h) {
-    OpenHand hand(RandomDeal(rng), h % kChoiceCount, (h + 1) % kSeats);
-    const std::array<uint64_t, kSeats> start = hand.hands();
+    OpenHand hand(RandomDeal(rng), h % kChoiceCount, (h + 1) % kSeatCount);
+    const std::array<uint64_t, kSeatCount> start = hand.hands();
     while (!hand.Done()) {
       const int seat = hand.ToPlay();
       const PublicInfo view = hand.View(seat);
@@ -90,7 +90,7 @@ TEST(ExpertDecision, HiddenCardsDoNotChangeTheDecision) {
         const auto other = OtherStart(hand, seat, rng);
         if (other[0] != 0) {
           ASSERT_NE(other, start);
-          OpenHand replay(other, h % kChoiceCount, (h + 1) % kSeats);
+          OpenHand replay(other, h % kChoiceCount, (h + 1) % kSeatCount);
           for (int i = 0; i < view.plays; ++i) ASSERT_TRUE(replay.Play(view.order[i]));
           const PublicInfo otherView = replay.View(seat);
           ASSERT_EQ(otherView.hand, view.hand);
@@ -176,7 +176,7 @@ OpenHand FollowedHigh() {
     for (int n = from; n <= to; ++n) m |= uint64_t{1} << CardId(s, n);
     return m;
   };
-  const std::array<uint64_t, kSeats> hands = {
+  const std::array<uint64_t, kSeatCount> hands = {
       Ids({CardId(0, 12)}) | suit(1, 0, 5) | suit(2, 0, 5),
       Ids({CardId(0, 7), CardId(0, 2)}) | suit(1, 6, 10) | suit(2, 6, 11),
       Ids({CardId(0, 0)}) | suit(3, 0, 11),
@@ -192,7 +192,7 @@ OpenHand FollowedHigh() {
 }
 
 // The hands of `h` with `a` and `b` exchanged between the seats holding them.
-std::array<uint64_t, kSeats> Exchanged(const OpenHand& h, int a, int b) {
+std::array<uint64_t, kSeatCount> Exchanged(const OpenHand& h, int a, int b) {
   auto hands = h.hands();
   for (auto& m : hands) {
     const uint64_t bits = m & Ids({a, b});
@@ -221,7 +221,7 @@ TEST(ExpertInference, DealsFitTheOtherSeatsPlays) {
   // A hakem that named diamonds holding none of them fits least of all: its six diamonds
   // exchanged for seat 3's four top hearts and two clubs.
   auto noDiamonds = h.hands();
-  const uint64_t given = noDiamonds[0] & (uint64_t{0x1FFF} << (2 * kRanks));
+  const uint64_t given = noDiamonds[0] & (uint64_t{0x1FFF} << (2 * kCardsPerSuit));
   const uint64_t taken =
       Ids({CardId(0, 8), CardId(0, 9), CardId(0, 10), CardId(0, 11), CardId(1, 11), CardId(1, 12)});
   ASSERT_EQ(std::popcount(given), 6);
@@ -298,10 +298,10 @@ TEST(ExpertInference, DealsFitTheTricksCards) {
   const uint64_t unseen = Ids({CardId(1, 2), CardId(1, 12), CardId(2, 1), CardId(2, 2)});
   info.gone = ((uint64_t{1} << 52) - 1) & ~info.hand & ~unseen & ~Ids({CardId(1, 3), CardId(1, 1)});
   ASSERT_TRUE(IsConsistent(info));
-  const std::array<uint64_t, kSeats> aceHeld = {Ids({CardId(1, 2)}), Ids({CardId(1, 12)}),
-                                                info.hand, Ids({CardId(2, 1), CardId(2, 2)})};
-  const std::array<uint64_t, kSeats> forced = {Ids({CardId(1, 2)}), Ids({CardId(2, 1)}), info.hand,
-                                               Ids({CardId(1, 12), CardId(2, 2)})};
+  const std::array<uint64_t, kSeatCount> aceHeld = {Ids({CardId(1, 2)}), Ids({CardId(1, 12)}),
+                                                    info.hand, Ids({CardId(2, 1), CardId(2, 2)})};
+  const std::array<uint64_t, kSeatCount> forced = {Ids({CardId(1, 2)}), Ids({CardId(2, 1)}),
+                                                   info.hand, Ids({CardId(1, 12), CardId(2, 2)})};
   Config config;
   config.rationalFactor = 0.3;
   EXPECT_DOUBLE_EQ(RecentPlaysFit(info, aceHeld, config), 0.3);
@@ -321,7 +321,7 @@ TEST(ExpertInference, BestCardsFitTheRealDealWorstCardsDoNot) {
   int unfit = 0;
   int fit = 0;
   for (int h = 0; h < 8; ++h) {
-    OpenHand hand(RandomDeal(rng), h % kChoiceCount, h % kSeats);
+    OpenHand hand(RandomDeal(rng), h % kChoiceCount, h % kSeatCount);
     std::vector<std::pair<int, bool>> costly;  // per play: seat, whether it cost something
     while (!hand.Done()) {
       const int seat = hand.ToPlay();
@@ -378,7 +378,7 @@ TEST(ExpertTrump, ReadsTheFiveCards) {
   EXPECT_EQ(d.choice, kChoiceNaras);
   EXPECT_GT(d.value[kChoiceNaras], d.value[0]);
   // Without the variants only a suit can come out.
-  EXPECT_LT(ChooseTrump(lows, 2, false, 3).choice, kSuits);
+  EXPECT_LT(ChooseTrump(lows, 2, false, 3).choice, kSuitCount);
   // The same seed, the same choice.
   EXPECT_EQ(ChooseTrump(lows, 2, true, 11).choice, ChooseTrump(lows, 2, true, 11).choice);
 }

@@ -18,7 +18,7 @@ uint64_t Ids(std::initializer_list<int> ids) {
 }
 
 uint64_t SuitIds(int suit) {
-  return uint64_t{0x1FFF} << (suit * kRanks);
+  return uint64_t{0x1FFF} << (suit * kCardsPerSuit);
 }
 
 TEST(ExpertSampler, DealsHonourCountsAndVoids) {

@@ -41,14 +41,14 @@ class BruteForce {
   }
 
  private:
-  using Key = std::tuple<std::array<uint64_t, kSeats>, int, int>;
+  using Key = std::tuple<std::array<uint64_t, kSeatCount>, int, int>;
   std::map<Key, int> memo_;
 };
 
 // A random deal played by random legal cards until each seat holds about `left` cards.
 OpenHand RandomEnding(Rng& rng, int choice, int left, int extraPlays) {
-  OpenHand h(RandomDeal(rng), choice, rng.Below(kSeats));
-  const int plays = kSeats * (kTricksPerHand - left) + extraPlays;
+  OpenHand h(RandomDeal(rng), choice, rng.Below(kSeatCount));
+  const int plays = kSeatCount * (kTricksPerHand - left) + extraPlays;
   for (int k = 0; k < plays && !h.Done(); ++k) {
     const uint64_t legal = h.Legal();
     int pick = rng.Below(std::popcount(legal));
@@ -82,15 +82,27 @@ TEST(ExpertSolver, RankOrdersAreTheTablesForEveryChoice) {
                                         GameType::hokm,    GameType::saras, GameType::naras,
                                         GameType::taknaras};
   for (int c = 0; c < kChoiceCount; ++c) {
-    for (int n = 0; n < kRanks; ++n) {
+    for (int n = 0; n < kCardsPerSuit; ++n) {
       EXPECT_EQ(RankValue(c, n), detail::kRankValue[static_cast<size_t>(types[c])][n]);
       EXPECT_EQ(NumberOfRank(c, RankValue(c, n)), n);
-      const int id = CardId(c % kSuits, n);
+      const int id = CardId(c % kSuitCount, n);
       EXPECT_EQ(IdOfBit(c, BitOfId(c, id)), id);
     }
   }
   EXPECT_EQ(TrumpOf(2), 2);
   EXPECT_EQ(TrumpOf(kChoiceNaras), -1);
+  // Whole sets go card by card, whichever way the variant orders them.
+  Rng rng(11);
+  for (int c = -1; c < kChoiceCount; ++c) {
+    for (int i = 0; i < 20; ++i) {
+      const uint64_t ids =
+          RandomDeal(rng)[static_cast<size_t>(i % kSeatCount)] | (i % 5 == 0 ? kAllCards : 0);
+      Mask bits = 0;
+      for (uint64_t m = ids; m != 0; m &= m - 1) bits |= Mask{1} << BitOfId(c, std::countr_zero(m));
+      EXPECT_EQ(MaskOfIds(c, ids), bits) << "choice " << c;
+      EXPECT_EQ(IdsOfMask(c, bits), ids) << "choice " << c;
+    }
+  }
 }
 
 TEST(ExpertSolver, MatchesMinimaxOnSmallEndingsInEveryVariant) {
@@ -113,8 +125,8 @@ TEST(ExpertSolver, MatchesMinimaxOnEndingsWhereAShutOutIsAtStake) {
   Solver solver(14);
   for (int i = 0; i < 4; ++i) {
     const auto deal = RandomDeal(rng);
-    std::array<uint64_t, kSeats> hands{};
-    for (int s = 0; s < kSeats; ++s) {
+    std::array<uint64_t, kSeatCount> hands{};
+    for (int s = 0; s < kSeatCount; ++s) {
       uint64_t m = deal[s];
       for (int k = 0; k < 7; ++k) {
         hands[s] |= m & (~m + 1);
@@ -123,8 +135,9 @@ TEST(ExpertSolver, MatchesMinimaxOnEndingsWhereAShutOutIsAtStake) {
     }
     const bool team1Ahead = i % 2 == 0;
     // Trump games and no-trump ones, either team's hakem.
-    const OpenHand h = OpenHand::Ending(hands, (2 * i) % kChoiceCount, i % kSeats, (i / 2) % kSeats,
-                                        team1Ahead ? 6 : 0, team1Ahead ? 0 : 6);
+    const OpenHand h =
+        OpenHand::Ending(hands, (2 * i) % kChoiceCount, i % kSeatCount, (i / 2) % kSeatCount,
+                         team1Ahead ? 6 : 0, team1Ahead ? 0 : 6);
     BruteForce brute;
     ExpectSolverAgrees(h, solver, brute);
   }
@@ -132,7 +145,7 @@ TEST(ExpertSolver, MatchesMinimaxOnEndingsWhereAShutOutIsAtStake) {
 
 TEST(ExpertSolver, ShutOutPointsDependOnTheHakemsTeam) {
   // Team 2 holds every heart above team 1's and leads; no trump (saras): it takes all seven.
-  std::array<uint64_t, kSeats> hands{};
+  std::array<uint64_t, kSeatCount> hands{};
   for (int n = 0; n < 7; ++n) {
     hands[0] |= uint64_t{1} << CardId(1, n);      // low spades
     hands[2] |= uint64_t{1} << CardId(2, n);      // low diamonds
@@ -173,7 +186,7 @@ TEST(ExpertSolver, AHorizonGuessesBetweenTheDecidedValues) {
   Solver solver(14);
   int guesses = 0;
   for (int i = 0; i < 10; ++i) {
-    const OpenHand h(RandomDeal(rng), i % kChoiceCount, i % kSeats);
+    const OpenHand h(RandomDeal(rng), i % kChoiceCount, i % kSeatCount);
     solver.Clear();
     solver.SetHorizon(2);
     const int v = solver.Solve(h.Open());
@@ -192,7 +205,7 @@ TEST(ExpertSolver, TheGuessReadsTopCardsTrumpsAndVoids) {
   // top diamond and club; seats 0 and 2 each ruff clubs with one trump, seat 1 diamonds.
   // Under naras the twos and threes are on top: seats 0 and 2 hold three of them, seat 1 one.
   auto id = [](int suit, int number) { return uint64_t{1} << CardId(suit, number); };
-  const std::array<uint64_t, kSeats> ids = {
+  const std::array<uint64_t, kSeatCount> ids = {
       id(1, 12) | id(0, 12) | id(2, 0), id(1, 11) | id(0, 11) | id(3, 0),
       id(1, 0) | id(0, 1) | id(2, 2), id(0, 2) | id(2, 12) | id(3, 12)};
   struct Case {
@@ -200,8 +213,8 @@ TEST(ExpertSolver, TheGuessReadsTopCardsTrumpsAndVoids) {
     float trumps, ruffs, topTrump, topSide;
   };
   for (const Case& c : {Case{1, 1, 1, 1, -1}, Case{kChoiceNaras, 0, 0, 0, 2}}) {
-    std::array<Mask, kSeats> hands{};
-    for (int s = 0; s < kSeats; ++s) hands[s] = MaskOfIds(c.choice, ids[s]);
+    std::array<Mask, kSeatCount> hands{};
+    for (int s = 0; s < kSeatCount; ++s) hands[s] = MaskOfIds(c.choice, ids[s]);
     const GuessTerms t = GuessTermsOf(hands, TrumpOf(c.choice), 3, 5, 5);
     EXPECT_EQ(t.trumps, c.trumps) << c.choice;
     EXPECT_EQ(t.ruffs, c.ruffs) << c.choice;

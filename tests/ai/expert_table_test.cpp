@@ -36,7 +36,7 @@ expert::Config SmallSearch() {
 }
 
 int IdOf(const Card& c) {
-  return expert::CardId(SuitIndex(c.type), c.number);
+  return CardId(SuitIndex(c.type), c.number);
 }
 
 // Deals the cards `seat` cannot see again among the three other seats, partner included, as a
@@ -108,7 +108,7 @@ TEST(ExpertTable, HiddenCardsChangeNothingOfTheDecision) {
     hand.Start(setup);
     while (!hand.Done()) {
       if (table.fieldCards.size() == static_cast<size_t>(kSeatCount)) table.fieldCards.clear();
-      const int seat = hand.seatToPlay;
+      const int seat = hand.SeatToPlay();
       Player& p = table.players[seat];
       int legal = 0;
       for (const Card* c : p.cards) legal += table.IsLegalPlay(seat, *c) ? 1 : 0;
@@ -171,7 +171,7 @@ TEST(ExpertTable, AfterAResumeTheOrderOfPlayIsRebuiltFromThePiles) {
     if (hand.Done()) continue;
     if (table.fieldCards.size() == static_cast<size_t>(kSeatCount)) table.fieldCards.clear();
     const std::vector<const Card*> order = table.playOrder;
-    const int seat = hand.seatToPlay;
+    const int seat = hand.SeatToPlay();
     Random::InitState(3);
     const int card = ExpertCardIndex(table, seat);
     table.playOrder.clear();
@@ -201,7 +201,7 @@ TEST(ExpertTable, ExpertSeatsPlayWholeHandsLegally) {
     s.isGameWithSaras = d % 2 == 1;
     hand.Start(s);
     while (!hand.Done()) {
-      const int seat = hand.seatToPlay;
+      const int seat = hand.SeatToPlay();
       const int before = table.mendedPlays();
       const PlayRecord r = hand.PlayNext();
       ASSERT_NE(r.card, nullptr);
@@ -218,7 +218,7 @@ TEST(ExpertTable, TheHintDrawsNothingAndAnswersTheSameEachTime) {
   hand.Start(ExpertSetup(0));
   for (int k = 0; k < 9; ++k) hand.PlayNext();
   if (table.fieldCards.size() == static_cast<size_t>(kSeatCount)) table.fieldCards.clear();
-  const int seat = hand.seatToPlay;
+  const int seat = hand.SeatToPlay();
   Random::InitState(5);
   const uint64_t next = Random::Next();
   Random::InitState(5);

@@ -14,7 +14,6 @@
 namespace hokm::review {
 namespace {
 
-using expert::CardId;
 using expert::OpenHand;
 
 constexpr int kHearts = 0, kSpades = 1, kDiamonds = 2, kClubs = 3;
@@ -217,7 +216,7 @@ TEST(HandReviewTest, EveryJudgementOfRandomEndingsMatchesAPlainMinimax) {
   expert::Rng rng(5);
   int costly = 0;
   for (int round = 0; round < 40; ++round) {
-    const int choice = round % expert::kChoiceCount;
+    const int choice = round % kChoiceCount;
     // A deal played at random down to four cards a seat, the tricks so far kept.
     OpenHand h(expert::RandomDeal(rng), choice, rng.Below(4));
     for (int k = 0; k < 36 && !h.Done(); ++k) {

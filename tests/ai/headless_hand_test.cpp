@@ -52,15 +52,18 @@ HandSetup SetupFor(int h, AIDiff level) {
 void PlayCheckedHand(TableState& table, const HandSetup& setup, Tally& tally) {
   HeadlessHand hand(table);
   hand.Start(setup);
-  ASSERT_GE(hand.choice, 0);
-  ASSERT_LE(hand.choice, setup.choice >= 0 || setup.isGameWithSaras ? 6 : 3);
-  ++tally.choices[static_cast<size_t>(hand.choice)];
+  ASSERT_GE(hand.choice(), 0);
+  ASSERT_LE(hand.choice(), setup.choice >= 0 || setup.isGameWithSaras ? 6 : 3);
+  ++tally.choices[static_cast<size_t>(hand.choice())];
 
   std::array<std::array<bool, 4>, 4> voids{};
   std::array<bool, 4> drawing{};
   int plays = 0;
+  // The deal played on by the same cards: the table must give this position at every turn.
+  Position replay = Position::Deal(hand.position().hands, hand.choice(), setup.hakem % 4);
   while (!hand.Done()) {
-    const int seat = hand.seatToPlay;
+    ASSERT_EQ(table.PositionAt(hand.SeatToPlay(), table.progress), replay);
+    const int seat = hand.SeatToPlay();
     const Player& p = table.players[static_cast<size_t>(seat)];
     const std::vector<Card*> before = p.cards;
     const bool autoPlay = seat == 0 && setup.seat0Auto;
@@ -69,6 +72,9 @@ void PlayCheckedHand(TableState& table, const HandSetup& setup, Tally& tally) {
 
     const PlayRecord r = hand.PlayNext();
     ++plays;
+    ASSERT_NE(r.card, nullptr);
+    ASSERT_TRUE(replay.Play(CardIdOf(*r.card)));
+    ASSERT_EQ(hand.position(), replay);
     if (autoPlay) {
       ++tally.autoPlays;
     } else {
@@ -104,7 +110,7 @@ void PlayCheckedHand(TableState& table, const HandSetup& setup, Tally& tally) {
     if (table.fieldCards.size() == 4) {
       ASSERT_EQ(r.trickWinner, table.findStrongestFieldCard()->player->id);
       ASSERT_EQ(r.trickWinner, table.TrickWinner());
-      ASSERT_EQ(hand.seatToPlay, r.trickWinner);
+      ASSERT_EQ(hand.SeatToPlay(), r.trickWinner);
       // Every card in exactly one place: a hand, or played this hand.
       std::array<int, kDeckSize> places{};
       for (const Player& seatP : table.players) {
@@ -120,8 +126,8 @@ void PlayCheckedHand(TableState& table, const HandSetup& setup, Tally& tally) {
       ASSERT_EQ(r.trickWinner, -1);
     }
   }
-  const int tricks = hand.team1Score + hand.team2Score;
-  ASSERT_TRUE((hand.team1Score == 7) != (hand.team2Score == 7));
+  const int tricks = hand.position().team1Tricks + hand.position().team2Tricks;
+  ASSERT_TRUE((hand.position().team1Tricks == 7) != (hand.position().team2Tricks == 7));
   ASSERT_EQ(plays, 4 * tricks);
   int gone = 0;
   for (int g : table.typesGone) gone += g;
@@ -188,15 +194,15 @@ TEST(RandomHands, SeededHandsPlayExactlyAsBefore) {
   HeadlessHand hand(table);
   auto playOne = [&](const HandSetup& setup) {
     hand.Start(setup);
-    mix(hand.choice);
+    mix(hand.choice());
     while (!hand.Done()) {
       const PlayRecord r = hand.PlayNext();
       mix(r.index);
       mix(static_cast<int>(r.card - table.allCards.data()));
       mix(r.trickWinner);
     }
-    mix(hand.team1Score);
-    mix(hand.team2Score);
+    mix(hand.position().team1Tricks);
+    mix(hand.position().team2Tricks);
   };
   int h = 0;
   for (AIDiff level : {AIDiff::Easy, AIDiff::Normal, AIDiff::Hard}) {

@@ -61,12 +61,12 @@ class ReviewCommandTest : public ::testing::Test {
 };
 
 int IdOfText(const std::string& t) {
-  static const std::string kSuits[] = {"♥", "♠", "♦", "♣"};
+  static const std::string kSuitCount[] = {"♥", "♠", "♦", "♣"};
   static const std::string kNumbers[] = {"2", "3",  "4", "5", "6", "7", "8",
                                          "9", "10", "J", "Q", "K", "A"};
   for (int s = 0; s < 4; ++s) {
     for (int n = 0; n < 13; ++n) {
-      if (kNumbers[n] + kSuits[s] == t) return s * 13 + n;
+      if (kNumbers[n] + kSuitCount[s] == t) return s * 13 + n;
     }
   }
   return -1;
@@ -139,9 +139,9 @@ TEST_F(ReviewCommandTest, ThePrintedReviewOfAMatchAgreesWithTheSolverOnEveryPosi
         std::array<int8_t, 64> values{};
         solver.Clear();
         solver.ResetNodes();
-        solver.SetHorizon(expert::kTricksPerHand);
+        solver.SetHorizon(kTricksPerHand);
         solver.SetNodeLimit(~uint64_t{0});
-        const expert::Position p = h->Open();
+        const Position p = h->Open();
         const expert::Mask legal = solver.SolveMoves(p, values);
         int top = -1000;
         for (expert::Mask x = legal; x != 0; x &= x - 1)

@@ -1025,9 +1025,11 @@ Routine GameManager::Resume(SavedMatch saved, SavedPositionKind kind) {
   RestoreHandState(saved);
   // The order of play is not stored; what the piles and the trick still tell of it is kept.
   RebuildPlayOrder(hokmPlayerNumber);
+  // Sorted before the lay-out: the sort lays each hand across a full hand's places, which the
+  // lay-out then spreads for the cards each seat still holds.
+  SortHandCards();
   co_await LayOutRestoredCards();
   PlaceHandParent(0);
-  SortHandCards();
   AfterStep();
   presenter_->ShowTrickCounts(team1Score, team2Score);
   presenter_->ShowRestoredPosition();

@@ -687,9 +687,16 @@ Routine GameManager::PlaceCard(Card* card, bool fromrandom) {
   TakeToField(*card);
   CardView& v = ViewOf(*card);
   MoveUnder(v.node(), fieldParent);
+  // The card memory knows the card from the moment it leaves the hand.
+  UpdateCardMemory(*card);
   if (fieldCards.size() < static_cast<size_t>(kSeatCount)) {
     writer_.AddCardToField(p.IsTeam1(), *card);
     writer_.SetHandCards(p.cards, seat);
+    // Written at the play, not after the card's motion: a program that dies while the card
+    // moves resumes with it on the table, the next seat to play.
+    writer_.SetCurrentPlayer((seat + 1) % kSeatCount);
+    writer_.EndStep(StepKind::Card);
+    writer_.BeginStep();
   }
   StartRoutine(CorrectHandsCardAfterPlace(seat, speedmultiplier * kRelayTime));
 
@@ -718,7 +725,6 @@ Routine GameManager::PlaceCard(Card* card, bool fromrandom) {
     presenter_->PlayPlaceSound();
   }
 
-  UpdateCardMemory(*card);
   co_await NextFrame{};
   gameLock = false;
   StartRoutine(GoToNextPlayer());

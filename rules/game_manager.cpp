@@ -687,9 +687,16 @@ Routine GameManager::PlaceCard(Card* card, bool fromrandom) {
   TakeToField(*card);
   CardView& v = ViewOf(*card);
   MoveUnder(v.node(), fieldParent);
+  // The card memory knows the card from the moment it leaves the hand.
+  UpdateCardMemory(*card);
   if (fieldCards.size() < static_cast<size_t>(kSeatCount)) {
     writer_.AddCardToField(p.IsTeam1(), *card);
     writer_.SetHandCards(p.cards, seat);
+    // Written at the play, not after the card's motion: a program that dies while the card
+    // moves resumes with it on the table, the next seat to play.
+    writer_.SetCurrentPlayer((seat + 1) % kSeatCount);
+    writer_.EndStep(StepKind::Card);
+    writer_.BeginStep();
   }
   StartRoutine(CorrectHandsCardAfterPlace(seat, speedmultiplier * kRelayTime));
 
@@ -718,7 +725,6 @@ Routine GameManager::PlaceCard(Card* card, bool fromrandom) {
     presenter_->PlayPlaceSound();
   }
 
-  UpdateCardMemory(*card);
   co_await NextFrame{};
   gameLock = false;
   StartRoutine(GoToNextPlayer());
@@ -1025,9 +1031,11 @@ Routine GameManager::Resume(SavedMatch saved, SavedPositionKind kind) {
   RestoreHandState(saved);
   // The order of play is not stored; what the piles and the trick still tell of it is kept.
   RebuildPlayOrder(hokmPlayerNumber);
+  // Sorted before the lay-out: the sort lays each hand across a full hand's places, which the
+  // lay-out then spreads for the cards each seat still holds.
+  SortHandCards();
   co_await LayOutRestoredCards();
   PlaceHandParent(0);
-  SortHandCards();
   AfterStep();
   presenter_->ShowTrickCounts(team1Score, team2Score);
   presenter_->ShowRestoredPosition();

@@ -21,7 +21,9 @@ class DataBaseHandler;
 // The record's plain form of a card: its suit, its holder (the last seat when none) and its rank.
 StoredCard ToStoredCard(const Card& card);
 
-enum class StepKind { MatchStart, HandStart, Trump, DealEnd, Play, Trick, MatchEnd };
+// Card: a trick's first, second or third card, written as it is laid; its Play step follows
+// once the card has moved and the turn passed.
+enum class StepKind { MatchStart, HandStart, Trump, DealEnd, Card, Play, Trick, MatchEnd };
 
 class MatchWriter final : public CardMemoryStore {
  public:

@@ -23,7 +23,7 @@ LAYOUTS = {
     },
     "landscape": {
         "fan_step": 0.42, "centre": (LANDSCAPE_X, 0.15), "hand": (LANDSCAPE_X, -2.35),
-        "placements": [(LANDSCAPE_X, -2.35, 0), (4.35, 0.15, 90), (LANDSCAPE_X, 3.3, 0),
+        "placements": [(LANDSCAPE_X, -2.35, 0), (4.35, 0.15, 90), (1.0, 2.6, 0),
                        (-2.6, 0.15, 90)],
         "search": [(LANDSCAPE_X, -1.4), (LANDSCAPE_X + 2.0, 0.15), (LANDSCAPE_X, 1.75),
                    (LANDSCAPE_X - 2.0, 0.15)],

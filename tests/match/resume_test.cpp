@@ -2,10 +2,12 @@
 
 #include <functional>
 #include <limits>
+#include <map>
 
 #include "match_fixture.h"
 #include "persistence/data_base_handler.h"
 #include "persistence/user_data.h"
+#include "platform/motion.h"
 #include "rules/card_view.h"
 
 namespace hokm {
@@ -92,6 +94,11 @@ TEST_P(ResumeTest, LeavingAtAnyMomentResumesTheLastCompletedStep) {
       t.writer().afterCommit = [&](StepKind kind) {
         if (kind == StepKind::Play || kind == StepKind::Trick || kind == StepKind::DealEnd)
           committed = Snap(t);
+        // A card is written as it is laid, with the next seat to play, before the turn passes.
+        if (kind == StepKind::Card) {
+          committed = Snap(t);
+          committed.current = (committed.current + 1) % 4;
+        }
       };
       if (!first.session().RunUntil([&] { return moment.reached(t); })) continue;
       handAtLeave = t.handNumber;
@@ -170,6 +177,89 @@ TEST(ResumePositionTest, TheRestoredTableIsTheLastWrittenPosition) {
     ASSERT_TRUE(second.session().PlayToEnd()) << second.session().error();
   }
   GameManager::checkEveryStep = false;
+}
+
+// A card laid is kept from the moment it leaves the hand: leaving while it moves to the table
+// resumes with it there and the next seat to play.
+TEST(ResumePositionTest, ACardLeavingTheHandIsKeptThoughTheProgramEndsAsItMoves) {
+  GameManager::checkEveryStep = true;
+  const struct {
+    const char* name;
+    bool human;
+  } kCases[] = {{"the human's card", true}, {"a computer's card", false}};
+  for (const auto& c : kCases) {
+    for (uint64_t seed : {4, 11}) {
+      SimConfig cfg;
+      cfg.seed = seed;
+      auto disk = std::make_shared<MemoryPrefsDisk>();
+      int card = -1, seat = -1;
+      {
+        MatchRun first(cfg, disk);
+        GameManager& t = *first.session().StartMatch(0, false);
+        ASSERT_TRUE(first.session().RunUntil([&] {
+          if (!t.isGameStarted || t.fieldCards.empty() || t.fieldCards.size() == 4) return false;
+          const Card* laid = t.fieldCards.back();
+          if ((laid->player->id == 0) != c.human || !t.ViewOf(*laid).IsMoving()) return false;
+          card = testing::IdOf(t, laid);
+          seat = laid->player->id;
+          return true;
+        })) << c.name;
+      }
+      MatchRun second(cfg, disk);
+      GameManager& t = *second.session().StartMatch(0, true);
+      testing::ResumeCapture capture(t, second.session().record());
+      t.recordSink = &capture;
+      ASSERT_TRUE(second.session().RunUntil([&] { return capture.resumed; }));
+      ASSERT_FALSE(capture.fromDeal) << c.name;
+      const auto& field = capture.restored.field;
+      ASSERT_FALSE(field.empty()) << c.name << ", seed " << seed;
+      EXPECT_EQ(field.back(), std::make_pair(card, seat)) << c.name << ", seed " << seed;
+      const auto& hand = capture.restored.hands[seat];
+      EXPECT_EQ(std::count(hand.begin(), hand.end(), card), 0) << c.name << ", seed " << seed;
+      EXPECT_EQ(capture.restored.current, (seat + 1) % 4) << c.name << ", seed " << seed;
+      ASSERT_TRUE(second.session().PlayToEnd()) << second.session().error();
+    }
+  }
+  GameManager::checkEveryStep = false;
+}
+
+// Each seat's cards at rest, by card: where a resumed hand must lie too.
+std::map<int, Vec3> HandPlaces(const GameManager& t) {
+  std::map<int, Vec3> places;
+  for (const Player& p : t.players)
+    for (const Card* c : p.cards) places[testing::IdOf(t, c)] = MotionPosition(t.ViewOf(*c).node());
+  return places;
+}
+
+// A hand resumed after some tricks lies as the uninterrupted table laid it, each hand spread for
+// the cards it still holds, not across the places of a full hand.
+TEST(ResumePositionTest, TheRestoredHandsLieWhereTheyLayBeforeLeaving) {
+  for (uint64_t seed : {3, 8, 21}) {
+    SimConfig cfg;
+    cfg.seed = seed;
+    auto disk = std::make_shared<MemoryPrefsDisk>();
+    std::map<int, Vec3> before;
+    {
+      MatchRun first(cfg, disk);
+      GameManager& t = *first.session().StartMatch(0, false);
+      ASSERT_TRUE(first.session().RunUntil(
+          [&] { return t.HumanMayAct() && t.team1Score + t.team2Score >= 4; }));
+      before = HandPlaces(t);
+    }
+    MatchRun second(cfg, disk);
+    GameManager& t = *second.session().StartMatch(0, true);
+    testing::ResumeCapture capture(t, second.session().record());
+    t.recordSink = &capture;
+    ASSERT_TRUE(second.session().RunUntil([&] { return capture.resumed; }));
+    ASSERT_FALSE(capture.fromDeal);
+    const std::map<int, Vec3> after = HandPlaces(t);
+    ASSERT_EQ(after.size(), before.size()) << "seed " << seed;
+    for (const auto& [card, at] : before) {
+      ASSERT_TRUE(after.contains(card)) << "seed " << seed;
+      EXPECT_NEAR(after.at(card).x, at.x, 0.01f) << "seed " << seed << ", card " << card;
+      EXPECT_NEAR(after.at(card).y, at.y, 0.01f) << "seed " << seed << ", card " << card;
+    }
+  }
 }
 
 // Writes a saved match by hand and says whether the table resumed it.

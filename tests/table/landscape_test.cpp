@@ -161,6 +161,40 @@ TEST_F(Landscape, TheColumnKeepsItsPlacesWithTheBannersRoom) {
   }
 }
 
+// The other seats' hands show as rows of backs: in either shape, with or without the banner's
+// room, most of each card lies inside the canvas's content area.
+TEST_F(Landscape, EveryOtherSeatsHandLiesMostlyInView) {
+  for (const CanvasShape shape : {CanvasShape::Portrait, CanvasShape::Landscape})
+    for (const float strip : {0.0f, 170.0f}) {
+      SCOPED_TRACE(std::string(shape == CanvasShape::Landscape ? "landscape" : "portrait") +
+                   ", strip " + std::to_string(strip));
+      SetCanvasShape(shape);
+      SetCanvasStrip({0, strip});
+      OpenTableAtHumanTurn();
+      ASSERT_TRUE(Until([&] { return !AnyMoving(); }));
+      const Camera& cam = *Camera::main();
+      for (int seat = 1; seat < kSeatCount; ++seat)
+        for (const Card* c : table().players[seat].cards) {
+          const Mat4 m = NodeOf(*c).LocalToWorld();
+          float x0 = DesignWidth(), y0 = DesignHeight(), x1 = 0, y1 = 0;
+          for (const float sx : {-0.5f, 0.5f})
+            for (const float sy : {-0.5f, 0.5f}) {
+              const Vec2 p =
+                  cam.WorldToScreenPoint(m.TransformPoint({sx * kCardSize.x, sy * kCardSize.y, 0}));
+              x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+              y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+            }
+          const float inX = std::max(0.0f, std::min(x1, DesignWidth()) - std::max(x0, 0.0f));
+          const float inY = std::max(0.0f, std::min(y1, DesignHeight()) - std::max(y0, strip));
+          EXPECT_GT(inX * inY, 0.6f * (x1 - x0) * (y1 - y0))
+              << "seat " << seat << ": card spans " << x0 << ".." << x1 << " x " << y0 << ".."
+              << y1;
+        }
+      SetCanvasStrip({});
+      Engine::Get().Reset();
+    }
+}
+
 TEST_F(Landscape, EachVariantHasThePortraitNodesAndDiffersOnlyInLayout) {
   for (const char* name : {"Game.json", "GameTable.json", "Home.json", "parts/HomeAdverts.json"}) {
     SCOPED_TRACE(name);

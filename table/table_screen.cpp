@@ -490,7 +490,17 @@ void TableScreen::BackPanelOK() {
 }
 
 void TableScreen::EnableRatePanel() {
-  if (Node* n = rateDialog.Get(&node())) Open(*n);
+  Node* n = rateDialog.Get(&node());
+  if (n == nullptr) return;
+  Open(*n);
+  // Every answer leaves the table; the back key only takes the question away, back to the
+  // game-over panel and its review and video offers.
+  ScreenStack::Opened(*this, *n, [this] {
+    if (Node* d = rateDialog.Get(&node())) {
+      Click();
+      Close(*d);
+    }
+  });
 }
 
 namespace {

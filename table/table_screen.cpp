@@ -206,6 +206,8 @@ void TableScreen::OnDestroy() {
 void TableScreen::Update() {
   MirrorPanels();
   PlaceHokmName();
+  // The opaque last-trick view is over the table as a whole: the hint, half under it, waits.
+  Show(hintButton, yourTurn_ && !(follow_ && follow_->lastTrickShown()));
   PointerInput& in = PointerInput::Get();
   if (in.GetKeyUp(Key::L)) ToggleLastTrickByKey();
   // The back key closes what is open over the table (the last trick among them); with nothing
@@ -288,7 +290,8 @@ void TableScreen::ShowSeatAvatar(int seat, int avatar) {
 
 void TableScreen::ShowYourTurnLabel(bool on) {
   Show(yorturnTxt, on);
-  Show(hintButton, on);
+  yourTurn_ = on;
+  Show(hintButton, on && !(follow_ && follow_->lastTrickShown()));
   if (!on) DropHint();
 }
 

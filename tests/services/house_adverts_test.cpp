@@ -11,6 +11,7 @@
 #include "platform/canvas_shape.h"
 #include "platform/notifications.h"
 #include "platform/package_info.h"
+#include "platform/store_pages.h"
 #include "platform/ui/widgets.h"
 #include "rules/core.h"
 #include "rules/game_manager.h"
@@ -186,6 +187,29 @@ TEST_F(HouseAdverts, ALateNativeAdvertGrowsTheOpenExitDialog) {
   EXPECT_FLOAT_EQ(frame->sizeDelta.y, MsgboxExit::kAdvertHeight);
   EXPECT_EQ(Find("ExitDialog/Box/Fill/Advert/Headline").GetComponent<Text>()->text(),
             "Free coins every day");
+}
+
+TEST_F(HouseAdverts, TheNativeAdvertsCallToActionIsAControlThatOpensTheAdvertisedStorePage) {
+  Use(Quick());
+  LoadHomeWithAdverts();
+  for (int opening = 1; opening <= 2; ++opening) {
+    SCOPED_TRACE("opening " + std::to_string(opening));
+    MainMenu::Instance()->exitGame();
+    RunFor(1);
+    Node& action = Find("ExitDialog/Box/Fill/Advert/Action");
+    ASSERT_TRUE(action.activeInHierarchy());
+    // One control however often the dialog opens.
+    size_t buttons = 0;
+    for (const auto& comp : action.components())
+      buttons += dynamic_cast<Button*>(comp.get()) != nullptr;
+    ASSERT_EQ(buttons, 1u);
+    device_->opened.clear();
+    action.GetComponent<Button>()->Press();
+    const StorePages& store = StorePages::Shipped();
+    EXPECT_EQ(device_->opened, std::vector<std::string>{store.DetailsWebPage(store.packageId)});
+    Find("ExitDialog").GetComponent<AnimatedClose>()->Close();
+    RunFor(1);
+  }
 }
 
 TEST_F(HouseAdverts, TheBannerStripShowsAtTheTopAndMovesToTheBottom) {

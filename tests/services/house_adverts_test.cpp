@@ -12,6 +12,7 @@
 #include "platform/notifications.h"
 #include "platform/package_info.h"
 #include "platform/store_pages.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
 #include "rules/core.h"
 #include "rules/game_manager.h"
@@ -227,6 +228,30 @@ TEST_F(HouseAdverts, TheBannerStripShowsAtTheTopAndMovesToTheBottom) {
   EXPECT_EQ(GetCanvasStrip(), (CanvasStrip{0, h}));
   gateway().HideBanner();
   EXPECT_EQ(GetCanvasStrip(), CanvasStrip{});
+}
+
+TEST_F(HouseAdverts, TheBannersCoinsStayRoundAtBothEndsOfAWideStrip) {
+  for (const CanvasShape shape : {CanvasShape::Portrait, CanvasShape::Landscape}) {
+    SCOPED_TRACE(CanvasShapeName(shape));
+    SetUp();
+    SetCanvasShape(shape);
+    Use(Quick());
+    LoadHomeWithAdverts();
+    LayoutCanvases();
+    Vec3 c[4];
+    Part("Banner").GetComponent<RectTransform>()->CanvasCorners(c);
+    const float left = c[0].x, right = c[2].x;
+    const float middle = (c[0].y + c[2].y) / 2;
+    for (const char* coin : {"Banner/CoinLeft", "Banner/CoinRight"}) {
+      Part(coin).GetComponent<RectTransform>()->CanvasCorners(c);
+      EXPECT_FLOAT_EQ(c[2].x - c[0].x, c[2].y - c[0].y) << coin;
+      EXPECT_FLOAT_EQ((c[0].y + c[2].y) / 2, middle) << coin;
+      // Near its own end of the strip, however wide the strip is.
+      EXPECT_LT(std::min(c[0].x - left, right - c[2].x), 60.0f) << coin;
+    }
+    SetCanvasShape(CanvasShape::Portrait);
+    TearDown();
+  }
 }
 
 TEST_F(HouseAdverts, AnInterstitialWaitsUntilTheQuestionOnScreenIsAnsweredAndCoversTheScreen) {

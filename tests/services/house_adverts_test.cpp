@@ -125,6 +125,41 @@ TEST_F(HouseAdverts, TheVideoSaysWhatThisWatchGivesAndTheSecondsLeft) {
   }
 }
 
+TEST_F(HouseAdverts, WithAdvertsRefusedAVideoAskedForSaysItIsNotReadyAndPaysNothing) {
+  struct Case {
+    const char* what;
+    void (*request)(Node& home);
+  } cases[] = {
+      {"daily gift", [](Node& h) { h.Find("Daily")->GetComponent<DailyReward>()->collect(); }},
+      {"home video", [](Node&) { MainMenu::Instance()->onVideoRewardClick(); }},
+  };
+  DesktopAdvertSettings s = Quick();
+  s.consent = DesktopAdvertSettings::Consent::Refused;
+  Use(s);
+  LoadHomeWithAdverts();
+  Node& home = *Engine::Get().FindRoot("HomeCanvas");
+  for (const bool english : {true, false}) {
+    stores_->Plain().SetInt(prefkeys::kLang, english ? prefkeys::kLangEnglish : 0);
+    for (const Case& c : cases) {
+      const std::string what = std::string(c.what) + (english ? " en" : " fa");
+      const int before = Coins();
+      const auto refusals = [this] {
+        return std::count(log_.begin(), log_.end(),
+                          "Rewarded ad failed to load an ad with error : adverts may not be "
+                          "requested");
+      };
+      const auto refusedBefore = refusals();
+      c.request(home);
+      RunFor(0.5);
+      EXPECT_EQ(refusals(), refusedBefore + 1) << what;
+      EXPECT_FALSE(screen().panelShown(true)) << what;
+      EXPECT_EQ(LastToast(), english ? adverttext::kNotReadyEn : adverttext::kNotReadyFa) << what;
+      RunFor(10);
+      EXPECT_EQ(Coins(), before) << what;
+    }
+  }
+}
+
 TEST_F(HouseAdverts, ARewardedVideoClosedEarlyPaysNothing) {
   Use(Quick());
   LoadHomeWithAdverts();

@@ -1,6 +1,7 @@
 #include "services/desktop_adverts.h"
 
 #include "persistence/data_base_handler.h"
+#include "platform/store_pages.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
 #include "table/lang_switcher.h"
@@ -169,7 +170,23 @@ class HouseNative : public NativeAd {
   std::string callToActionFa() const override { return "بازی کنید"; }
   std::string iconTexture() const override { return "art/adverts/icon.png"; }
   std::string adChoicesTexture() const override { return "art/adverts/adchoices.png"; }
-  void RegisterViews(const std::vector<Node*>& views) override { registered_ = views.size(); }
+  // As an outside advertiser's would, the call to action's box becomes a control that opens the
+  // advertised app's store page.
+  void RegisterViews(const std::vector<Node*>& views) override {
+    registered_ = views.size();
+    for (Node* v : views) {
+      const Text* t = v ? v->GetComponent<Text>() : nullptr;
+      Node* box = v ? v->parent() : nullptr;
+      if (t == nullptr || t->text() != callToAction() || box == nullptr ||
+          box->GetComponent<Button>() != nullptr)
+        continue;
+      Button& b = box->AddComponent<Button>();
+      b.onClick.Add(b, [] {
+        const StorePages& store = StorePages::Shipped();
+        store.OpenDetails(store.packageId);
+      });
+    }
+  }
 
  private:
   size_t registered_ = 0;

@@ -283,10 +283,12 @@ void KeyboardPlay::Update() {
       button_ || top != top_ ? ReachableButtons() : std::vector<Button*>{};
   bool lost = false;
   Vec2 was{};
+  const Node* wasIn = nullptr;
   if (focusedButton()) {
     if (std::find(reachable.begin(), reachable.end(), button_) == reachable.end()) {
       Rect r;
       if (CanvasBox(button_->node(), r)) was = r.center();
+      wasIn = button_->node().parent();
       button_ = nullptr;
       lost = true;
     }
@@ -308,7 +310,7 @@ void KeyboardPlay::Update() {
     }
   }
   // Else, after a press of the keyboard's, the natural next control.
-  if (lost && pressed_ && !focusedButton()) FocusAfterPress(reachable, top, was);
+  if (lost && pressed_ && !focusedButton()) FocusAfterPress(reachable, top, was, wasIn);
   top_ = top;
 
   if (sideways) {
@@ -343,21 +345,27 @@ void KeyboardPlay::Update() {
   ShowFrame();
 }
 
-void KeyboardPlay::FocusAfterPress(const std::vector<Button*>& reachable, Node* top, Vec2 was) {
+void KeyboardPlay::FocusAfterPress(const std::vector<Button*>& reachable, Node* top, Vec2 was,
+                                   const Node* wasIn) {
   if (reachable.empty()) return;
   // A screen opened over it: its first control in reading order.
   if (top != top_ && top != nullptr) {
     Focus(reachable.front());
     return;
   }
+  // A control that turned itself off (a picker's arrow at its end): its own group's other
+  // control, so the next Enter never changes another setting.
   Button* best = nullptr;
   float bestD = 0;
+  bool bestNear = false;
   for (Button* b : reachable) {
     Rect r;
     if (!CanvasBox(b->node(), r)) continue;
+    const bool near = wasIn != nullptr && b->node().parent() == wasIn;
+    if (bestNear && !near) continue;
     const float dx = r.center().x - was.x, dy = r.center().y - was.y;
     const float d = dx * dx + dy * dy;
-    if (best == nullptr || d < bestD) best = b, bestD = d;
+    if (best == nullptr || d < bestD || (near && !bestNear)) best = b, bestD = d, bestNear = near;
   }
   Focus(best);
 }

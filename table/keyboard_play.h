@@ -41,7 +41,8 @@ class KeyboardPlay : public Component, public SingleInstance<KeyboardPlay> {
   void MoveButton(Vec2 dir);
   Button* Nearest(const std::vector<Button*>& buttons, Vec2 from, Vec2 dir);
   void Focus(Button* b);
-  void FocusAfterPress(const std::vector<Button*>& reachable, Node* top, Vec2 was);
+  void FocusAfterPress(const std::vector<Button*>& reachable, Node* top, Vec2 was,
+                       const Node* wasIn);
   void ShowFrame();
   // The focus frame round a rectangle whose lower left corner is `origin`, turned by `degrees`.
   void Frame(Vec2 origin, float width, float height, float degrees);

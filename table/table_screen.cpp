@@ -228,6 +228,8 @@ void TableScreen::Update() {
   FitHandToStrip();
   MirrorPanels();
   PlaceHokmName();
+  // The opaque last-trick view is over the table as a whole: the hint, half under it, waits.
+  Show(hintButton, yourTurn_ && !(follow_ && follow_->lastTrickShown()));
   PointerInput& in = PointerInput::Get();
   if (in.GetKeyUp(Key::L)) ToggleLastTrickByKey();
   // The back key closes what is open over the table (the last trick among them); with nothing
@@ -310,7 +312,8 @@ void TableScreen::ShowSeatAvatar(int seat, int avatar) {
 
 void TableScreen::ShowYourTurnLabel(bool on) {
   Show(yorturnTxt, on);
-  Show(hintButton, on);
+  yourTurn_ = on;
+  Show(hintButton, on && !(follow_ && follow_->lastTrickShown()));
   if (!on) DropHint();
 }
 
@@ -512,7 +515,17 @@ void TableScreen::BackPanelOK() {
 }
 
 void TableScreen::EnableRatePanel() {
-  if (Node* n = rateDialog.Get(&node())) Open(*n);
+  Node* n = rateDialog.Get(&node());
+  if (n == nullptr) return;
+  Open(*n);
+  // Every answer leaves the table; the back key only takes the question away, back to the
+  // game-over panel and its review and video offers.
+  ScreenStack::Opened(*this, *n, [this] {
+    if (Node* d = rateDialog.Get(&node())) {
+      Click();
+      Close(*d);
+    }
+  });
 }
 
 namespace {

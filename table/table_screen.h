@@ -159,6 +159,7 @@ class TableScreen : public Component, public TablePresenter, public SingleInstan
   TrickFollow* follow_ = nullptr;
   HandResult handResult_;
   bool hasHandResult_ = false;
+  bool yourTurn_ = false;  // the turn label and the hint show
   // The lifted card and where it lay before.
   const Card* hinted_ = nullptr;
   Vec3 hintedFrom_{};

@@ -71,6 +71,9 @@ def banner():
     return node("Banner", [image("#FFFFFF", "art/adverts/banner.png", raycast=True,
                                  amin=(0, 1), amax=(1, 1), pivot=(0.5, 1), pos=(0, 0),
                                  size=(0, BANNER_H))], [
+        *[node(f"Coin{side}", [image("#FFFFFF", "art/adverts/coin.png", amin=(x, 0.5),
+                                     amax=(x, 0.5), pos=(95 - 190 * x, 0), size=(124, 124))])
+          for side, x in (("Left", 0), ("Right", 1))],
         label("Text", "هر روز گردونه را بچرخانید!", "Spin the wheel every day!", 44, INK,
               bold=True, pos=(0, 0), size=(740, 150)),
     ], active=False)

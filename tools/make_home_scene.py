@@ -247,7 +247,9 @@ def wheel_dialog():
     ], active=False)
     # Still, like the pulses left off this screen: a screen that does not change is not drawn
     # again, which the software renderer needs.
-    hand = node("Hand", [image("#FFFFFF", "art/wheel/hand.png", pos=(side + 210, panel_y - 70),
+    # Its fingertip on the right end of the spin control, past the words of the video control
+    # that takes the spin control's place while a spin waits.
+    hand = node("Hand", [image("#FFFFFF", "art/wheel/hand.png", pos=(side + 300, panel_y - 85),
                                size=(150, 150))], active=False)
     reward = node("Reward", [{"type": "RectTransform",
                               "anchoredPosition": [side, pick(-600, -280)],

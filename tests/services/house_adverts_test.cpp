@@ -11,6 +11,8 @@
 #include "platform/canvas_shape.h"
 #include "platform/notifications.h"
 #include "platform/package_info.h"
+#include "platform/store_pages.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
 #include "rules/core.h"
 #include "rules/game_manager.h"
@@ -123,6 +125,41 @@ TEST_F(HouseAdverts, TheVideoSaysWhatThisWatchGivesAndTheSecondsLeft) {
   }
 }
 
+TEST_F(HouseAdverts, WithAdvertsRefusedAVideoAskedForSaysItIsNotReadyAndPaysNothing) {
+  struct Case {
+    const char* what;
+    void (*request)(Node& home);
+  } cases[] = {
+      {"daily gift", [](Node& h) { h.Find("Daily")->GetComponent<DailyReward>()->collect(); }},
+      {"home video", [](Node&) { MainMenu::Instance()->onVideoRewardClick(); }},
+  };
+  DesktopAdvertSettings s = Quick();
+  s.consent = DesktopAdvertSettings::Consent::Refused;
+  Use(s);
+  LoadHomeWithAdverts();
+  Node& home = *Engine::Get().FindRoot("HomeCanvas");
+  for (const bool english : {true, false}) {
+    stores_->Plain().SetInt(prefkeys::kLang, english ? prefkeys::kLangEnglish : 0);
+    for (const Case& c : cases) {
+      const std::string what = std::string(c.what) + (english ? " en" : " fa");
+      const int before = Coins();
+      const auto refusals = [this] {
+        return std::count(log_.begin(), log_.end(),
+                          "Rewarded ad failed to load an ad with error : adverts may not be "
+                          "requested");
+      };
+      const auto refusedBefore = refusals();
+      c.request(home);
+      RunFor(0.5);
+      EXPECT_EQ(refusals(), refusedBefore + 1) << what;
+      EXPECT_FALSE(screen().panelShown(true)) << what;
+      EXPECT_EQ(LastToast(), english ? adverttext::kNotReadyEn : adverttext::kNotReadyFa) << what;
+      RunFor(10);
+      EXPECT_EQ(Coins(), before) << what;
+    }
+  }
+}
+
 TEST_F(HouseAdverts, ARewardedVideoClosedEarlyPaysNothing) {
   Use(Quick());
   LoadHomeWithAdverts();
@@ -192,6 +229,29 @@ TEST_F(HouseAdverts, ALateNativeAdvertGrowsTheOpenExitDialog) {
   EXPECT_FALSE(gateway().nativeAdvert.callToActionFa.empty());
 }
 
+TEST_F(HouseAdverts, TheNativeAdvertsCallToActionIsAControlThatOpensTheAdvertisedStorePage) {
+  Use(Quick());
+  LoadHomeWithAdverts();
+  for (int opening = 1; opening <= 2; ++opening) {
+    SCOPED_TRACE("opening " + std::to_string(opening));
+    MainMenu::Instance()->exitGame();
+    RunFor(1);
+    Node& action = Find("ExitDialog/Box/Fill/Advert/Action");
+    ASSERT_TRUE(action.activeInHierarchy());
+    // One control however often the dialog opens.
+    size_t buttons = 0;
+    for (const auto& comp : action.components())
+      buttons += dynamic_cast<Button*>(comp.get()) != nullptr;
+    ASSERT_EQ(buttons, 1u);
+    device_->opened.clear();
+    action.GetComponent<Button>()->Press();
+    const StorePages& store = StorePages::Shipped();
+    EXPECT_EQ(device_->opened, std::vector<std::string>{store.DetailsWebPage(store.packageId)});
+    Find("ExitDialog").GetComponent<AnimatedClose>()->Close();
+    RunFor(1);
+  }
+}
+
 TEST_F(HouseAdverts, TheBannerStripShowsAtTheTopAndMovesToTheBottom) {
   Use(Quick());
   LoadHomeWithAdverts();
@@ -207,6 +267,30 @@ TEST_F(HouseAdverts, TheBannerStripShowsAtTheTopAndMovesToTheBottom) {
   EXPECT_EQ(GetCanvasStrip(), (CanvasStrip{0, h}));
   gateway().HideBanner();
   EXPECT_EQ(GetCanvasStrip(), CanvasStrip{});
+}
+
+TEST_F(HouseAdverts, TheBannersCoinsStayRoundAtBothEndsOfAWideStrip) {
+  for (const CanvasShape shape : {CanvasShape::Portrait, CanvasShape::Landscape}) {
+    SCOPED_TRACE(CanvasShapeName(shape));
+    SetUp();
+    SetCanvasShape(shape);
+    Use(Quick());
+    LoadHomeWithAdverts();
+    LayoutCanvases();
+    Vec3 c[4];
+    Part("Banner").GetComponent<RectTransform>()->CanvasCorners(c);
+    const float left = c[0].x, right = c[2].x;
+    const float middle = (c[0].y + c[2].y) / 2;
+    for (const char* coin : {"Banner/CoinLeft", "Banner/CoinRight"}) {
+      Part(coin).GetComponent<RectTransform>()->CanvasCorners(c);
+      EXPECT_FLOAT_EQ(c[2].x - c[0].x, c[2].y - c[0].y) << coin;
+      EXPECT_FLOAT_EQ((c[0].y + c[2].y) / 2, middle) << coin;
+      // Near its own end of the strip, however wide the strip is.
+      EXPECT_LT(std::min(c[0].x - left, right - c[2].x), 60.0f) << coin;
+    }
+    SetCanvasShape(CanvasShape::Portrait);
+    TearDown();
+  }
 }
 
 TEST_F(HouseAdverts, AnInterstitialWaitsUntilTheQuestionOnScreenIsAnsweredAndCoversTheScreen) {

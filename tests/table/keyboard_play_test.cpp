@@ -9,6 +9,7 @@
 
 #include "platform/camera.h"
 #include "platform/ui/bindings.h"
+#include "table/panels.h"
 
 #include "table_fixture.h"
 
@@ -94,6 +95,36 @@ TEST_F(Keys, EnterKeepsTheFocusAndAClosedScreenGivesItBackToItsOpener) {
   Press(Key::Enter);
   Frames(2);
   EXPECT_EQ(keys_->focusedButton(), ButtonAt("HomeCanvas/Settings"));
+}
+
+TEST_F(Keys, AnArrowThatTurnsItselfOffLeavesTheFocusOnItsOwnPicker) {
+  // Its end reached, an arrow cannot be pressed again: the focus goes to the same picker's other
+  // arrow, never to another picker whose value the next Enter would change.
+  struct Case {
+    const char* picker;
+    const char* arrow;
+    int presses;  // from the panel's opening values (Normal, 7 hands, no variants)
+  };
+  const Case cases[] = {
+      {"Sakhti", "Prev", 1}, {"Sakhti", "Next", 2}, {"Dast", "Next", 1}, {"Naras", "Next", 1}};
+  for (const bool english : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(english ? "en " : "fa ") + c.picker + "/" + c.arrow);
+      SetEnglish(english);
+      Load("Home");
+      Frames(2);
+      Engine::Get().FindRoot("HomeCanvas")->Find("Setup")->GetComponent<GsettingCntrl>()->Show();
+      HeadlessLoop::RunFor(1.0);
+      Frames(1);
+      const std::string picker = std::string("HomeCanvas/Setup/Box/Fill/") + c.picker + "/";
+      keys_->FocusOn(ButtonAt(picker + c.arrow));
+      for (int i = 0; i < c.presses; ++i) Press(Key::Enter);
+      Frames(2);
+      EXPECT_FALSE(ButtonAt(picker + c.arrow)->interactable);
+      EXPECT_EQ(keys_->focusedButton(),
+                ButtonAt(picker + (std::string(c.arrow) == "Prev" ? "Next" : "Prev")));
+    }
+  }
 }
 
 TEST_F(Keys, TheFrameOnACardOutlinesOnlyWhatShowsOfIt) {

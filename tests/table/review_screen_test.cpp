@@ -198,6 +198,33 @@ class PlayLog : public MatchRecordSink {
   }
 };
 
+TEST_F(Review, AHandResumedInTheMiddleIsReviewedFromItsWholeOrderOfPlay) {
+  Load("Game");
+  // Seat 0's turn with two tricks won and a card on the table.
+  ASSERT_TRUE(Until([this] {
+    if (table().IsHokmPanelShown()) table().HokmButton(0);
+    if (!table().HumanMayAct()) return false;
+    if (table().team1Score + table().team2Score >= 2 && !table().fieldCards.empty()) return true;
+    table().PlayHumanByLevel();
+    return false;
+  }));
+  std::vector<int> before;
+  for (const Card* c : table().playOrder)
+    before.push_back(SuitIndex(c->type) * kCardsPerSuit + c->number);
+  ASSERT_GE(before.size(), 9u);
+  // The table scene again: the saved match is resumed and the hand played out.
+  Load("Game");
+  ASSERT_TRUE(PlayFirstHand());
+  ASSERT_EQ(reviews().hands().size(), 1u);
+  const ReviewedHand& h = reviews().hands()[0];
+  ASSERT_TRUE(h.reviewable);
+  ASSERT_GE(h.plays.size(), before.size());
+  EXPECT_EQ(std::vector<int>(h.plays.begin(), h.plays.begin() + static_cast<long>(before.size())),
+            before);
+  ASSERT_TRUE(UntilReady(0));
+  EXPECT_TRUE(h.review.ok) << h.review.error;
+}
+
 TEST_F(Review, AMatchPlaysTheSameWhetherItsHandsAreReviewedOrNot) {
   auto play = [this](bool reviewed) {
     PlayLog log;

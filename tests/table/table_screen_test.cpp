@@ -118,6 +118,28 @@ TEST_F(Screen, TheRateDialogsAnswersGoHomeAndTwoOfThemMarkTheRating) {
   }
 }
 
+TEST_F(Screen, TheBackKeyTakesTheRateQuestionAwayAndStaysAtTheTable) {
+  Load("Game");
+  screen().EnableRatePanel();
+  HeadlessLoop::RunFor(1.0);
+  Node& rate = Canvas("RateDialog");
+  ASSERT_TRUE(rate.activeSelf());
+  PointerInput::Get().KeyDown(Key::Back);
+  PointerInput::Get().KeyUp(Key::Back);
+  Frames(1);
+  PointerInput::Get().EndFrame();
+  HeadlessLoop::RunFor(2.0);
+  EXPECT_FALSE(rate.activeSelf());
+  EXPECT_EQ(Engine::Get().activeScene(), "Game");
+  EXPECT_EQ(db().Prefs().GetInt(prefkeys::kRate, 0), 0);
+  EXPECT_TRUE(device_->opened.empty());
+  // Asked again, its answers still leave.
+  screen().EnableRatePanel();
+  EXPECT_TRUE(rate.activeSelf());
+  screen().RateSkip();
+  EXPECT_TRUE(UntilScene("Home"));
+}
+
 TEST_F(Screen, TheRewardedVideoPaysTheLatestRequesterInTheLanguageOfTheMoment) {
   Load("Game");
   for (bool english : {true, false}) {

@@ -213,10 +213,15 @@ TEST_F(Follow, TheLastTrickIsTheRecordsLastTrickAndShowsFaceUpAtTheFourPlacesUnt
       EXPECT_EQ(n->GetChild(0)->activeSelf(), c->player->id == last.winner);
     }
     EXPECT_TRUE(Canvas("LastTrickCaption").activeSelf());
+    // The hint, half under the view, waits under it whole; it is still the human's turn.
+    Frames(1);
+    EXPECT_FALSE(Canvas("Hint").activeSelf());
     // The next tap puts it away.
     Tap(pile);
     EXPECT_FALSE(follow().lastTrickShown());
     EXPECT_FALSE(Canvas("LastTrickCaption").activeSelf());
+    Frames(1);
+    EXPECT_TRUE(Canvas("Hint").activeSelf());
   }
   // The header's control shows it too; the next card laid puts it away.
   Canvas("Header/LastTrick").GetComponent<Button>()->Press();

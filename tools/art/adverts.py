@@ -62,8 +62,13 @@ def banner_svg():
     w, h = 1080, 170
     defs = lin_grad("gold", GOLD) + lin_grad("band", [(0, "#2f5f9a"), (1, "#14213d")], x2=1, y2=0)
     body = rect(0, 0, w, h, fill="url(#band)") + rect(0, 0, w, 8, fill="url(#gold)")
-    body += _coin(95, h / 2, 58) + _coin(985, h / 2, 58)
     return doc(w, h, body, defs)
+
+
+def coin_svg():
+    # The banner's coins, apart from its band so that a wider strip never stretches them.
+    s = 248
+    return doc(s, s, _coin(s / 2, s / 2, 116), lin_grad("gold", GOLD))
 
 
 def icon_svg():
@@ -83,5 +88,6 @@ def adchoices_svg():
 
 def jobs():
     return [("adverts/shop.png", shop_svg), ("adverts/wheel.png", wheel_svg),
-            ("adverts/banner.png", banner_svg), ("adverts/icon.png", icon_svg),
+            ("adverts/banner.png", banner_svg), ("adverts/coin.png", coin_svg),
+            ("adverts/icon.png", icon_svg),
             ("adverts/adchoices.png", adchoices_svg)]

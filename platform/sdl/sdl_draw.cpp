@@ -371,7 +371,7 @@ SDL_Texture* SdlDraw::QuarterTurned(Picture& pic, const Vec2 p[4], float u0, flo
     SDL_UnlockTexture(t);
     if (!asIs) SDL_FreeSurface(upright);
     // A picture drawn only turned (a background) need not stay decoded beside its copy: it
-    // goes once no frame that drew from it is kept, unless drawn itself again by then.
+    // goes once unused for a while, unless drawn itself again by then.
     turnedFrom_.emplace_back(&pic, frame_);
     ++turnedMade_;
     c.texture = t;
@@ -432,7 +432,8 @@ void SdlDraw::Trim(size_t copyRoom, size_t pictureRoom) {
   std::erase_if(turnedFrom_, [&](const std::pair<Picture*, uint64_t>& t) {
     Picture& p = *t.first;
     if (p.use.drawn >= t.second) return true;  // drawn itself since
-    if (Held(p.use)) return false;
+    // Still turning or growing: each frame is drawn from the picture until it settles.
+    if (Held(p.use) || p.use.last + kSourceIdleFrames >= frame_) return false;
     LetGo(p);
     return true;
   });

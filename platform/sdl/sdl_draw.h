@@ -65,9 +65,10 @@ class SdlDraw {
 
   // Bounds of the picture caches, in bytes: pixels not drawn from in this frame or the last are
   // let go, least recently used first, beyond these. What a frame draws is always kept.
-  // Decoded pictures: at least this, or kPictureWindows window surfaces' worth (a large window
-  // draws more of them at their own size, each held decoded and as a texture).
-  static constexpr size_t kPictureBoundMin = 24u << 20;
+  // Decoded pictures: at least this (the table's 52 faces, backs and background decoded), or
+  // kPictureWindows window surfaces' worth (a large window draws more of them at their own
+  // size).
+  static constexpr size_t kPictureBoundMin = 28u << 20;
   static constexpr size_t kPictureWindows = 3;
   // Scaled and turned copies grow with the window: at least this, or three window surfaces.
   static constexpr size_t kCopyBoundMin = 16u << 20;
@@ -77,7 +78,7 @@ class SdlDraw {
   // resting screen keeps them): about half a minute of motion.
   static constexpr uint64_t kIdleFrames = 1200;
   // A picture only read to make copies from, and not drawn itself, goes after this many.
-  static constexpr uint64_t kSourceIdleFrames = 64;
+  static constexpr uint64_t kSourceIdleFrames = 240;
   // Off: what opaque pictures and fills cover is drawn all the same, and SDL carries out every
   // fill (a reference for tests).
   void SetShortcuts(bool on) { shortcuts_ = on; }

@@ -132,15 +132,3 @@ awk 'NR == 1 { } { last = $0; if ($3 > peak) peak = $3 } $5 >= 1 && !after { aft
   $5 >= 1 && $2 > most { most = $2 }
   END { split(last, a, " "); printf "peak RSS MiB: %.1f\nRSS after the first match MiB: %.1f, largest since %.1f, growth %.1f\n",
     peak / 1024, after / 1024, most / 1024, (most - after) / 1024 }' "$rss_out"
-# RSS rises and falls by several MiB as pictures are let go and read again, so one sample's high
-# says little of a trend: the medians of the first and the last quarter of the samples after the
-# first match, and the peak (VmHWM) when it ended and at the end.
-awk '$5 >= 1 { n++; rss[n] = $2; if (!hwm1) hwm1 = $3; hwm = $3 }
-  function median(lo, hi,   k, i, j, t, v) {
-    k = 0; for (i = lo; i <= hi; i++) v[++k] = rss[i]
-    for (i = 2; i <= k; i++) { t = v[i]; for (j = i - 1; j >= 1 && v[j] > t; j--) v[j + 1] = v[j]; v[j + 1] = t }
-    return k ? (k % 2 ? v[(k + 1) / 2] : (v[k / 2] + v[k / 2 + 1]) / 2) : 0 }
-  END { if (n < 4) exit
-    q = int(n / 4); a = median(1, q); b = median(n - q + 1, n)
-    printf "RSS median MiB, first and last quarter after the first match: %.1f, %.1f (%+.1f)\n", a / 1024, b / 1024, (b - a) / 1024
-    printf "peak RSS MiB when the first match ended and at the end: %.1f, %.1f (%+.1f)\n", hwm1 / 1024, hwm / 1024, (hwm - hwm1) / 1024 }' "$rss_out"

@@ -102,16 +102,13 @@ SdlDraw::~SdlDraw() {
 }
 
 bool SdlDraw::ScaledKey::operator<(const ScaledKey& o) const {
-  return std::tie(pic, x, y, sw, sh, w, h, turn) <
-         std::tie(o.pic, o.x, o.y, o.sw, o.sh, o.w, o.h, o.turn);
+  return std::tie(pic, x, y, sw, sh, w, h) < std::tie(o.pic, o.x, o.y, o.sw, o.sh, o.w, o.h);
 }
 
 namespace {
 
-// A surface over pixels it does not own (a texture's) holds none of its own.
 size_t SurfaceBytes(const SDL_Surface* s) {
-  return s && !(s->flags & SDL_PREALLOC) ? static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h)
-                                         : 0;
+  return s ? static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h) : 0;
 }
 size_t TextureBytes(SDL_Texture* t) {
   int w = 0, h = 0;
@@ -176,9 +173,6 @@ SdlDraw::Picture* SdlDraw::Sprite(const std::string& name) {
 SDL_Surface* SdlDraw::Pixels(Picture& p) {
   Touch(p.use);
   if (p.surface || p.missing) return p.surface;
-  // Room first, so the bound holds while the file is read.
-  const size_t need = static_cast<size_t>(p.w) * static_cast<size_t>(p.h) * 4;
-  if (pictureBytes_ + need > PictureBound()) Trim(0, need);
   SDL_Surface* s = LoadPicture(assets_, *p.name, pictureReads_);
   // The file changed under a running game: what it now holds is not what was measured.
   if (s && (s->w != p.w || s->h != p.h)) {
@@ -194,10 +188,7 @@ SDL_Surface* SdlDraw::Pixels(Picture& p) {
 
 SDL_Texture* SdlDraw::Natural(Picture& p) {
   if (!p.texture) {
-    if (SDL_Surface* s = Pixels(p)) {
-      p.texture = keepsPixels_ ? SharedTexture(p) : nullptr;
-      if (!p.texture) p.texture = SDL_CreateTextureFromSurface(r_, s);
-    }
+    if (SDL_Surface* s = Pixels(p)) p.texture = SDL_CreateTextureFromSurface(r_, s);
     if (p.texture) {
       SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
@@ -206,32 +197,6 @@ SDL_Texture* SdlDraw::Natural(Picture& p) {
   }
   if (p.texture) Drawn(p.use);
   return p.texture;
-}
-
-SDL_Texture* SdlDraw::SharedTexture(Picture& p) {
-  // The software renderer keeps a streaming texture's pixels in memory of its own that locking
-  // hands out as they are: the decoded pixels move there and the picture reads them from it.
-  SDL_Surface* s = p.surface;
-  if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return nullptr;
-  SDL_Texture* t =
-      SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
-  if (!t) return nullptr;
-  void* px = nullptr;
-  int pitch = 0;
-  SDL_Surface* view = nullptr;
-  if (SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) == 0 &&
-      SDL_LockTexture(t, nullptr, &px, &pitch) == 0) {
-    SDL_UnlockTexture(t);
-    view = SDL_CreateRGBSurfaceWithFormatFrom(px, s->w, s->h, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
-  }
-  if (!view) {
-    SDL_DestroyTexture(t);
-    return nullptr;
-  }
-  pictureBytes_ -= std::min(pictureBytes_, SurfaceBytes(s));
-  SDL_FreeSurface(s);
-  p.surface = view;
-  return t;
 }
 
 SDL_Surface* SdlDraw::Source(Picture& p) {
@@ -264,7 +229,6 @@ SDL_Texture* SdlDraw::ScaledTexture(Picture& p, const SDL_Rect& src, int w, int 
   Copy& c = CopyOf(p, src, w, h);
   if (c.texture) return c.texture;
   // An upright copy keeps no pixels of its own besides the texture's.
-  if (!c.surface) MakeCopyRoom(w, h);
   SDL_Surface* s = c.surface ? c.surface : Stretch(p, src, w, h);
   if (!s) return nullptr;
   c.texture = SDL_CreateTextureFromSurface(r_, s);
@@ -280,120 +244,10 @@ SDL_Texture* SdlDraw::ScaledTexture(Picture& p, const SDL_Rect& src, int w, int 
 SDL_Surface* SdlDraw::ScaledSurface(Picture& p, int w, int h) {
   Copy& c = CopyOf(p, {0, 0, p.w, p.h}, w, h);
   if (c.surface) return c.surface;
-  MakeCopyRoom(w, h);
   c.surface = Stretch(p, {0, 0, p.w, p.h}, w, h);
   copyBytes_ += SurfaceBytes(c.surface);
   Grew();
   return c.surface;
-}
-
-bool SdlDraw::AskedBefore(const ScaledKey& key) {
-  auto& [runStart, lastAsked] = asked_[key];
-  if (lastAsked + 1 < frame_) runStart = frame_;
-  lastAsked = frame_;
-  return runStart != frame_;
-}
-
-SDL_Texture* SdlDraw::QuarterTurned(Picture& pic, const Vec2 p[4], float u0, float v0, float u1,
-                                    float v1, SDL_Rect& dst) {
-  // Corner 0 plus s along edge 0-1 and t along edge 0-3, each edge along an axis.
-  const float ex = p[1].x - p[0].x, ey = p[1].y - p[0].y;
-  const float fx = p[3].x - p[0].x, fy = p[3].y - p[0].y;
-  const float le = std::hypot(ex, ey), lf = std::hypot(fx, fy);
-  if (le < 1 || lf < 1) return nullptr;
-  const float tol = 1e-3f;
-  const bool eAcross = std::fabs(ey) < tol * le && std::fabs(fx) < tol * lf;
-  const bool eDown = std::fabs(ex) < tol * le && std::fabs(fy) < tol * lf;
-  if (!eAcross && !eDown) return nullptr;
-  if (std::fabs(p[2].x - (p[0].x + ex + fx)) > 0.01f ||
-      std::fabs(p[2].y - (p[0].y + ey + fy)) > 0.01f)
-    return nullptr;
-  const float ua = std::min(u0, u1), ub = std::max(u0, u1), va = std::min(v0, v1),
-              vb = std::max(v0, v1);
-  if (ub - ua < 1e-4f || vb - va < 1e-4f) return nullptr;
-  const float minX = std::min({p[0].x, p[1].x, p[2].x, p[3].x});
-  const float minY = std::min({p[0].y, p[1].y, p[2].y, p[3].y});
-  const float maxX = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
-  const float maxY = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
-  const int x0 = static_cast<int>(std::lround(minX)), y0 = static_cast<int>(std::lround(minY));
-  const int w = static_cast<int>(std::lround(maxX)) - x0,
-            h = static_cast<int>(std::lround(maxY)) - y0;
-  if (w <= 0 || h <= 0) return nullptr;
-  dst = {x0, y0, w, h};
-  const float fw = static_cast<float>(pic.w), fh = static_cast<float>(pic.h);
-  const SDL_Rect src{
-      static_cast<int>(std::lround(ua * fw)), static_cast<int>(std::lround((1 - vb) * fh)),
-      static_cast<int>(std::lround((ub - ua) * fw)), static_cast<int>(std::lround((vb - va) * fh))};
-  if (src.w <= 0 || src.h <= 0) return nullptr;
-  const int turn = 1 | (eAcross ? 2 : 0) | ((eAcross ? ex : ey) > 0 ? 4 : 0) |
-                   ((eAcross ? fy : fx) > 0 ? 8 : 0) | (u1 < u0 ? 16 : 0) | (v1 < v0 ? 32 : 0);
-  const ScaledKey key{&pic, src.x, src.y, src.w, src.h, w, h, turn};
-  if (!AskedBefore(key)) return nullptr;
-  Copy& c = scaled_[key];
-  if (!c.texture) {
-    Drawn(c.use);  // kept while its pixels are made
-    // The picture at the turned size upright (scaled when it is not that size already), then
-    // its pixels laid out turned, straight into the texture.
-    const int along = eAcross ? w : h, across = eAcross ? h : w;
-    MakeCopyRoom(w, h);
-    const bool asIs = src.x == 0 && src.y == 0 && src.w == pic.w && src.h == pic.h &&
-                      along == pic.w && across == pic.h;
-    SDL_Surface* upright = asIs ? Pixels(pic) : Stretch(pic, src, along, across);
-    if (!upright) return nullptr;
-    SDL_Texture* t =
-        SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    void* px = nullptr;
-    int pitch = 0;
-    if (!t || SDL_LockTexture(t, nullptr, &px, &pitch) != 0) {
-      if (t) SDL_DestroyTexture(t);
-      if (!asIs) SDL_FreeSurface(upright);
-      return nullptr;
-    }
-    const float det = ex * fy - ey * fx;
-    for (int y = 0; y < h; ++y) {
-      auto* row =
-          reinterpret_cast<Uint32*>(static_cast<Uint8*>(px) + static_cast<ptrdiff_t>(y) * pitch);
-      const float qy = static_cast<float>(y0 + y) + 0.5f - p[0].y;
-      for (int x = 0; x < w; ++x) {
-        const float qx = static_cast<float>(x0 + x) + 0.5f - p[0].x;
-        const float s = (qx * fy - qy * fx) / det, tt = (ex * qy - ey * qx) / det;
-        const float u = u0 + s * (u1 - u0), v = v0 + tt * (v1 - v0);
-        const int a = std::clamp(
-            static_cast<int>(std::floor((u - ua) / (ub - ua) * static_cast<float>(along))), 0,
-            along - 1);
-        const int b = std::clamp(
-            static_cast<int>(std::floor((vb - v) / (vb - va) * static_cast<float>(across))), 0,
-            across - 1);
-        row[x] = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(upright->pixels) +
-                                                 static_cast<ptrdiff_t>(b) * upright->pitch)[a];
-      }
-    }
-    SDL_UnlockTexture(t);
-    if (!asIs) SDL_FreeSurface(upright);
-    // A picture drawn only turned (a background) need not stay decoded beside its copy: it
-    // goes once unused for a while, unless drawn itself again by then.
-    turnedFrom_.emplace_back(&pic, frame_);
-    ++turnedMade_;
-    c.texture = t;
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(c.texture, SDL_ScaleModeNearest);
-    copyBytes_ += TextureBytes(c.texture);
-    Grew();
-    return c.texture;
-  }
-  Drawn(c.use);
-  return c.texture;
-}
-
-void SdlDraw::MakeCopyRoom(int w, int h) {
-  const size_t need = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-  if (copyBytes_ + need > CopyBound()) Trim(need, 0);
-}
-
-size_t SdlDraw::PictureBound() const {
-  if (pictureBound_) return pictureBound_;
-  const size_t window = static_cast<size_t>(vp_.outW) * static_cast<size_t>(vp_.outH) * 4;
-  return std::max(kPictureBoundMin, kPictureWindows * window);
 }
 
 size_t SdlDraw::CopyBound() const {
@@ -411,61 +265,38 @@ void SdlDraw::Grew() {
     Trim();
 }
 
-void SdlDraw::LetGo(Picture& p) {
-  pictureBytes_ -= std::min(pictureBytes_, TextureBytes(p.texture) + SurfaceBytes(p.surface));
-  if (p.texture) SDL_DestroyTexture(p.texture);
-  if (p.surface) SDL_FreeSurface(p.surface);
-  p.texture = nullptr;
-  p.surface = nullptr;
-}
-
-void SdlDraw::Trim(size_t copyRoom, size_t pictureRoom) {
-  const size_t copyLimit = CopyBound() - std::min(CopyBound(), copyRoom);
-  const size_t pictureLimit = PictureBound() - std::min(PictureBound(), pictureRoom);
+void SdlDraw::Trim() {
   pictureBytesPeak_ = std::max(pictureBytesPeak_, pictureBytes_);
   copyBytesPeak_ = std::max(copyBytesPeak_, copyBytes_);
-  // Now and then what has not been needed for a while goes as well, so the caches hold what
-  // the screens in use draw rather than filling to their bounds over the screens seen before.
-  const bool sweep = frame_ % 64 == 0;
-  auto idle = [&](const Use& u) { return u.last + kIdleFrames < frame_; };
-  if (sweep) std::erase_if(asked_, [&](const auto& kv) { return kv.second.second + 1 < frame_; });
-  std::erase_if(turnedFrom_, [&](const std::pair<Picture*, uint64_t>& t) {
-    Picture& p = *t.first;
-    if (p.use.drawn >= t.second) return true;  // drawn itself since
-    // Still turning or growing: each frame is drawn from the picture until it settles.
-    if (Held(p.use) || p.use.last + kSourceIdleFrames >= frame_) return false;
-    LetGo(p);
-    return true;
-  });
   // Least recently used first, among what neither this frame nor the last one draws from.
-  if (copyBytes_ > copyLimit || sweep) {
+  if (copyBytes_ > CopyBound()) {
     std::vector<std::pair<uint64_t, decltype(scaled_)::iterator>> old;
     for (auto it = scaled_.begin(); it != scaled_.end(); ++it)
       if (!Held(it->second.use) && it->second.use.touched != touches_)
         old.emplace_back(it->second.use.touched, it);
     std::sort(old.begin(), old.end(), [](auto& a, auto& b) { return a.first < b.first; });
     for (auto& [touched, it] : old) {
+      if (copyBytes_ <= CopyBound()) break;
       Copy& c = it->second;
-      if (copyBytes_ <= copyLimit && !idle(c.use)) continue;
       copyBytes_ -= std::min(copyBytes_, TextureBytes(c.texture) + SurfaceBytes(c.surface));
       if (c.texture) SDL_DestroyTexture(c.texture);
       if (c.surface) SDL_FreeSurface(c.surface);
       scaled_.erase(it);
     }
   }
-  if (pictureBytes_ > pictureLimit || sweep) {
+  if (pictureBytes_ > PictureBound()) {
     std::vector<std::pair<uint64_t, Picture*>> old;
     for (auto& [name, p] : sprites_)
       if ((p.surface || p.texture) && !Held(p.use) && p.use.touched != touches_)
         old.emplace_back(p.use.touched, &p);
     std::sort(old.begin(), old.end(), [](auto& a, auto& b) { return a.first < b.first; });
     for (auto& [touched, p] : old) {
-      // A picture not drawn itself but only scaled or turned into copies is needed again only
-      // when a copy is to be made again: it goes sooner.
-      const bool source =
-          p->use.drawn + kIdleFrames < frame_ && p->use.last + kSourceIdleFrames < frame_;
-      if (pictureBytes_ <= pictureLimit && !idle(p->use) && !source) continue;
-      LetGo(*p);
+      if (pictureBytes_ <= PictureBound()) break;
+      pictureBytes_ -= std::min(pictureBytes_, TextureBytes(p->texture) + SurfaceBytes(p->surface));
+      if (p->texture) SDL_DestroyTexture(p->texture);
+      if (p->surface) SDL_FreeSurface(p->surface);
+      p->texture = nullptr;
+      p->surface = nullptr;
     }
   }
 }
@@ -487,11 +318,6 @@ DrawCacheFigures SdlDraw::figures() const {
   f.copyBytesPeak = copyBytesPeak_;
   f.pictureReads = pictureReads_;
   f.copiesMade = copiesMade_;
-  f.turnedMade = turnedMade_;
-  f.pictureIdleFrames = kIdleFrames;
-  f.textIdleFrames = TextCache::kIdleFrames;
-  f.fontIdleFrames = FontLibrary::kIdleFrames;
-  f.fontBound = FontLibrary::kOpenBound;
   return f;
 }
 
@@ -533,13 +359,9 @@ void SdlDraw::Quad(Picture* pic, SDL_Texture* tex, const Vec3 c[4], Color color,
       if (w == src.w && h == src.h) {
         copy.tex = Natural(*pic);
         copy.src = src;
-      } else if (AskedBefore(ScaledKey{pic, src.x, src.y, src.w, src.h, w, h})) {
+      } else {
         copy.tex = ScaledTexture(*pic, src, w, h);
         copy.src = {0, 0, w, h};
-      } else {
-        // A size not drawn in the last frame: scaled by SDL this once.
-        copy.tex = Natural(*pic);
-        copy.src = src;
       }
       if (!copy.tex) return;
       copy.dst = {static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(w),
@@ -560,18 +382,6 @@ void SdlDraw::Quad(Picture* pic, SDL_Texture* tex, const Vec3 c[4], Color color,
     return;
   }
   if (pic) {
-    SDL_Rect at{};
-    if (SDL_Texture* turned = QuarterTurned(*pic, p, u0, v0, u1, v1, at)) {
-      Cmd copy{Cmd::Copy};
-      copy.tex = turned;
-      copy.color = col;
-      copy.src = {0, 0, at.w, at.h};
-      copy.dst = {static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.w),
-                  static_cast<float>(at.h)};
-      copy.blend = pic->opaque && plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-      cmds_.push_back(copy);
-      return;
-    }
     // Turned or tilted: the picture is sampled at about its size on screen (in steps of a
     // quarter of an octave, so a card growing as it turns over keeps its copy).
     const float ew =

@@ -41,10 +41,6 @@ struct DrawCacheFigures {
   size_t pictureBound = 0, copyBound = 0;
   size_t pictureBytesPeak = 0, copyBytesPeak = 0;  // the most they held at any moment
   uint64_t pictureReads = 0, copiesMade = 0;       // files decoded, copies scaled
-  uint64_t turnedMade = 0;                         // of those copies, quarter-turned ones
-  // What else bounds them: the frames without a use after which each goes, the fonts open.
-  uint64_t pictureIdleFrames = 0, textIdleFrames = 0, fontIdleFrames = 0;
-  size_t fontBound = 0;
 };
 
 class SdlDraw {
@@ -65,20 +61,10 @@ class SdlDraw {
 
   // Bounds of the picture caches, in bytes: pixels not drawn from in this frame or the last are
   // let go, least recently used first, beyond these. What a frame draws is always kept.
-  // Decoded pictures: at least this (the table's 52 faces, backs and background decoded), or
-  // kPictureWindows window surfaces' worth (a large window draws more of them at their own
-  // size).
-  static constexpr size_t kPictureBoundMin = 28u << 20;
-  static constexpr size_t kPictureWindows = 3;
-  // Scaled and turned copies grow with the window: at least this, or three window surfaces.
+  static constexpr size_t kPictureBound = 24u << 20;
+  // The scaled copies grow with the window: at least this, or three window surfaces' worth.
   static constexpr size_t kCopyBoundMin = 16u << 20;
-  size_t PictureBound() const;
   size_t CopyBound() const;
-  // Pixels not needed in this many frames go whatever the bounds (a rest runs no frames, so a
-  // resting screen keeps them): about half a minute of motion.
-  static constexpr uint64_t kIdleFrames = 1200;
-  // A picture only read to make copies from, and not drawn itself, goes after this many.
-  static constexpr uint64_t kSourceIdleFrames = 240;
   // Off: what opaque pictures and fills cover is drawn all the same, and SDL carries out every
   // fill (a reference for tests).
   void SetShortcuts(bool on) { shortcuts_ = on; }
@@ -94,7 +80,6 @@ class SdlDraw {
   // least-recently-used order.
   struct Use {
     uint64_t drawn = 0, touched = 0;
-    uint64_t last = 0;  // the frame it was last needed in
   };
   // A picture as loaded. Its pixels may be let go (a bound on what decoded pictures hold) and are
   // read again from the file when next needed; its size and opacity stay known.
@@ -113,9 +98,6 @@ class SdlDraw {
   // A picture drawn at its own size, or sampled turned from its own pixels.
   SDL_Texture* Natural(Picture& p);
   SDL_Surface* Source(Picture& p);
-  // Under the software renderer, a texture that holds the picture's pixels for both: the
-  // decoded copy goes. Null where a texture's pixels cannot be read.
-  SDL_Texture* SharedTexture(Picture& p);
   // The part `src` of a picture scaled once to w x h pixels, so drawing it copies pixels one to
   // one instead of resampling every frame: a texture for an upright copy, pixels for one drawn
   // turned.
@@ -128,24 +110,10 @@ class SdlDraw {
   SDL_Surface* ScaledSurface(Picture& p, int w, int h);
   SDL_Surface* Stretch(Picture& p, const SDL_Rect& src, int w, int h);
   Copy& CopyOf(Picture& p, const SDL_Rect& src, int w, int h);
-  // A picture turned by a quarter, a half or three quarters (or mirrored) onto the whole pixels
-  // `dst`, made once and then copied as it is: our loop for turned pictures costs several times
-  // a plain copy per pixel. Made when asked for in two frames running, so a picture that grows
-  // or shrinks as it turns makes no copy per frame; null until then, or when the corners `p` are
-  // no such turn.
-  SDL_Texture* QuarterTurned(Picture& pic, const Vec2 p[4], float u0, float v0, float u1, float v1,
-                             SDL_Rect& dst);
-  // Frees a picture's pixels; they are read again when next needed.
-  void LetGo(Picture& p);
-  // Lets pixels go down to the bounds, less the room asked for; Grew after each addition.
-  void Trim(size_t copyRoom = 0, size_t pictureRoom = 0);
-  // Room for a copy of w x h pixels under the bound, made before the copy is.
-  void MakeCopyRoom(int w, int h);
+  // Lets pixels go down to the bounds; Grew after each addition.
+  void Trim();
   void Grew();
-  void Touch(Use& u) {
-    u.touched = ++touches_;
-    u.last = frame_;
-  }
+  void Touch(Use& u) { u.touched = ++touches_; }
   void Drawn(Use& u) {
     Touch(u);
     u.drawn = frame_;
@@ -209,7 +177,8 @@ class SdlDraw {
   uint64_t frame_ = 1, touches_ = 0;
   size_t pictureBytes_ = 0, copyBytes_ = 0, pictureBytesPeak_ = 0, copyBytesPeak_ = 0;
   size_t pictureBound_ = 0, copyBound_ = 0;
-  uint64_t pictureReads_ = 0, copiesMade_ = 0, turnedMade_ = 0;
+  uint64_t pictureReads_ = 0, copiesMade_ = 0;
+  size_t PictureBound() const { return pictureBound_ ? pictureBound_ : kPictureBound; }
 
   SDL_Renderer* r_;
   std::string assets_;
@@ -220,19 +189,9 @@ class SdlDraw {
   struct ScaledKey {
     const Picture* pic;
     int x, y, sw, sh, w, h;
-    int turn = 0;  // 0 upright; otherwise how a quarter-turned copy lies
     bool operator<(const ScaledKey& o) const;
   };
   std::map<ScaledKey, Copy> scaled_;
-  // Pictures a quarter-turned copy was made from, and the frame it was made in.
-  std::vector<std::pair<Picture*, uint64_t>> turnedFrom_;
-  // Each copy asked for in the last frame: the first and the last frame of its run of frames.
-  // A copy is made from the second frame of a run on, so a picture that grows, shrinks or
-  // turns fills no cache with a copy a frame. Kept apart from the copies, so whether one is
-  // drawn from a copy does not depend on what the bounds let go.
-  std::map<ScaledKey, std::pair<uint64_t, uint64_t>> asked_;
-  // True from the second frame running that `key` is asked for.
-  bool AskedBefore(const ScaledKey& key);
   // Drawing goes to the window surface through SDL's software renderer.
   bool software_ = false;
   // This frame's window surface takes our own drawing of turned pictures.

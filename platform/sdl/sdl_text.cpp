@@ -11,6 +11,7 @@ namespace hokm {
 
 namespace {
 
+constexpr uint64_t kEvictAfterFrames = 240;
 const char* const kFarsiFont = "NotoSansArabic-Regular";
 const char* const kLatinFont = "DejaVuSans";
 
@@ -25,7 +26,6 @@ TTF_Font* FontLibrary::Get(const std::string& stem, int px) {
   auto key = std::make_pair(stem, px);
   if (auto it = fonts_.find(key); it != fonts_.end()) {
     it->second.used = ++uses_;
-    it->second.frame = frame_;
     return it->second.font;
   }
   if (open_ >= kOpenBound) {
@@ -64,18 +64,8 @@ TTF_Font* FontLibrary::Get(const std::string& stem, int px) {
     ++open_;
     ++opens_;
   }
-  fonts_[key] = {f, ++uses_, frame_};
+  fonts_[key] = {f, ++uses_};
   return f;
-}
-
-void FontLibrary::EndFrame() {
-  if (++frame_ % 64 != 0) return;
-  std::erase_if(fonts_, [&](auto& kv) {
-    if (!kv.second.font || kv.second.frame + kIdleFrames >= frame_) return false;
-    TTF_CloseFont(kv.second.font);
-    --open_;
-    return true;
-  });
 }
 
 std::vector<std::string> FontLibrary::Chain(const std::string& primary) const {
@@ -237,10 +227,9 @@ const TextBlock* TextCache::Get(const Text& t, float scale, float boxWidth) {
 
 void TextCache::EndFrame() {
   ++frame_;
-  fonts_.EndFrame();
   if (frame_ % 60 != 0) return;
   std::erase_if(entries_, [&](auto& kv) {
-    if (frame_ - kv.second.lastUsed < kIdleFrames) return false;
+    if (frame_ - kv.second.lastUsed < kEvictAfterFrames) return false;
     const TextBlock& b = kv.second.block;
     if (b.texture) {
       SDL_DestroyTexture(b.texture);

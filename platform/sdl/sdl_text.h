@@ -30,11 +30,6 @@ class FontLibrary {
   // Fonts kept open at a size, each with its glyph caches; the least recently used is closed
   // beyond this (every size of the window's texts opens more).
   static constexpr size_t kOpenBound = 32;
-  // A font no text has been rendered with in this many frames is closed as well: the
-  // glyphs of large sizes hold a good deal.
-  static constexpr uint64_t kIdleFrames = 1200;
-  // Once per frame.
-  void EndFrame();
   // The fonts a widget's text is drawn with: its own, then those that cover Farsi and Latin,
   // digits and the card suits.
   std::vector<std::string> Chain(const std::string& primary) const;
@@ -49,11 +44,10 @@ class FontLibrary {
   struct Open {
     TTF_Font* font = nullptr;
     uint64_t used = 0;
-    uint64_t frame = 0;  // the frame it was last used in
   };
   std::map<std::pair<std::string, int>, Open> fonts_;
   size_t open_ = 0;
-  uint64_t uses_ = 0, opens_ = 0, frame_ = 0;
+  uint64_t uses_ = 0, opens_ = 0;
   std::map<std::string, bool> failed_;
 };
 
@@ -72,9 +66,8 @@ class TextCache {
   // The widget's text rendered at `scale` pixels per canvas unit, wrapped to `boxWidth` pixels
   // when it wraps. Cached by content, so only a changed text is shaped again.
   const TextBlock* Get(const Text& t, float scale, float boxWidth);
-  // Frees blocks not used in kIdleFrames frames; called once per frame.
+  // Frees blocks not used for a while; called once per frame.
   void EndFrame();
-  static constexpr uint64_t kIdleFrames = 240;
   size_t size() const { return entries_.size(); }
   size_t bytes() const { return bytes_; }
   uint64_t renders() const { return renders_; }

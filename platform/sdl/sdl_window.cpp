@@ -108,21 +108,16 @@ struct Stats {
                 Percentile(work, 0.99) * 1e3);
     std::printf("first frame ms: %.1f\n", firstFrame * 1e3);
     auto mb = [](size_t b) { return static_cast<double>(b) / (1 << 20); };
-    auto n = [](uint64_t v) { return static_cast<unsigned long long>(v); };
-    std::printf("pictures: %zu, %.1f MB (peak %.1f, bound %.0f MB, or %llu frames unused)\n",
-                caches.pictures, mb(caches.pictureBytes), mb(caches.pictureBytesPeak),
-                mb(caches.pictureBound), n(caches.pictureIdleFrames));
-    std::printf("scaled copies: %zu, %.1f MB (peak %.1f, bound %.0f MB, or %llu frames unused)\n",
-                caches.copies, mb(caches.copyBytes), mb(caches.copyBytesPeak), mb(caches.copyBound),
-                n(caches.pictureIdleFrames));
-    std::printf("pictures read: %llu (%.2f a second), copies made: %llu (%llu turned)\n",
-                n(caches.pictureReads),
-                wallSeconds > 0 ? static_cast<double>(caches.pictureReads) / wallSeconds : 0.0,
-                n(caches.copiesMade), n(caches.turnedMade));
-    std::printf("text blocks: %zu, %.1f MB (bound %llu frames unused)\n", caches.texts,
-                mb(caches.textBytes), n(caches.textIdleFrames));
-    std::printf("fonts open: %zu (opened %llu times; bound %zu, or %llu frames unused)\n",
-                caches.fonts, n(caches.fontOpens), caches.fontBound, n(caches.fontIdleFrames));
+    std::printf("pictures: %zu, %.1f MB (peak %.1f, bound %.0f)\n", caches.pictures,
+                mb(caches.pictureBytes), mb(caches.pictureBytesPeak), mb(caches.pictureBound));
+    std::printf("scaled copies: %zu, %.1f MB (peak %.1f, bound %.0f)\n", caches.copies,
+                mb(caches.copyBytes), mb(caches.copyBytesPeak), mb(caches.copyBound));
+    std::printf("pictures read: %llu, copies made: %llu\n",
+                static_cast<unsigned long long>(caches.pictureReads),
+                static_cast<unsigned long long>(caches.copiesMade));
+    std::printf("text blocks: %zu, %.1f MB; fonts open: %zu (opened %llu times)\n", caches.texts,
+                mb(caches.textBytes), caches.fonts,
+                static_cast<unsigned long long>(caches.fontOpens));
     std::fflush(stdout);
   }
 };

@@ -230,21 +230,12 @@ bool StartFits(const ReviewStart& s, std::string& error) {
 
 }  // namespace
 
-ReviewStart FromDeal(const std::array<uint64_t, kSeatCount>& hands, int choice, int hakem) {
-  ReviewStart s;
-  s.hands = hands;
-  s.choice = choice;
-  s.hakem = hakem;
-  s.leader = hakem;
-  return s;
-}
-
 int PointsOfTricks(int tricks, int hakem) {
-  const bool hakemTeam1 = hakem % 2 == 0;
-  if (tricks >= kTricksPerHand) return hakemTeam1 ? 2 : 3;
-  if (tricks >= kTricksToWin) return 1;
-  if (tricks >= 1) return -1;
-  return hakemTeam1 ? -3 : -2;
+  Position p;
+  p.hakem = hakem;
+  p.team1Tricks = tricks;
+  p.team2Tricks = kTricksPerHand - tricks;
+  return p.Points();
 }
 
 HandReview ReviewHand(const ReviewStart& start, const std::vector<int>& plays,

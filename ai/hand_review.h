@@ -16,20 +16,15 @@
 #include <vector>
 
 #include "ai/expert.h"
+#include "rules/position.h"
 
 namespace hokm::review {
 
 // Where the reviewed play begins: a trick's start (a deal: the hakem leads, no tricks yet).
-struct ReviewStart {
-  // Natural-id masks (13 * suit + number) of the cards each seat holds.
-  std::array<uint64_t, kSeatCount> hands{};
-  int choice = 0;
-  int hakem = 0;
-  int leader = 0;
-  int team1Tricks = 0;
-  int team2Tricks = 0;
-};
-ReviewStart FromDeal(const std::array<uint64_t, kSeatCount>& hands, int choice, int hakem);
+using ReviewStart = Position;
+inline ReviewStart FromDeal(const std::array<uint64_t, kSeatCount>& hands, int choice, int hakem) {
+  return Position::Deal(hands, choice, hakem);
+}
 
 struct ReviewConfig {
   // Nodes one exact question may take, and all of them in one hand; a question over its share

@@ -98,11 +98,13 @@ SdlDraw::~SdlDraw() {
   for (auto& [k, p] : sprites_) {
     if (p.texture) SDL_DestroyTexture(p.texture);
     if (p.surface) SDL_FreeSurface(p.surface);
+    if (p.file) SDL_FreeSurface(p.file);
   }
 }
 
 bool SdlDraw::ScaledKey::operator<(const ScaledKey& o) const {
-  return std::tie(pic, x, y, sw, sh, w, h) < std::tie(o.pic, o.x, o.y, o.sw, o.sh, o.w, o.h);
+  return std::tie(pic, kept, x, y, sw, sh, w, h) <
+         std::tie(o.pic, o.kept, o.x, o.y, o.sw, o.sh, o.w, o.h);
 }
 
 namespace {
@@ -116,7 +118,8 @@ size_t TextureBytes(SDL_Texture* t) {
   return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
 }
 
-SDL_Surface* LoadPicture(const std::string& assets, const std::string& name, uint64_t& reads) {
+// The picture as its file holds it, in whatever pixel format that is.
+SDL_Surface* ReadPicture(const std::string& assets, const std::string& name, uint64_t& reads) {
   ++reads;
   SDL_Surface* s = nullptr;
   if (name == "@circle" || name == "@ring") {
@@ -128,15 +131,142 @@ SDL_Surface* LoadPicture(const std::string& assets, const std::string& name, uin
     if (!s)
       std::fprintf(stderr, "hokm: cannot load picture %s: %s\n", path.c_str(), IMG_GetError());
   }
-  if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
-    s = c;
-  }
   return s;
 }
 
+bool Opaque(const SDL_Surface* s) {
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                      static_cast<ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] >> 24) != 0xFF) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+SDL_Surface* ShrinkToArgb(SDL_Surface* file, int w, int h, bool& opaque) {
+  const int fw = file->w, fh = file->h;
+  if (w >= fw && h >= fh) {
+    SDL_Surface* s = file->format->format == SDL_PIXELFORMAT_ARGB8888
+                         ? file
+                         : SDL_ConvertSurfaceFormat(file, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (s) opaque = Opaque(s);
+    return s;
+  }
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  // Each file pixel covers at most two output pixels each way: where it starts, and the next
+  // with what spills over.
+  struct Split {
+    int to;
+    float first, second;
+  };
+  auto splits = [](int from, int to) {
+    std::vector<Split> v(static_cast<size_t>(from));
+    const double step = static_cast<double>(from) / to;
+    for (int i = 0; i < from; ++i) {
+      const int o = std::min(to - 1, static_cast<int>(i / step));
+      const double edge = (o + 1) * step;
+      const bool spills = edge < i + 1 && o + 1 < to;
+      const auto first = static_cast<float>(spills ? edge - i : 1.0);
+      v[static_cast<size_t>(i)] = {o, first, 1 - first};
+    }
+    return v;
+  };
+  const std::vector<Split> across = splits(fw, w), down = splits(fh, h);
+  std::vector<float> colWeight(static_cast<size_t>(w)), rowWeight(static_cast<size_t>(h));
+  for (const Split& c : across) {
+    colWeight[static_cast<size_t>(c.to)] += c.first;
+    if (c.second > 0) colWeight[static_cast<size_t>(c.to) + 1] += c.second;
+  }
+  for (const Split& r : down) {
+    rowWeight[static_cast<size_t>(r.to)] += r.first;
+    if (r.second > 0) rowWeight[static_cast<size_t>(r.to) + 1] += r.second;
+  }
+  // Sums of alpha-weighted red, green, blue and of alpha: one row across, two output rows.
+  const size_t n = static_cast<size_t>(w) * 4;
+  std::vector<float> line(n), acc[2] = {std::vector<float>(n), std::vector<float>(n)};
+  int done = 0;  // output rows written
+  auto finish = [&](int row) {
+    std::vector<float>& a = acc[row % 2];
+    auto* px = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) +
+                                         static_cast<ptrdiff_t>(row) * out->pitch);
+    for (int x = 0; x < w; ++x) {
+      const float* q = &a[static_cast<size_t>(x) * 4];
+      const float weight = colWeight[static_cast<size_t>(x)] * rowWeight[static_cast<size_t>(row)];
+      const long alpha = std::lround(q[3] / weight);
+      auto ch = [&](float v) {
+        return static_cast<Uint32>(q[3] > 0 ? std::clamp(std::lround(v / q[3]), 0L, 255L) : 0);
+      };
+      px[x] = static_cast<Uint32>(std::clamp(alpha, 0L, 255L)) << 24 | ch(q[0]) << 16 |
+              ch(q[1]) << 8 | ch(q[2]);
+    }
+    std::fill(a.begin(), a.end(), 0.0f);
+  };
+  opaque = true;
+  constexpr int kBand = 32;
+  bool ok = true;
+  for (int y0 = 0; y0 < fh && ok; y0 += kBand) {
+    const int rows = std::min(kBand, fh - y0);
+    SDL_Surface* part = SDL_CreateRGBSurfaceWithFormatFrom(
+        static_cast<Uint8*>(file->pixels) + static_cast<ptrdiff_t>(y0) * file->pitch, fw, rows,
+        file->format->BitsPerPixel, file->pitch, file->format->format);
+    SDL_Surface* band = nullptr;
+    if (part) {
+      if (file->format->palette) SDL_SetSurfacePalette(part, file->format->palette);
+      Uint32 key = 0;
+      if (SDL_GetColorKey(file, &key) == 0) SDL_SetColorKey(part, SDL_TRUE, key);
+      band = SDL_ConvertSurfaceFormat(part, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(part);
+    }
+    if (!band) {
+      ok = false;
+      break;
+    }
+    for (int r = 0; r < rows; ++r) {
+      const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(band->pixels) +
+                                                        static_cast<ptrdiff_t>(r) * band->pitch);
+      std::fill(line.begin(), line.end(), 0.0f);
+      for (int x = 0; x < fw; ++x) {
+        const Uint32 p = src[x];
+        const auto a = static_cast<float>(p >> 24);
+        if (a != 255) opaque = false;
+        const float c[4] = {static_cast<float>((p >> 16) & 0xFF) * a,
+                            static_cast<float>((p >> 8) & 0xFF) * a,
+                            static_cast<float>(p & 0xFF) * a, a};
+        const Split& sp = across[static_cast<size_t>(x)];
+        float* q = &line[static_cast<size_t>(sp.to) * 4];
+        for (int k = 0; k < 4; ++k) q[k] += c[k] * sp.first;
+        if (sp.second > 0)
+          for (int k = 0; k < 4; ++k) q[4 + k] += c[k] * sp.second;
+      }
+      const Split& sp = down[static_cast<size_t>(y0 + r)];
+      // Output rows above this one are complete.
+      while (done < sp.to) finish(done++);
+      std::vector<float>& first = acc[sp.to % 2];
+      for (size_t i = 0; i < n; ++i) first[i] += line[i] * sp.first;
+      if (sp.second > 0) {
+        std::vector<float>& second = acc[(sp.to + 1) % 2];
+        for (size_t i = 0; i < n; ++i) second[i] += line[i] * sp.second;
+      }
+    }
+    SDL_FreeSurface(band);
+  }
+  if (!ok) {
+    SDL_FreeSurface(out);
+    return nullptr;
+  }
+  while (done < h) finish(done++);
+  return out;
+}
+
+float SdlDraw::KeptFraction(float want) {
+  if (!(want < 1)) return 1;
+  const float steps = std::ceil(std::log2(std::max(want, 1e-3f)) * 4 - 1e-3f);
+  return std::min(1.0f, std::exp2(steps / 4));
+}
 
 SdlDraw::Picture* SdlDraw::Sprite(const std::string& name) {
   if (name.empty()) return nullptr;
@@ -145,42 +275,50 @@ SdlDraw::Picture* SdlDraw::Sprite(const std::string& name) {
   auto [it, added] = sprites_.try_emplace(name);
   Picture& p = it->second;
   p.name = &it->first;
-  SDL_Surface* s = LoadPicture(assets_, name, pictureReads_);
+  // Read now for its size; what is kept of it waits until it is drawn, at the size it is drawn.
+  SDL_Surface* s = ReadPicture(assets_, name, pictureReads_);
   if (!s) {
     p.missing = true;
     return nullptr;
   }
-  p.surface = s;
   p.w = s->w;
   p.h = s->h;
-  // Opaque pictures are copied without blending.
-  p.opaque = true;
-  for (int y = 0; y < s->h && p.opaque; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
-                                                      static_cast<ptrdiff_t>(y) * s->pitch);
-    for (int x = 0; x < s->w; ++x)
-      if ((row[x] >> 24) != 0xFF) {
-        p.opaque = false;
-        break;
-      }
-  }
-  pictureBytes_ += SurfaceBytes(s);
+  p.file = s;
+  read_.push_back(&p);
   Touch(p.use);
-  Grew();
   return &p;
 }
 
-SDL_Surface* SdlDraw::Pixels(Picture& p) {
+SDL_Surface* SdlDraw::Pixels(Picture& p, float need) {
   Touch(p.use);
-  if (p.surface || p.missing) return p.surface;
-  SDL_Surface* s = LoadPicture(assets_, *p.name, pictureReads_);
+  p.asked = frame_;
+  if (p.missing) return nullptr;
+  need = std::clamp(need, 1e-3f, 1.0f);
+  p.want = std::max(p.want, need);
+  if (p.surface && p.held >= need) return p.surface;
+  const float kept = KeptFraction(p.want);
+  SDL_Surface* file = p.file ? p.file : ReadPicture(assets_, *p.name, pictureReads_);
+  p.file = nullptr;
   // The file changed under a running game: what it now holds is not what was measured.
-  if (s && (s->w != p.w || s->h != p.h)) {
-    SDL_FreeSurface(s);
-    s = nullptr;
+  if (file && (file->w != p.w || file->h != p.h)) {
+    SDL_FreeSurface(file);
+    file = nullptr;
   }
-  if (!s) return nullptr;
+  if (!file) return p.surface;
+  const int w = std::max(1, static_cast<int>(std::ceil(static_cast<float>(p.w) * kept - 1e-3f)));
+  const int h = std::max(1, static_cast<int>(std::ceil(static_cast<float>(p.h) * kept - 1e-3f)));
+  bool opaque = false;
+  SDL_Surface* s = ShrinkToArgb(file, w, h, opaque);
+  if (s != file) SDL_FreeSurface(file);
+  if (!s) return p.surface;
+  // A smaller one held before is drawn from by no command: only whole-size pixels are.
+  if (p.surface) {
+    pictureBytes_ -= std::min(pictureBytes_, SurfaceBytes(p.surface));
+    SDL_FreeSurface(p.surface);
+  }
   p.surface = s;
+  p.held = kept;
+  p.opaque = opaque;
   pictureBytes_ += SurfaceBytes(s);
   Grew();
   return p.surface;
@@ -188,29 +326,40 @@ SDL_Surface* SdlDraw::Pixels(Picture& p) {
 
 SDL_Texture* SdlDraw::Natural(Picture& p) {
   if (!p.texture) {
-    if (SDL_Surface* s = Pixels(p)) p.texture = SDL_CreateTextureFromSurface(r_, s);
+    if (SDL_Surface* s = Pixels(p, 1)) p.texture = SDL_CreateTextureFromSurface(r_, s);
     if (p.texture) {
       SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
       pictureBytes_ += TextureBytes(p.texture);
     }
   }
-  if (p.texture) Drawn(p.use);
+  if (p.texture) {
+    Drawn(p.textureUse);
+    Touch(p.use);
+  }
   return p.texture;
 }
 
 SDL_Surface* SdlDraw::Source(Picture& p) {
-  SDL_Surface* s = Pixels(p);
+  SDL_Surface* s = Pixels(p, 1);
   if (s) Drawn(p.use);
   return s;
 }
 
 SDL_Surface* SdlDraw::Stretch(Picture& p, const SDL_Rect& src, int w, int h) {
-  SDL_Surface* from = Pixels(p);
+  const float need = std::max(static_cast<float>(w) / static_cast<float>(std::max(src.w, 1)),
+                              static_cast<float>(h) / static_cast<float>(std::max(src.h, 1)));
+  SDL_Surface* from = Pixels(p, need);
   if (!from) return nullptr;
   SDL_Surface* d = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!d) return nullptr;
-  SDL_Rect part = src;
+  // The part in the pixels as kept; neighbouring parts keep their common edge.
+  const float kx = static_cast<float>(from->w) / static_cast<float>(p.w),
+              ky = static_cast<float>(from->h) / static_cast<float>(p.h);
+  auto at = [](int v, float k) { return static_cast<int>(std::lround(static_cast<float>(v) * k)); };
+  SDL_Rect part{at(src.x, kx), at(src.y, ky), 0, 0};
+  part.w = std::max(1, at(src.x + src.w, kx) - part.x);
+  part.h = std::max(1, at(src.y + src.h, ky) - part.y);
   if (SDL_SoftStretchLinear(from, &part, d, nullptr) != 0) {
     SDL_FreeSurface(d);
     return nullptr;
@@ -220,7 +369,12 @@ SDL_Surface* SdlDraw::Stretch(Picture& p, const SDL_Rect& src, int w, int h) {
 }
 
 SdlDraw::Copy& SdlDraw::CopyOf(Picture& p, const SDL_Rect& src, int w, int h) {
-  Copy& c = scaled_[ScaledKey{&p, src.x, src.y, src.w, src.h, w, h}];
+  // The fraction the copy is made from: the picture's as it will be kept for this size.
+  const float need = std::max(static_cast<float>(w) / static_cast<float>(std::max(src.w, 1)),
+                              static_cast<float>(h) / static_cast<float>(std::max(src.h, 1)));
+  const float kept = KeptFraction(std::max(p.want, std::min(need, 1.0f)));
+  const int step = static_cast<int>(std::lround(std::log2(kept) * 4));
+  Copy& c = scaled_[ScaledKey{&p, step, src.x, src.y, src.w, src.h, w, h}];
   Drawn(c.use);
   return c;
 }
@@ -284,10 +438,27 @@ void SdlDraw::Trim() {
       scaled_.erase(it);
     }
   }
+  // A picture's own-size texture repeats its pixels, so of the two only what is in use stays,
+  // even under the bound: the texture while commands draw from it (making it again copies the
+  // pixels and reads nothing), the pixels while commands draw from them or copies are made.
+  for (auto& [name, p] : sprites_) {
+    if (!p.texture || !p.surface) continue;
+    if (!Held(p.textureUse)) {
+      pictureBytes_ -= std::min(pictureBytes_, TextureBytes(p.texture));
+      SDL_DestroyTexture(p.texture);
+      p.texture = nullptr;
+    } else if (!Held(p.use) && p.asked + 1 < frame_) {
+      pictureBytes_ -= std::min(pictureBytes_, SurfaceBytes(p.surface));
+      SDL_FreeSurface(p.surface);
+      p.surface = nullptr;
+      p.held = 0;
+    }
+  }
   if (pictureBytes_ > PictureBound()) {
     std::vector<std::pair<uint64_t, Picture*>> old;
     for (auto& [name, p] : sprites_)
-      if ((p.surface || p.texture) && !Held(p.use) && p.use.touched != touches_)
+      if ((p.surface || p.texture) && !Held(p.use) && !Held(p.textureUse) &&
+          p.use.touched != touches_)
         old.emplace_back(p.use.touched, &p);
     std::sort(old.begin(), old.end(), [](auto& a, auto& b) { return a.first < b.first; });
     for (auto& [touched, p] : old) {
@@ -297,6 +468,7 @@ void SdlDraw::Trim() {
       if (p->surface) SDL_FreeSurface(p->surface);
       p->texture = nullptr;
       p->surface = nullptr;
+      p->held = 0;
     }
   }
 }
@@ -984,6 +1156,13 @@ bool SdlDraw::Frame() {
   cmds_.push_back(Cmd{Cmd::NoClip});
   texts_.EndFrame();
   DropCovered(w, h);
+  // Read for their size but not drawn: read again when they are.
+  for (Picture* p : read_)
+    if (p->file) {
+      SDL_FreeSurface(p->file);
+      p->file = nullptr;
+    }
+  read_.clear();
   Trim();
   if (!force_ && cmds_ == lastCmds_ && SameVertices(verts_, lastVerts_)) return false;
   clipOf_.resize(cmds_.size());

@@ -43,6 +43,13 @@ struct DrawCacheFigures {
   uint64_t pictureReads = 0, copiesMade = 0;       // files decoded, copies scaled
 };
 
+// `file`, in any pixel format SDL converts, as ARGB8888 at w x h, at most its own size: each
+// pixel the average of the area of the file it covers, weighted by alpha so that see-through
+// pixels lend no colour. The file is converted a band of rows at a time, so its whole size is
+// never held twice. `opaque`: no pixel of the file is see-through. A new surface, or `file`
+// itself when it is ARGB8888 at that size already; null when SDL fails.
+SDL_Surface* ShrinkToArgb(SDL_Surface* file, int w, int h, bool& opaque);
+
 class SdlDraw {
  public:
   SdlDraw(SDL_Renderer* r, std::string assetDir);
@@ -82,19 +89,29 @@ class SdlDraw {
     uint64_t drawn = 0, touched = 0;
   };
   // A picture as loaded. Its pixels may be let go (a bound on what decoded pictures hold) and are
-  // read again from the file when next needed; its size and opacity stay known.
+  // read again from the file when next needed; its size and opacity stay known. It keeps only as
+  // many pixels as it is drawn with: a picture drawn at half its size holds a quarter of them.
   struct Picture {
     const std::string* name = nullptr;  // its key in sprites_
-    SDL_Surface* surface = nullptr;     // ARGB8888; null while let go
+    SDL_Surface* surface = nullptr;     // ARGB8888 at `held` of its size; null while let go
     SDL_Texture* texture = nullptr;     // at its own size, made when first drawn so
+    // As read from the file, between its first sight and its first drawing in that frame.
+    SDL_Surface* file = nullptr;
     int w = 0, h = 0;
+    float held = 0;  // the fraction of its size `surface` has
+    float want = 0;  // the largest fraction drawn so far (at most 1)
     bool opaque = false;
     bool missing = false;  // could not be read
-    Use use;
+    Use use, textureUse;   // its pixels (and the order of letting go), its texture
+    uint64_t asked = 0;    // the last frame its pixels were asked for
   };
   Picture* Sprite(const std::string& name);
-  // The picture's pixels, read again if they were let go.
-  SDL_Surface* Pixels(Picture& p);
+  // The fraction of its size a picture is kept at when `want` is the most it is drawn at: the
+  // next quarter of an octave up, so a picture growing on screen is read again only a few times.
+  static float KeptFraction(float want);
+  // The picture's pixels, at least `need` of its size, read again if they were let go or are
+  // smaller.
+  SDL_Surface* Pixels(Picture& p, float need);
   // A picture drawn at its own size, or sampled turned from its own pixels.
   SDL_Texture* Natural(Picture& p);
   SDL_Surface* Source(Picture& p);
@@ -186,9 +203,13 @@ class SdlDraw {
   FontLibrary fonts_;
   TextCache texts_;
   std::map<std::string, Picture> sprites_;
+  // Pictures read this frame whose file pixels wait for their first drawing.
+  std::vector<Picture*> read_;
+  // A copy is made from the picture's pixels as kept at `kept` (KeptFraction's steps, as a
+  // count of quarter octaves), so it is the same whether those pixels were let go or not.
   struct ScaledKey {
     const Picture* pic;
-    int x, y, sw, sh, w, h;
+    int kept, x, y, sw, sh, w, h;
     bool operator<(const ScaledKey& o) const;
   };
   std::map<ScaledKey, Copy> scaled_;

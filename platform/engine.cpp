@@ -50,6 +50,7 @@ void Engine::ApplySceneLoad() {
   --deferDepth_;
   FlushDestroyed();
   active_ = name;
+  ++sceneLoads_;
   auto it = scenes_.find(name);
   if (it != scenes_.end()) {
     BeginDefer();

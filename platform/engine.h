@@ -2,6 +2,7 @@
 // The frame loop and the scene registry. One engine per process; the frame order is: clock,
 // per-frame updates (Start first for new components), timed routines, end-of-frame destruction,
 // then a requested scene load.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,6 +37,8 @@ class Engine {
   // frame, so the scene that asks is never freed under its caller; at once otherwise.
   void LoadScene(const std::string& name);
   const std::string& activeScene() const { return active_; }
+  // Scenes loaded so far: a change tells that what the last scene showed is gone.
+  uint64_t sceneLoads() const { return sceneLoads_; }
   bool loadPending() const { return !pendingScene_.empty(); }
 
   // One frame with `realSeconds` of real time passed.
@@ -107,6 +110,7 @@ class Engine {
   std::map<std::string, SceneBuilder> scenes_;
   std::string active_;
   std::string pendingScene_;
+  uint64_t sceneLoads_ = 0;
   bool quit_ = false;
   bool rendering_ = true;
   bool inFrame_ = false;

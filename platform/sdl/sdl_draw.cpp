@@ -91,15 +91,9 @@ SdlDraw::SdlDraw(SDL_Renderer* r, std::string assetDir)
 }
 
 SdlDraw::~SdlDraw() {
-  for (auto& [k, c] : scaled_) {
-    if (c.texture) SDL_DestroyTexture(c.texture);
-    if (c.surface) SDL_FreeSurface(c.surface);
-  }
-  for (auto& [k, p] : sprites_) {
-    if (p.texture) SDL_DestroyTexture(p.texture);
-    if (p.surface) SDL_FreeSurface(p.surface);
+  LetGoAll();
+  for (auto& [k, p] : sprites_)
     if (p.file) SDL_FreeSurface(p.file);
-  }
 }
 
 bool SdlDraw::ScaledKey::operator<(const ScaledKey& o) const {
@@ -471,6 +465,24 @@ void SdlDraw::Trim() {
       p->held = 0;
     }
   }
+}
+
+void SdlDraw::LetGoAll() {
+  for (auto& [k, c] : scaled_) {
+    if (c.texture) SDL_DestroyTexture(c.texture);
+    if (c.surface) SDL_FreeSurface(c.surface);
+  }
+  scaled_.clear();
+  for (auto& [name, p] : sprites_) {
+    if (p.texture) SDL_DestroyTexture(p.texture);
+    if (p.surface) SDL_FreeSurface(p.surface);
+    p.texture = nullptr;
+    p.surface = nullptr;
+    p.held = 0;
+  }
+  pictureBytes_ = copyBytes_ = 0;
+  // The last frame's commands point at what went: nothing can be compared with them.
+  force_ = true;
 }
 
 DrawCacheFigures SdlDraw::figures() const {
@@ -1103,6 +1115,10 @@ bool SdlDraw::Frame() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(r_, &w, &h);
   vp_ = FitDesignArea(w, h);
+  if (const uint64_t loads = Engine::Get().sceneLoads(); loads != sceneLoads_) {
+    sceneLoads_ = loads;
+    LetGoAll();
+  }
   cmds_.clear();
   verts_.clear();
   const SDL_Rect area{static_cast<int>(std::lround(vp_.x)), static_cast<int>(std::lround(vp_.y)),

@@ -129,6 +129,10 @@ class SdlDraw {
   Copy& CopyOf(Picture& p, const SDL_Rect& src, int w, int h);
   // Lets pixels go down to the bounds; Grew after each addition.
   void Trim();
+  // Lets every picture and copy go, as a new scene starts: what the last one showed would
+  // otherwise stay until the bounds push it out, on top of what the new one reads.
+  void LetGoAll();
+  uint64_t sceneLoads_ = 0;
   void Grew();
   void Touch(Use& u) { u.touched = ++touches_; }
   void Drawn(Use& u) {

@@ -41,7 +41,8 @@ SDL_Surface* FileOf(const std::vector<Uint32>& argb, int w, int h, Uint32 format
 // Each output channel within one step of what is asked.
 void ExpectNear(Uint32 got, Uint32 want, const char* what, int x) {
   for (int shift : {24, 16, 8, 0}) {
-    const int g = static_cast<int>((got >> shift) & 0xFF), w = static_cast<int>((want >> shift) & 0xFF);
+    const int g = static_cast<int>((got >> shift) & 0xFF),
+              w = static_cast<int>((want >> shift) & 0xFF);
     EXPECT_NEAR(g, w, 1) << what << ": pixel " << x << " channel at bit " << shift << ", got "
                          << std::hex << got << " want " << want;
   }
@@ -49,8 +50,8 @@ void ExpectNear(Uint32 got, Uint32 want, const char* what, int x) {
 
 TEST(PictureKeep, ShrinksByTheAverageOfWhatEachPixelCovers) {
   ASSERT_EQ(SDL_Init(0), 0) << SDL_GetError();
-  constexpr Uint32 kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF,
-                   kBlack = 0xFF000000, kClearGreen = 0x0000FF00;
+  constexpr Uint32 kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF, kBlack = 0xFF000000,
+                   kClearGreen = 0x0000FF00;
   struct Case {
     const char* what;
     std::vector<Uint32> file;
@@ -62,26 +63,63 @@ TEST(PictureKeep, ShrinksByTheAverageOfWhatEachPixelCovers) {
       // See-through pixels lend no colour: three blue and one clear green make blue at 3/4.
       {"rgba, halved",
        {kRed, kRed, kBlue, kClearGreen, kRed, kRed, kBlue, kBlue},
-       4, 2, 2, 1, SDL_PIXELFORMAT_ABGR8888, {kRed, 0xBF0000FF}, false},
+       4,
+       2,
+       2,
+       1,
+       SDL_PIXELFORMAT_ABGR8888,
+       {kRed, 0xBF0000FF},
+       false},
       {"argb, halved",
        {kRed, kRed, kBlue, kClearGreen, kRed, kRed, kBlue, kBlue},
-       4, 2, 2, 1, SDL_PIXELFORMAT_ARGB8888, {kRed, 0xBF0000FF}, false},
+       4,
+       2,
+       2,
+       1,
+       SDL_PIXELFORMAT_ARGB8888,
+       {kRed, 0xBF0000FF},
+       false},
       // Three pixels into two: each takes one whole pixel and half of the middle one.
-      {"rgb, three into two", {kBlack, kWhite, kBlack}, 3, 1, 2, 1, SDL_PIXELFORMAT_RGB24,
-       {0xFF555555, 0xFF555555}, true},
+      {"rgb, three into two",
+       {kBlack, kWhite, kBlack},
+       3,
+       1,
+       2,
+       1,
+       SDL_PIXELFORMAT_RGB24,
+       {0xFF555555, 0xFF555555},
+       true},
       // Four rows into three: the middle one is all black, the others a whole white and a
       // third of a black.
       {"rgb, four rows into three",
-       {kWhite, kBlack, kBlack, kWhite}, 1, 4, 1, 3, SDL_PIXELFORMAT_RGB24,
-       {0xFFBFBFBF, kBlack, 0xFFBFBFBF}, true},
+       {kWhite, kBlack, kBlack, kWhite},
+       1,
+       4,
+       1,
+       3,
+       SDL_PIXELFORMAT_RGB24,
+       {0xFFBFBFBF, kBlack, 0xFFBFBFBF},
+       true},
       // Smaller by a quarter across, the same size down: the last pixel takes a third of a white
       // and a whole black.
       {"rgba, across only",
        {kWhite, kWhite, kWhite, kBlack, kWhite, kWhite, kWhite, kBlack},
-       4, 2, 3, 2, SDL_PIXELFORMAT_ABGR8888,
-       {kWhite, kWhite, 0xFF404040, kWhite, kWhite, 0xFF404040}, true},
-      {"same size, converted only", {kRed, kClearGreen}, 2, 1, 2, 1, SDL_PIXELFORMAT_ABGR8888,
-       {kRed, kClearGreen}, false},
+       4,
+       2,
+       3,
+       2,
+       SDL_PIXELFORMAT_ABGR8888,
+       {kWhite, kWhite, 0xFF404040, kWhite, kWhite, 0xFF404040},
+       true},
+      {"same size, converted only",
+       {kRed, kClearGreen},
+       2,
+       1,
+       2,
+       1,
+       SDL_PIXELFORMAT_ABGR8888,
+       {kRed, kClearGreen},
+       false},
   };
   for (const Case& c : cases) {
     SDL_Surface* file = FileOf(c.file, c.w, c.h, c.format);
@@ -131,7 +169,19 @@ TEST(PictureKeep, ShrinksAPalettedFileWithItsClearColour) {
   SDL_Quit();
 }
 
-// A window on one picture that fills the design area, as the table's background does.
+// A canvas with one picture filling the design area, as the table's background does.
+Image& FillingPicture(Engine& e, const char* sprite) {
+  Node& root = e.CreateRoot("Canvas");
+  root.AddComponent<RectTransform>();
+  root.AddComponent<Canvas>();
+  Node& picture = root.AddChild("Picture");
+  picture.AddComponent<RectTransform>().sizeDelta = {1080, 1920};
+  Image& image = picture.AddComponent<Image>();
+  image.sprite = sprite;
+  image.color = {1, 1, 1, 1};
+  return image;
+}
+
 struct Window {
   SDL_Window* win = nullptr;
   SDL_Renderer* ren = nullptr;
@@ -169,15 +219,7 @@ TEST(PictureKeep, KeepsWhatIsDrawnAndReadsAgainWhenDrawnLarger) {
   IMG_Init(IMG_INIT_PNG);
   {
     Engine::Get().Reset();
-    Node& root = Engine::Get().CreateRoot("Canvas");
-    root.AddComponent<RectTransform>();
-    root.AddComponent<Canvas>();
-    Node& picture = root.AddChild("Picture");
-    auto& rt = picture.AddComponent<RectTransform>();
-    rt.sizeDelta = {1080, 1920};
-    Image& image = picture.AddComponent<Image>();
-    image.sprite = "art/tables/0.png";  // 1080 x 1920
-    image.color = {1, 1, 1, 1};
+    Node& picture = FillingPicture(Engine::Get(), "art/tables/0.png").node();  // 1080 x 1920
     LayoutCanvases();
     constexpr size_t kWhole = 1080u * 1920u * 4u;
 
@@ -211,6 +253,45 @@ TEST(PictureKeep, KeepsWhatIsDrawnAndReadsAgainWhenDrawnLarger) {
     EXPECT_EQ(large.draw->figures().pictureReads, reads) << "shown again without reading the file";
     EXPECT_EQ(large.Pixels(), fresh);
     Engine::Get().Reset();
+  }
+  IMG_Quit();
+  TTF_Quit();
+  SDL_Quit();
+}
+
+TEST(PictureKeep, ANewSceneHoldsNothingOfWhatTheLastOneShowed) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  TTF_Init();
+  IMG_Init(IMG_INIT_PNG);
+  {
+    Engine& e = Engine::Get();
+    e.Reset();
+    e.RegisterScene("Table", [](Engine& en) { FillingPicture(en, "art/tables/0.png"); });
+    e.RegisterScene("Wheel", [](Engine& en) { FillingPicture(en, "art/wheel/rays.png"); });
+    Window w(540, 960);
+    ASSERT_TRUE(w.draw) << SDL_GetError();
+    e.LoadScene("Table");
+    LayoutCanvases();
+    w.Frames(3);
+    e.LoadScene("Wheel");
+    LayoutCanvases();
+    w.Frames(1);
+    Window fresh(540, 960);
+    ASSERT_TRUE(fresh.draw) << SDL_GetError();
+    fresh.Frames(1);
+    EXPECT_EQ(w.draw->figures().pictureBytes, fresh.draw->figures().pictureBytes);
+    EXPECT_EQ(w.draw->figures().copyBytes, fresh.draw->figures().copyBytes);
+    EXPECT_EQ(w.Pixels(), fresh.Pixels());
+    // Back again, the table is read at the size it was drawn before, at once.
+    e.LoadScene("Table");
+    LayoutCanvases();
+    const uint64_t reads = w.draw->figures().pictureReads;
+    w.Frames(1);
+    EXPECT_EQ(w.draw->figures().pictureReads, reads + 1);
+    EXPECT_EQ(w.draw->figures().pictureBytes, 540u * 960u * 4u);
+    e.Reset();
   }
   IMG_Quit();
   TTF_Quit();

@@ -82,7 +82,8 @@ while running; do
     wait_for 10 bash -c "grep -q 'control $Q \|control HomeCanvas/Setup/Box/Fill/Start ' '$ui'"
     # A match left unfinished is asked about first.
     has_control $Q && press $Q
-    wait_for 10 has_control HomeCanvas/Setup/Box/Fill/Start || in_scene Game ||
+    # The run's time may end while waiting: that is no failure.
+    wait_for 10 has_control HomeCanvas/Setup/Box/Fill/Start || in_scene Game || ! running ||
       die "the pre-game panel did not open"
     in_scene Game && continue
     sleep 0.8
@@ -92,7 +93,7 @@ while running; do
     press HomeCanvas/Setup/Box/Fill/Dast/Prev
     sleep 0.2
     press HomeCanvas/Setup/Box/Fill/Start
-    wait_for 15 in_scene Game || die "the table did not open"
+    wait_for 15 in_scene Game || ! running || die "the table did not open"
     continue
   fi
   if is gameOver 1; then
@@ -128,7 +129,22 @@ kill "$sampler_pid" 2>/dev/null
 wait "$sampler_pid" 2>/dev/null
 echo "matches: $matches"
 cat "$work/stdout.txt"
-awk 'NR == 1 { } { last = $0; if ($3 > peak) peak = $3 } $5 >= 1 && !after { after = $2 }
-  $5 >= 1 && $2 > most { most = $2 }
-  END { split(last, a, " "); printf "peak RSS MiB: %.1f\nRSS after the first match MiB: %.1f, largest since %.1f, growth %.1f\n",
-    peak / 1024, after / 1024, most / 1024, (most - after) / 1024 }' "$rss_out"
+# Flatness after the first match: the samples since it ended, in quarters; the largest and the
+# median RSS of the last quarter against those of the first. Scenes let their pictures go as
+# they change, so single samples rise and fall with the screen shown; the quarters do not.
+awk '{ if ($3 > peak) peak = $3 } $5 >= 1 { rss[++n] = $2 }
+  function stat(from, to, what,   i, k, v, t) {
+    k = 0
+    for (i = from; i <= to; ++i) v[++k] = rss[i]
+    for (i = 2; i <= k; ++i) { t = v[i]; j = i - 1; while (j > 0 && v[j] > t) { v[j + 1] = v[j]; --j } v[j + 1] = t }
+    return what == "max" ? v[k] : v[int((k + 1) / 2)]
+  }
+  END {
+    printf "peak RSS MiB: %.1f\n", peak / 1024
+    if (n < 8) exit
+    q = int(n / 4)
+    f1 = stat(1, q, "max"); l1 = stat(n - q + 1, n, "max")
+    f2 = stat(1, q, "med"); l2 = stat(n - q + 1, n, "med")
+    printf "after the first match, first and last quarter MiB: largest %.1f, %.1f (growth %.1f); median %.1f, %.1f (growth %.1f)\n",
+      f1 / 1024, l1 / 1024, (l1 - f1) / 1024, f2 / 1024, l2 / 1024, (l2 - f2) / 1024
+  }' "$rss_out"

@@ -401,7 +401,7 @@ SDL_Surface* SdlDraw::ScaledSurface(Picture& p, int w, int h) {
 size_t SdlDraw::CopyBound() const {
   if (copyBound_) return copyBound_;
   const size_t window = static_cast<size_t>(vp_.outW) * static_cast<size_t>(vp_.outH) * 4;
-  return std::max(kCopyBoundMin, 3 * window);
+  return std::max(kCopyBoundMin, 2 * window);
 }
 
 void SdlDraw::Grew() {

@@ -69,7 +69,7 @@ class SdlDraw {
   // Bounds of the picture caches, in bytes: pixels not drawn from in this frame or the last are
   // let go, least recently used first, beyond these. What a frame draws is always kept.
   static constexpr size_t kPictureBound = 24u << 20;
-  // The scaled copies grow with the window: at least this, or three window surfaces' worth.
+  // The scaled copies grow with the window: at least this, or two window surfaces' worth.
   static constexpr size_t kCopyBoundMin = 16u << 20;
   size_t CopyBound() const;
   // Off: what opaque pictures and fills cover is drawn all the same, and SDL carries out every

@@ -190,17 +190,18 @@ SDL_Surface* ShrinkToArgb(SDL_Surface* file, int w, int h, bool& opaque) {
     for (int x = 0; x < w; ++x) {
       const float* q = &a[static_cast<size_t>(x) * 4];
       const float weight = colWeight[static_cast<size_t>(x)] * rowWeight[static_cast<size_t>(row)];
-      const long alpha = std::lround(q[3] / weight);
-      auto ch = [&](float v) {
-        return static_cast<Uint32>(q[3] > 0 ? std::clamp(std::lround(v / q[3]), 0L, 255L) : 0);
-      };
-      px[x] = static_cast<Uint32>(std::clamp(alpha, 0L, 255L)) << 24 | ch(q[0]) << 16 |
-              ch(q[1]) << 8 | ch(q[2]);
+      // Every sum is at least 0: rounding is adding a half and cutting.
+      auto round = [](float v) { return std::min(static_cast<Uint32>(v + 0.5f), Uint32{255}); };
+      const float inv = q[3] > 0 ? 1 / q[3] : 0;
+      px[x] = round(q[3] / weight) << 24 | round(q[0] * inv) << 16 | round(q[1] * inv) << 8 |
+              round(q[2] * inv);
     }
     std::fill(a.begin(), a.end(), 0.0f);
   };
   opaque = true;
+  // Even, so that halving takes whole pairs of rows from each band.
   constexpr int kBand = 32;
+  const bool halves = fw == 2 * w && fh == 2 * h;
   bool ok = true;
   for (int y0 = 0; y0 < fh && ok; y0 += kBand) {
     const int rows = std::min(kBand, fh - y0);
@@ -219,23 +220,55 @@ SDL_Surface* ShrinkToArgb(SDL_Surface* file, int w, int h, bool& opaque) {
       ok = false;
       break;
     }
+    auto bandRow = [&](int r) {
+      return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(band->pixels) +
+                                             static_cast<ptrdiff_t>(r) * band->pitch);
+    };
+    if (halves) {
+      // Each output pixel is a block of two by two, summed in integers: the same averages,
+      // several times faster (half the window's size is the common case).
+      for (int r = 0; r + 1 < rows; r += 2) {
+        const Uint32 *a = bandRow(r), *b = bandRow(r + 1);
+        auto* o = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) +
+                                            static_cast<ptrdiff_t>((y0 + r) / 2) * out->pitch);
+        for (int x = 0; x < w; ++x) {
+          const Uint32 q[4] = {a[2 * x], a[2 * x + 1], b[2 * x], b[2 * x + 1]};
+          Uint32 sa = 0, sr = 0, sg = 0, sb = 0;
+          for (const Uint32 p : q) {
+            const Uint32 al = p >> 24;
+            sa += al;
+            sr += ((p >> 16) & 0xFF) * al;
+            sg += ((p >> 8) & 0xFF) * al;
+            sb += (p & 0xFF) * al;
+          }
+          if (sa != 4 * 255) opaque = false;
+          auto ch = [sa](Uint32 v) { return sa ? (2 * v + sa) / (2 * sa) : 0; };
+          o[x] = (sa + 2) / 4 << 24 | ch(sr) << 16 | ch(sg) << 8 | ch(sb);
+        }
+      }
+      done = (y0 + rows) / 2;
+      SDL_FreeSurface(band);
+      continue;
+    }
     for (int r = 0; r < rows; ++r) {
-      const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(band->pixels) +
-                                                        static_cast<ptrdiff_t>(r) * band->pitch);
+      const Uint32* src = bandRow(r);
       std::fill(line.begin(), line.end(), 0.0f);
+      Uint32 all = 0xFF000000u;
       for (int x = 0; x < fw; ++x) {
         const Uint32 p = src[x];
+        all &= p;
         const auto a = static_cast<float>(p >> 24);
-        if (a != 255) opaque = false;
         const float c[4] = {static_cast<float>((p >> 16) & 0xFF) * a,
                             static_cast<float>((p >> 8) & 0xFF) * a,
                             static_cast<float>(p & 0xFF) * a, a};
         const Split& sp = across[static_cast<size_t>(x)];
         float* q = &line[static_cast<size_t>(sp.to) * 4];
+        // The spill-over goes to the next pixel, present in `line` but for the last one.
         for (int k = 0; k < 4; ++k) q[k] += c[k] * sp.first;
         if (sp.second > 0)
           for (int k = 0; k < 4; ++k) q[4 + k] += c[k] * sp.second;
       }
+      if ((all >> 24) != 0xFF) opaque = false;
       const Split& sp = down[static_cast<size_t>(y0 + r)];
       // Output rows above this one are complete.
       while (done < sp.to) finish(done++);

@@ -24,28 +24,13 @@
 #include "rules/game_manager.h"
 #include "table/run_holders.h"
 #include "table/table_types.h"
+#include "tests/app/draw_window.h"
 
 namespace hokm {
 namespace {
 
-struct Window {
-  SDL_Window* win = nullptr;
-  SDL_Renderer* ren = nullptr;
-  std::unique_ptr<SdlDraw> draw;
-  Window() {
-    win = SDL_CreateWindow("test", 0, 0, 270, 480, SDL_WINDOW_HIDDEN);
-    if (win) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
-    if (ren) draw = std::make_unique<SdlDraw>(ren, AssetDir());
-  }
-  ~Window() {
-    draw.reset();
-    if (ren) SDL_DestroyRenderer(ren);
-    if (win) SDL_DestroyWindow(win);
-  }
-  void Show(bool full) {
-    if (full) draw->ForceRedraw();
-    if (draw->Frame()) SDL_RenderPresent(ren);
-  }
+struct Window : DrawWindow {
+  Window() : DrawWindow(270, 480) {}
 };
 
 bool SamePixels(SDL_Window* a, SDL_Window* b, int& firstX, int& firstY) {
@@ -70,11 +55,8 @@ class IncrementalDraw : public ::testing::TestWithParam<bool> {};
 
 TEST_P(IncrementalDraw, ShowsWhatAFullRedrawShowsEveryFrame) {
   const bool tightCaches = GetParam();
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  TTF_Init();
-  IMG_Init(IMG_INIT_PNG);
+  OffscreenVideo video;
+  ASSERT_TRUE(video.ok) << SDL_GetError();
   {
     auto stores = PrefStores::InMemory();
     stores->Plain().SetInt(prefkeys::kAvalin, 1);
@@ -113,9 +95,6 @@ TEST_P(IncrementalDraw, ShowsWhatAFullRedrawShowsEveryFrame) {
     Engine::Get().Reset();
     DataBaseHolder::UseStores(nullptr);
   }
-  IMG_Quit();
-  TTF_Quit();
-  SDL_Quit();
 }
 
 INSTANTIATE_TEST_SUITE_P(Caches, IncrementalDraw, ::testing::Values(false, true),

@@ -17,6 +17,7 @@
 #include "platform/sdl/sdl_draw.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
+#include "tests/app/draw_window.h"
 
 namespace hokm {
 namespace {
@@ -182,25 +183,10 @@ Image& FillingPicture(Engine& e, const char* sprite) {
   return image;
 }
 
-struct Window {
-  SDL_Window* win = nullptr;
-  SDL_Renderer* ren = nullptr;
-  std::unique_ptr<SdlDraw> draw;
-  Window(int w, int h) {
-    win = SDL_CreateWindow("test", 0, 0, w, h, SDL_WINDOW_HIDDEN);
-    if (win) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
-    if (ren) draw = std::make_unique<SdlDraw>(ren, AssetDir());
-  }
-  ~Window() {
-    draw.reset();
-    if (ren) SDL_DestroyRenderer(ren);
-    if (win) SDL_DestroyWindow(win);
-  }
+struct Window : DrawWindow {
+  Window(int w, int h) : DrawWindow(w, h) {}
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      draw->ForceRedraw();
-      if (draw->Frame()) SDL_RenderPresent(ren);
-    }
+    for (int i = 0; i < n; ++i) Show(true);
   }
   std::vector<Uint32> Pixels() {
     SDL_Surface* s = SDL_GetWindowSurface(win);
@@ -212,11 +198,8 @@ struct Window {
 };
 
 TEST(PictureKeep, KeepsWhatIsDrawnAndReadsAgainWhenDrawnLarger) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  TTF_Init();
-  IMG_Init(IMG_INIT_PNG);
+  OffscreenVideo video;
+  ASSERT_TRUE(video.ok) << SDL_GetError();
   {
     Engine::Get().Reset();
     Node& picture = FillingPicture(Engine::Get(), "art/tables/0.png").node();  // 1080 x 1920
@@ -254,17 +237,11 @@ TEST(PictureKeep, KeepsWhatIsDrawnAndReadsAgainWhenDrawnLarger) {
     EXPECT_EQ(large.Pixels(), fresh);
     Engine::Get().Reset();
   }
-  IMG_Quit();
-  TTF_Quit();
-  SDL_Quit();
 }
 
 TEST(PictureKeep, ANewSceneHoldsNothingOfWhatTheLastOneShowed) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  TTF_Init();
-  IMG_Init(IMG_INIT_PNG);
+  OffscreenVideo video;
+  ASSERT_TRUE(video.ok) << SDL_GetError();
   {
     Engine& e = Engine::Get();
     e.Reset();
@@ -293,9 +270,6 @@ TEST(PictureKeep, ANewSceneHoldsNothingOfWhatTheLastOneShowed) {
     EXPECT_EQ(w.draw->figures().pictureBytes, 540u * 960u * 4u);
     e.Reset();
   }
-  IMG_Quit();
-  TTF_Quit();
-  SDL_Quit();
 }
 
 }  // namespace

@@ -18,30 +18,18 @@
 #include "platform/sdl/sdl_draw.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
+#include "tests/app/draw_window.h"
 
 namespace hokm {
 namespace {
 
 constexpr int kW = 270, kH = 480;
 
-struct Window {
-  SDL_Window* win = nullptr;
-  SDL_Renderer* ren = nullptr;
-  std::unique_ptr<SdlDraw> draw;
-  Window() {
-    win = SDL_CreateWindow("test", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
-    if (win) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
-    if (ren) draw = std::make_unique<SdlDraw>(ren, AssetDir());
-  }
-  ~Window() {
-    draw.reset();
-    if (ren) SDL_DestroyRenderer(ren);
-    if (win) SDL_DestroyWindow(win);
-  }
+struct Window : DrawWindow {
+  Window() : DrawWindow(kW, kH) {}
   // The frame's pixels as brightness, 0..255.
   std::vector<int> Shot() {
-    draw->ForceRedraw();
-    if (draw->Frame()) SDL_RenderPresent(ren);
+    Show(true);
     SDL_Surface* s = SDL_GetWindowSurface(win);
     std::vector<int> out(static_cast<size_t>(kW * kH), 0);
     if (!s) return out;
@@ -102,11 +90,8 @@ double Mismatch(const std::vector<int>& a, const std::vector<int>& b, int backgr
 }
 
 TEST(TurnedDraw, TextsAndPicturesTurnedMatchTheirUprightDrawingTurned) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-  TTF_Init();
-  IMG_Init(IMG_INIT_PNG);
+  OffscreenVideo video;
+  ASSERT_TRUE(video.ok) << SDL_GetError();
   {
     Engine::Get().Reset();
     Window w;
@@ -165,9 +150,6 @@ TEST(TurnedDraw, TextsAndPicturesTurnedMatchTheirUprightDrawingTurned) {
     }
     Engine::Get().Reset();
   }
-  IMG_Quit();
-  TTF_Quit();
-  SDL_Quit();
 }
 
 }  // namespace

@@ -24,9 +24,10 @@ LAYOUTS = {
     },
     # The wide table is low: a flatter fan, which needs less height to show whole above the
     # window's lower edge, and a trick drawn together in height and spread in width, so that no
-    # card of it reaches the partner's row of backs or the human's hand.
+    # card of it reaches the partner's row of backs or the human's hand (nor the winner lifted
+    # with its gold edge).
     "landscape": {
-        "fan_step": 0.42, "fan_droop": 0.006, "fan_tilt": 1.6, "trick_spread": (1.3, 0.5),
+        "fan_step": 0.42, "fan_droop": 0.006, "fan_tilt": 1.6, "trick_spread": (1.3, 0.42),
         "centre": (LANDSCAPE_X, 0.2), "hand": (LANDSCAPE_X, -2.35),
         "placements": [(LANDSCAPE_X, -2.35, 0), (4.35, 0.15, 90), (1.0, 2.7, 0),
                        (-2.6, 0.15, 90)],

@@ -66,8 +66,8 @@ class StatsText : public HomeScene {
       const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
                                                         static_cast<ptrdiff_t>(y) * s->pitch);
       for (int x = 0; x < s->w; ++x)
-        if ((row[x] >> 24) > 64) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y),
-                                 y1 = std::max(y1, y);
+        if ((row[x] >> 24) > 64)
+          x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
     }
     SDL_UnlockSurface(s);
     const float bw = static_cast<float>(s->w) / scale, bh = static_cast<float>(s->h) / scale;

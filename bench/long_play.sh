@@ -55,8 +55,7 @@ running() { kill -0 "$game_pid" 2>/dev/null && [ $((SECONDS - started)) -lt "$ru
 between_matches() {  # the home video, and the wheel when it is due
   press HomeCanvas/FreeCoins
   sleep 1.5
-  # Landscape covers the wheel's close control for now: the wheel is left out there.
-  if [ $((matches % 2)) = 0 ] && [ "$W" -lt "$H" ]; then
+  if [ $((matches % 2)) = 0 ]; then
     press HomeCanvas/Wheel
     wait_for 5 is_home wheel 1 || return
     if wait_for 2 is_home ready 1; then

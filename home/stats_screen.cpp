@@ -64,6 +64,14 @@ double Share(int64_t part, int64_t whole) {
   return whole > 0 ? static_cast<double>(part) / static_cast<double>(whole) : 0;
 }
 
+// A count's font size, made smaller when the count would be wider than its box: digits are
+// about 0.64 of the size wide, the spaces and the slash about a third.
+float FittedSize(const std::string& count, float size, float width) {
+  float ems = 0;
+  for (const char c : count) ems += c >= '0' && c <= '9' ? 0.64f : 0.34f;
+  return ems * size <= width ? size : std::max(width / ems, 12.0f);
+}
+
 }  // namespace
 
 void StatsScreen::Awake() {
@@ -176,29 +184,36 @@ void StatsScreen::Block(Node& parent, int d, const DifficultyStats& s, Rect plac
   }};
   const float rowsWidth = beside ? inner * 0.6f : inner;
   const float textSize = beside || narrow ? kTextSize - 4 : kTextSize;
-  const float countWidth = beside ? 130 : 190;
+  const float countWidth = beside ? 130 : narrow ? 150 : 190;
   const float firstWidth = beside ? 280 : kLabelWidth;
-  const float labelWidth = narrow ? rowsWidth - countWidth : firstWidth;
+  // Narrow, the words have a line of their own over the bar, and the count stands at the
+  // bar's end: a line shared by both gave neither room.
+  const float labelWidth = narrow ? rowsWidth : firstWidth - 20;
   const float barX = narrow ? pad : pad + firstWidth;
-  const float barWidth = narrow ? rowsWidth : rowsWidth - firstWidth - countWidth - 20;
+  const float countGap = narrow ? 12 : 20;
+  const float barWidth =
+      narrow ? rowsWidth - countWidth - countGap : rowsWidth - firstWidth - countWidth - 20;
   for (size_t i = 0; i < rows.size(); ++i) {
     const Row& r = rows[i];
     y -= narrow ? kRowHeight - 6 : kRowHeight + 4;
     const std::string tag = "row" + std::to_string(i);
-    Label(block, tag + "label", {pad, y, labelWidth - 20, kRowHeight}, r.label.fa, r.label.en,
-          textSize, false, true, width);
+    Label(block, tag + "label", {pad, y, labelWidth, kRowHeight}, r.label.fa, r.label.en, textSize,
+          false, true, width);
+    if (narrow) y -= kRowHeight - 14;
     const std::string count = Of(r.part, r.whole);
-    const float countX = narrow ? pad + rowsWidth - countWidth : barX + barWidth + 20;
-    Label(block, tag + "count", {countX, y, countWidth, kRowHeight}, count, count, textSize, false,
-          !narrow, width);
-    if (narrow) y -= kRowHeight - 20;
-    Bar(block, tag + "bar", {barX, y + 8, barWidth, kRowHeight - 16}, Share(r.part, r.whole),
-        r.fill, width);
+    const float countX = barX + barWidth + countGap;
+    const Rect countAt =
+        narrow ? Rect{countX, y - 2, countWidth, 34} : Rect{countX, y, countWidth, kRowHeight};
+    Label(block, tag + "count", countAt, count, count, FittedSize(count, textSize, countWidth - 8),
+          false, !narrow, width);
+    Bar(block, tag + "bar",
+        narrow ? Rect{barX, y + 6, barWidth, 20} : Rect{barX, y + 8, barWidth, kRowHeight - 16},
+        Share(r.part, r.whole), r.fill, width);
   }
 
   // A column per trump choice: its height the share of the player's choices, its lower part
   // the hands that choice won.
-  y -= 8;
+  if (!narrow) y -= 8;
   // Beside the rows, the columns take the block's height under its title.
   float trumpsX = pad, trumpsWidth = inner;
   if (beside) {
@@ -211,16 +226,19 @@ void StatsScreen::Block(Node& parent, int d, const DifficultyStats& s, Rect plac
   // Narrow or beside, the caption stands over the columns.
   const bool over = narrow || beside;
   const float trumpLabelWidth = over ? 0 : 260;
-  if (over) y -= kRowHeight;
+  const float captionHeight = narrow ? kRowHeight - 4 : kRowHeight;
+  if (over) y -= captionHeight;
   Label(block, "trumps",
-        over ? Rect{trumpsX, y, trumpsWidth, kRowHeight}
+        over ? Rect{trumpsX, y, trumpsWidth, captionHeight}
              : Rect{pad, columnsBottom, trumpLabelWidth, columnsTop - columnsBottom},
         "حکم‌های انتخابی", "Trumps chosen", textSize, false, true, width);
   int64_t most = 0;
   for (int64_t c : s.trumpChosen) most = std::max(most, c);
   const float slot = (trumpsWidth - trumpLabelWidth) / kStatsTrumpChoices;
-  const float countHeight = 30;
-  const float columnHeight = (over ? y : columnsTop) - columnsBottom - countHeight - 4;
+  // The counts over the columns in two tiers, every other column's higher, so that each has
+  // two columns' width and no two run together.
+  const float countHeight = 24;
+  const float columnHeight = (over ? y : columnsTop) - columnsBottom - 2 * countHeight - 14;
   for (int t = 0; t < kStatsTrumpChoices; ++t) {
     const float along = trumpsX + trumpLabelWidth + slot * static_cast<float>(t);
     // Centred texts are placed here already mirrored; the boxes mirror themselves.
@@ -244,8 +262,12 @@ void StatsScreen::Block(Node& parent, int d, const DifficultyStats& s, Rect plac
       }
     }
     const std::string count = Of(s.trumpWon[t], s.trumpChosen[t]);
-    Label(block, tag + "count", {x, columnsBottom + columnHeight + 4, slot, countHeight}, count,
-          count, 22, false, true, 0)
+    const float countW = 2 * slot - 6;
+    const float countX = std::clamp(x + (slot - countW) / 2, pad / 2, width - pad / 2 - countW);
+    const float tier = static_cast<float>(t % 2) * countHeight;
+    Label(block, tag + "count",
+          {countX, columnsBottom + columnHeight + 8 + tier, countW, countHeight}, count, count,
+          FittedSize(count, 20, countW * 0.8f), false, true, 0)
         .node()
         .SetActive(s.trumpChosen[t] > 0);
     if (t < 4) {

@@ -319,7 +319,7 @@ Node* GameManager::GetResultPosition(const Player& p, int teamScore) const {
 }
 
 Vec3 GameManager::SectorPoint(int seat) {
-  return TrickPlacePoint(seat, MotionPosition(*centertr));
+  return TrickPlacePoint(seat, MotionPosition(*centertr), trickSpread);
 }
 
 int GameManager::LevelOf(int seat) const {
@@ -1000,8 +1000,8 @@ Routine GameManager::LayOutRestoredCards() {
     CardView& v = ViewOf(*c);
     MoveUnder(v.node(), fieldParent);
     // Each card at its own seat's place: a trick stacked on one spot would hide its cards.
-    Vec3 to =
-        TrickPlacePoint(c->player ? c->player->id : currentPlayerNumber, MotionPosition(*centertr));
+    Vec3 to = TrickPlacePoint(c->player ? c->player->id : currentPlayerNumber,
+                              MotionPosition(*centertr), trickSpread);
     to.z = MotionPosition(v.node()).z;
     co_await v.PlaceCardFromOtherPlayer(to, 1, 0);
   }
@@ -1072,12 +1072,28 @@ void GameManager::AfterStep() {
   }
 }
 
+namespace {
+
+Vec2 TrickSpreadOf(const nlohmann::json& j) {
+  const auto it = j.find("trickSpread");
+  if (it == j.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number() ||
+      !(*it)[1].is_number())
+    return {1, 1};
+  return {(*it)[0].get<float>(), (*it)[1].get<float>()};
+}
+
+}  // namespace
+
 void RegisterGameManagerType() {
   RegisterComponentType("GameManager",
-                        [](Node& n, const nlohmann::json&, const std::string&) -> std::string {
+                        [](Node& n, const nlohmann::json& j, const std::string&) -> std::string {
                           GameManager& gm = n.AddComponent<GameManager>();
+                          gm.trickSpread = TrickSpreadOf(j);
                           return gm.LinkScene(n);
                         });
+  RegisterLayoutFields("GameManager", {"trickSpread"}, [](Node& n, const nlohmann::json& j) {
+    if (GameManager* gm = n.GetComponent<GameManager>()) gm->trickSpread = TrickSpreadOf(j);
+  });
 }
 
 }  // namespace hokm

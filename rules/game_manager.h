@@ -67,6 +67,8 @@ class GameManager : public Component, public TableState, public SingleInstance<G
   Node* hokmPlace = nullptr;
   Node* fieldParent = nullptr;
   Node* centertr = nullptr;
+  // How far the trick's places stretch from the centre along each axis (the layout's).
+  Vec2 trickSpread{1, 1};
   Node* resultDownPanel = nullptr;
   // Set once the result panel and the hand have been placed for the loaded advert banner.
   bool alreadypos = false;

@@ -25,7 +25,8 @@ inline constexpr std::array<TrickPlace, kSeatCount> kTrickPlaces{{
 }};
 
 // A point of `seat`'s place around `centre`, drawn with two uniform draws (x, then y), as every
-// point of a trick card is.
-Vec3 TrickPlacePoint(int seat, Vec3 centre);
+// point of a trick card is. `spread` stretches the places along each axis: the wide table is
+// lower than the tall one and wider.
+Vec3 TrickPlacePoint(int seat, Vec3 centre, Vec2 spread = {1, 1});
 
 }  // namespace hokm

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/camera.h"
+#include "platform/clock.h"
 #include "platform/ui/pointer.h"
 #include "platform/ui/widgets.h"
 #include "rules/card_view.h"
@@ -103,6 +104,12 @@ bool VisibleCardBox(const Node& card, TurnedBox& out) {
   out.height = (v1 - v0) * unit;
   out.degrees = std::atan2(ax.y, ax.x) * 180.0f / 3.14159265358979f;
   return true;
+}
+
+bool Inside(const Node& n, const Node& screen) {
+  for (const Node* p = &n; p; p = p->parent())
+    if (p == &screen) return true;
+  return false;
 }
 
 bool InClosingDialog(const Node& n) {
@@ -294,6 +301,16 @@ void KeyboardPlay::Update() {
     }
   } else {
     button_ = nullptr;
+  }
+  if (top != top_ && top != nullptr) {
+    // A screen opened by a control a pointer pressed (the keyboard's own are kept at the
+    // press): that control takes the focus back when the screen closes, as after Enter.
+    uint64_t frame = 0;
+    Button* b = Button::LastPressed(frame);
+    const bool known = std::any_of(openers_.begin(), openers_.end(),
+                                   [top](const Opener& o) { return o.screen == top; });
+    if (b && !known && frame + 2 >= Time::frameCount() && !Inside(b->node(), *top))
+      openers_.push_back({top, b, b->Life()});
   }
   if (top != top_) {
     // A screen closed: the focus goes back to the control that opened it.

@@ -46,11 +46,10 @@ void TableRelayout::FitHandToStrip() {
   const CanvasStrip strip = GetCanvasStrip();
   if (!table_.SceneLinked() || fittedFor_ == strip) return;
   fittedFor_ = strip;
-  float lift = 0, perUnit = 0;
-  if (strip.bottom > 0) {
-    const float below = HandBelowStrip(strip.bottom + kStripMargin, perUnit);
-    lift = std::max(0.0f, handLift_ + below);
-  }
+  // Without a strip at the bottom, the canvas's own lower edge cuts the world off.
+  float perUnit = 0;
+  const float below = HandBelowStrip(std::max(strip.bottom, 0.0f) + kStripMargin, perUnit);
+  const float lift = std::max(0.0f, handLift_ + below);
   if (lift == handLift_) return;
   KeepPlacesBefore();
   table_.firstPlayerHandPositionForHokm[0]->localPosition.y += lift - handLift_;

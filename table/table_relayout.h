@@ -22,10 +22,10 @@ class TableRelayout {
   void KeepPlacesBefore();
   void KeepPlacesAfter();
 
-  // While the advert strip holds the canvas's bottom edge, the human's hand placement rises as
-  // far as the widest hand needs to show whole above the strip (the landscape hand otherwise
-  // runs off that edge), and the cards go with it; without the strip it stands where the layout
-  // puts it. Asked every frame; works only when the strip or the canvas has changed.
+  // The human's hand placement rises as far as the widest hand needs to show whole above the
+  // advert strip when it holds the canvas's bottom edge, else above that edge (the landscape
+  // hand otherwise runs off it), and the cards go with it; a hand that shows whole stands where
+  // the layout puts it. Asked every frame; works only when the strip or the canvas has changed.
   void FitHandToStrip();
   // The canvas turned: its layout put the placement back where the scene has it.
   void LayoutLaidAnew() { handLift_ = 0, liftOnCanvas_ = 0, fittedFor_.reset(); }

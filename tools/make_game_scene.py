@@ -15,19 +15,25 @@ LANDSCAPE_X = 0.875
 
 LAYOUTS = {
     "portrait": {
-        "fan_step": 0.4, "centre": (0, 0.4), "hand": (0, -3.9),
+        "fan_step": 0.4, "fan_droop": 0.012, "fan_tilt": 2.5,
+        "centre": (0, 0.4), "hand": (0, -3.9),
         "placements": [(0, -3.9, 0), (2.55, 0.35, 90), (0, 4.3, 0), (-2.55, 0.35, 90)],
         "search": [(0, -1.9), (1.6, 0.4), (0, 2.5), (-1.6, 0.4)],
         "random": (0, -0.7), "hokm": (-2.4, 4.6),
         "team1": (-2.5, -2.4, 0), "team2": (2.5, 3.3, 90),
     },
+    # The wide table is low: a flatter fan, which needs less height to show whole above the
+    # window's lower edge, and a trick drawn together in height and spread in width, so that no
+    # card of it reaches the partner's row of backs or the human's hand (nor the winner lifted
+    # with its gold edge).
     "landscape": {
-        "fan_step": 0.42, "centre": (LANDSCAPE_X, 0.15), "hand": (LANDSCAPE_X, -2.35),
-        "placements": [(LANDSCAPE_X, -2.35, 0), (4.35, 0.15, 90), (1.0, 2.6, 0),
+        "fan_step": 0.42, "fan_droop": 0.006, "fan_tilt": 1.6, "trick_spread": (1.3, 0.42),
+        "centre": (LANDSCAPE_X, 0.2), "hand": (LANDSCAPE_X, -2.35),
+        "placements": [(LANDSCAPE_X, -2.35, 0), (4.35, 0.15, 90), (1.0, 2.7, 0),
                        (-2.6, 0.15, 90)],
         "search": [(LANDSCAPE_X, -1.4), (LANDSCAPE_X + 2.0, 0.15), (LANDSCAPE_X, 1.75),
                    (LANDSCAPE_X - 2.0, 0.15)],
-        "random": (LANDSCAPE_X, -0.95), "hokm": (-4.224, -0.106),
+        "random": (LANDSCAPE_X, -0.1), "hokm": (-4.224, -0.106),
         "team1": (-3.3, -1.6, 0), "team2": (-0.45, 2.55, 90),
     },
 }
@@ -38,13 +44,14 @@ def num(v):
     return v if isinstance(v, int) else round(v, 3)
 
 
-def fan(step, count, centre_index):
+def fan(L, count, centre_index):
     """Seat 0's cards: a fan, lower and more tilted towards its ends."""
     out = []
     for i in range(count):
         d = i - centre_index
-        out.append({"name": str(i), "position": [num(step * d), num(-0.012 * d * d), 0],
-                    "rotation": [0, 0, num(2.5 * (centre_index - i))]})
+        out.append({"name": str(i),
+                    "position": [num(L["fan_step"] * d), num(-L["fan_droop"] * d * d), 0],
+                    "rotation": [0, 0, num(L["fan_tilt"] * (centre_index - i))]})
     return out
 
 
@@ -54,12 +61,11 @@ def row(step, count, centre_index):
 
 
 def anchors(L):
-    step = L["fan_step"]
     hand = [
-        {"name": "player1CardPositions", "children": fan(step, 13, 6)},
+        {"name": "player1CardPositions", "children": fan(L, 13, 6)},
         {"name": "anotherCardPositions", "children": row(0.12, 13, 6)},
     ]
-    hand += [{"name": f"handCardsPosition{k}", "children": fan(step, k, (k - 1) / 2)}
+    hand += [{"name": f"handCardsPosition{k}", "children": fan(L, k, (k - 1) / 2)}
              for k in range(1, 14)]
     hand += [{"name": f"anotherhandCardsPosition{k}", "children": row(0.12, k, (k - 1) / 2)}
              for k in range(1, 14)]
@@ -90,7 +96,10 @@ def game_scene(L):
              "components": [{"type": "CardView", "suit": s, "number": n,
                              "faceDir": "art/cards/faces", "faceDesigns": 3}]}
             for s in range(4) for n in range(13)]
-    return {"nodes": [{"name": "Game", "components": [{"type": "GameManager"}], "children": [
+    manager = {"type": "GameManager"}
+    if "trick_spread" in L:
+        manager["trickSpread"] = list(L["trick_spread"])
+    return {"nodes": [{"name": "Game", "components": [manager], "children": [
         anchors(L),
         {"name": "slots", "children": [{"name": str(i)} for i in range(13)]},
         {"name": "fieldParent"},

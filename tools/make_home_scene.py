@@ -214,7 +214,9 @@ def wheel_dialog():
     side = pick(0, WIDE_SIDE_X)  # the column of the words and controls
     wheels = node("Wheels", [{"type": "RectTransform", "anchoredPosition": list(wheel_at),
                               "size": [2 * WHEEL_R, 2 * WHEEL_R]}], [
-        node("Rays", [image("#FFFFFF", "art/wheel/rays.png", size=(1000, 1000))], active=False),
+        # In landscape no larger than the box's height, past which the glow showed on the shade.
+        node("Rays", [image("#FFFFFF", "art/wheel/rays.png", size=pick((1000,) * 2, (920,) * 2))],
+             active=False),
         node("Circle", [image("#FFFFFF", "art/wheel/outer.png", size=(2 * WHEEL_R + 10,) * 2)],
              prizes),
         node("Circle2", [image("#FFFFFF", "art/wheel/inner.png", size=(2 * INNER_R,) * 2)],

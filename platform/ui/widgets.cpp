@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/clock.h"
 #include "platform/engine.h"
 
 namespace hokm {
@@ -25,8 +26,20 @@ Color Selectable::StateTint() const {
   return {};
 }
 
+Button::Last& Button::last() {
+  static Last l;
+  return l;
+}
+
+Button* Button::LastPressed(uint64_t& frame) {
+  const Last& l = last();
+  frame = l.frame;
+  return l.life.expired() ? nullptr : l.button;
+}
+
 void Button::Press() {
   if (!interactable || !isActiveAndEnabled()) return;
+  last() = {this, Life(), Time::frameCount()};
   if (clickSound) PlayClickSound();
   // The listeners may destroy this button's node or leave the scene; keep what the bindings
   // need, and free nothing before they have all run.

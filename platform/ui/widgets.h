@@ -129,11 +129,22 @@ class Button : public Selectable,
 
   // What a click does: the sound, the listeners, the bound operations.
   void Press();
+  // The control pressed last (by a pointer or a key) while it lives, and the frame of that
+  // press: what opened a screen, for the keyboard's focus to go back to when it closes.
+  static Button* LastPressed(uint64_t& frame);
 
   void OnPointerDown(const PointerEvent&) override { pressed_ = true; }
   void OnPointerUp(const PointerEvent&) override { pressed_ = false; }
   void OnPointerClick(const PointerEvent&) override;
   void OnDisable() override { pressed_ = false; }
+
+ private:
+  struct Last {
+    Button* button = nullptr;
+    std::weak_ptr<void> life;
+    uint64_t frame = 0;
+  };
+  static Last& last();
 };
 
 // An on/off control; the check mark graphic is shown while on.

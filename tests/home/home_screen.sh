@@ -3,15 +3,16 @@
 # person would: the daily gift is collected, the home video watched, the wheel spun, boosted and
 # collected, each seen in the balance on screen; the colour under the wheel's pointer is the
 # sector paid; Escape opens the exit dialog and never closes it, and its Exit button ends the
-# program. Then the same screens in Farsi and at 1080x1920. Every click lands where --ui-dump says
-# the control is. Shots are kept in <build>/screenshots/home/.
+# program. Then the same screens in Farsi and at 1080x1920, and the wheel at 1280x800 and
+# 1920x1080 under the banner. Every click lands where --ui-dump says the control is. Shots are
+# kept in <build>/screenshots/home/.
 #   tests/home/home_screen.sh path/to/hokm
 set -uo pipefail
 source "$(dirname "$(realpath "$0")")/../lib/window_test.bash" "$1" home 600
 root=$(dirname "$(dirname "$(dirname "$(realpath "$0")")")")
 
-# Room for the 1080x1920 window too.
-xvfb_start 1200x2000 || die "no virtual X server"
+# Room for the 1080x1920 and 1920x1080 windows too.
+xvfb_start 2000x2000 || die "no virtual X server"
 
 # The wheel's sector colours and the prize labels, from the art generator and the configuration.
 read -r -a outer_colours < <(grep '^OUTER_COLOURS' "$root/tools/art/wheel.py" |
@@ -169,6 +170,35 @@ for lang in en fa; do
   sleep 0.6
   shot "exit_dialog_${lang}_1080"
   check "1080x1920 $lang: the program ends through the exit dialog" quit_game
+done
+
+# The wheel on the wide canvas, with the banner over it: spun, collected and closed by its own
+# controls, and the sector under the pointer the one paid.
+for wide in "1280x800 fa" "1920x1080 en"; do
+  read -r size lang <<<"$wide"
+  W=${size%x*}
+  H=${size#*x}
+  rm -rf "$data"
+  open_home "$lang"
+  press HomeCanvas/Wheel
+  wait_for 5 is wheel 1 || die "the wheel did not open at $size"
+  check "$size $lang: the wheel is ready" wait_for 3 is ready 1
+  sleep 0.8
+  shot "wheel_${lang}_${size}"
+  press $D/Swipe/Spin
+  wait_for 8 is spinning 1 && wait_for 8 is spinning 0 || die "no spin at $size"
+  sleep 0.3
+  shot "wheel_prize_${lang}_${size}"
+  s=$(sector_of "$(pixel_at "wheel_prize_${lang}_${size}" "$(home probe)")" "${outer_colours[@]}")
+  check "$size $lang: the sector under the pointer is the prize paid" \
+    [ -n "$s" ] && [ "${labels[$s]}" = "$(home prize)" ]
+  prize=$(home prize)
+  press $D/Reward/Collect
+  check "$size $lang: collecting pays the prize" wait_for 5 is coins $((50 + prize))
+  check "$size $lang: after collecting the wheel counts down" wait_for 3 has_control $D/Waiting/Reset
+  press $D/Close
+  check "$size $lang: the close control closes the wheel" wait_for 3 is wheel 0
+  check "$size $lang: the program ends through the exit dialog" quit_game
 done
 
 summary

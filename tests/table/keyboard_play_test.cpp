@@ -97,6 +97,55 @@ TEST_F(Keys, EnterKeepsTheFocusAndAClosedScreenGivesItBackToItsOpener) {
   EXPECT_EQ(keys_->focusedButton(), ButtonAt("HomeCanvas/Settings"));
 }
 
+// Opened by the mouse or by Enter, a screen closed by Enter on its close control gives the
+// focus back to the control that opened it, never to another one near the close control.
+TEST_F(Keys, AScreenOpenedByTheMouseTooGivesTheFocusBackToItsOpener) {
+  struct Case {
+    const char* opener;
+    const char* close;
+  };
+  const Case cases[] = {
+      {"HomeCanvas/Wheel", "HomeCanvas/WheelDialog/Box/Fill/Close"},
+      {"HomeCanvas/Settings", "HomeCanvas/SettingsScreen/Box/Fill/Close"},
+      {"HomeCanvas/CardFaces", "HomeCanvas/CardsDialog/Box/Fill/Close"},
+      {"HomeCanvas/Rules", "RulesCanvas/RulesScreen/page/bottombar/Back"},
+  };
+  auto centre = [](const Button& b) {
+    Vec3 c[4];
+    b.node().GetComponent<RectTransform>()->CanvasCorners(c);
+    return Vec2{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+  };
+  for (const bool english : {true, false})
+    for (const bool byMouse : {true, false})
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(english ? "en " : "fa ") + (byMouse ? "mouse " : "Enter ") +
+                     c.opener);
+        SetEnglish(english);
+        Load("Home");
+        Frames(2);
+        Button* opener = ButtonAt(c.opener);
+        ASSERT_NE(opener, nullptr);
+        if (byMouse) {
+          Tap(centre(*opener));
+          Frames(1);
+          PointerInput::Get().EndFrame();
+        } else {
+          keys_->FocusOn(opener);
+          Press(Key::Enter);
+        }
+        HeadlessLoop::RunFor(1.0);
+        Frames(1);
+        Button* close = ButtonAt(c.close);
+        ASSERT_NE(close, nullptr);
+        ASSERT_TRUE(close->node().activeInHierarchy());
+        keys_->FocusOn(close);
+        Press(Key::Enter);
+        HeadlessLoop::RunFor(1.0);
+        Frames(2);
+        EXPECT_EQ(keys_->focusedButton(), opener) << "focus on " << Focused();
+      }
+}
+
 TEST_F(Keys, AnArrowThatTurnsItselfOffLeavesTheFocusOnItsOwnPicker) {
   // Its end reached, an arrow cannot be pressed again: the focus goes to the same picker's other
   // arrow, never to another picker whose value the next Enter would change.

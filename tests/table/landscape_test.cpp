@@ -1,5 +1,6 @@
 // The landscape canvas: its scene files against the portrait ones, and a live switch of shape in
 // the middle of a trick and under an open dialog.
+#include <array>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -60,11 +61,12 @@ class Landscape : public TableFixture {
       const int seat = card->player->id;
       if (seat == 0) continue;  // laid where the finger left it
       const TrickPlace& tp = kTrickPlaces[static_cast<size_t>(seat)];
+      const Vec2 s = table().trickSpread;
       const Vec3 p = MotionPosition(NodeOf(*card));
-      EXPECT_GE(p.x, c.x + tp.x0 - 1e-3f) << "seat " << seat;
-      EXPECT_LE(p.x, c.x + tp.x1 + 1e-3f) << "seat " << seat;
-      EXPECT_GE(p.y, c.y + tp.y0 - 1e-3f) << "seat " << seat;
-      EXPECT_LE(p.y, c.y + tp.y1 + 1e-3f) << "seat " << seat;
+      EXPECT_GE(p.x, c.x + tp.x0 * s.x - 1e-3f) << "seat " << seat;
+      EXPECT_LE(p.x, c.x + tp.x1 * s.x + 1e-3f) << "seat " << seat;
+      EXPECT_GE(p.y, c.y + tp.y0 * s.y - 1e-3f) << "seat " << seat;
+      EXPECT_LE(p.y, c.y + tp.y1 * s.y + 1e-3f) << "seat " << seat;
     }
   }
 };
@@ -193,6 +195,111 @@ TEST_F(Landscape, EveryOtherSeatsHandLiesMostlyInView) {
       SetCanvasStrip({});
       Engine::Get().Reset();
     }
+}
+
+// A card's corners on the canvas, in order round it.
+std::array<Vec2, 4> CanvasCorners(const Node& card) {
+  const Mat4 m = card.LocalToWorld();
+  const Camera& cam = *Camera::main();
+  std::array<Vec2, 4> out;
+  const float hx = kCardSize.x / 2, hy = kCardSize.y / 2;
+  const Vec2 local[4] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
+  for (size_t i = 0; i < 4; ++i)
+    out[i] = cam.WorldToScreenPoint(m.TransformPoint({local[i].x, local[i].y, 0}));
+  return out;
+}
+
+// Two cards, each a convex quadrilateral, overlap unless an edge of one separates them.
+bool Overlap(const std::array<Vec2, 4>& a, const std::array<Vec2, 4>& b) {
+  for (const auto* q : {&a, &b})
+    for (size_t i = 0; i < 4; ++i) {
+      const Vec2 e = (*q)[(i + 1) % 4] - (*q)[i];
+      const Vec2 axis{-e.y, e.x};
+      float a0 = 1e9f, a1 = -1e9f, b0 = 1e9f, b1 = -1e9f;
+      for (const Vec2& p : a) {
+        const float d = p.x * axis.x + p.y * axis.y;
+        a0 = std::min(a0, d), a1 = std::max(a1, d);
+      }
+      for (const Vec2& p : b) {
+        const float d = p.x * axis.x + p.y * axis.y;
+        b0 = std::min(b0, d), b1 = std::max(b1, d);
+      }
+      if (a1 <= b0 || b1 <= a0) return false;
+    }
+  return true;
+}
+
+// The tricks of whole hands, the human's cards laid by a tap (to the table's centre) and by its
+// computer choice in turn: in either shape, with the banner at either edge or none, no card of
+// a trick ever lies over a card of any seat's hand (the rows of backs, the human's fan), and the
+// human's hand shows whole inside the canvas, clear of the strip.
+TEST_F(Landscape, TrickCardsKeepClearOfEveryHandAndTheHandShowsWhole) {
+  struct Case {
+    CanvasShape shape;
+    CanvasStrip strip;
+    const char* what;
+  };
+  const Case cases[] = {
+      {CanvasShape::Landscape, {}, "landscape"},
+      {CanvasShape::Landscape, {0, 170}, "landscape, banner at the bottom"},
+      {CanvasShape::Landscape, {170, 0}, "landscape, banner at the top"},
+      {CanvasShape::Portrait, {}, "portrait"},
+      {CanvasShape::Portrait, {0, 170}, "portrait, banner at the bottom"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetCanvasShape(c.shape);
+    SetCanvasStrip(c.strip);
+    OpenTableAtHumanTurn();
+    int turns = 0, looks = 0;
+    size_t lastLook = 0;
+    const int hand = table().handNumber;
+    auto look = [&] {
+      ++looks;
+      LayoutCanvases();
+      for (const Card* t : table().fieldCards) {
+        const auto trick = CanvasCorners(NodeOf(*t));
+        for (int seat = 0; seat < kSeatCount; ++seat)
+          for (const Card* h : table().players[seat].cards)
+            ASSERT_FALSE(Overlap(trick, CanvasCorners(NodeOf(*h))))
+                << "seat " << t->player->id << "'s trick card over seat " << seat << "'s hand";
+      }
+      for (const Card* h : table().players[0].cards)
+        for (const Vec2& p : CanvasCorners(NodeOf(*h))) {
+          ASSERT_GE(p.x, 0);
+          ASSERT_LE(p.x, DesignWidth());
+          ASSERT_GE(p.y, c.strip.bottom) << "a corner of the hand below the canvas or strip";
+          ASSERT_LE(p.y, DesignHeight() - c.strip.top);
+        }
+    };
+    ASSERT_TRUE(Until([&] {
+      if (::testing::Test::HasFatalFailure()) return true;
+      if (table().IsHokmPanelShown()) table().HokmButton(0);
+      if (table().IsResultPanelShown()) table().startAfterDast();
+      if (AnyMoving()) return false;
+      // Each trick looked at as each card has come to rest on it.
+      if (table().fieldCards.size() != lastLook) {
+        lastLook = table().fieldCards.size();
+        look();
+      }
+      if (table().HumanMayAct()) {
+        look();
+        if (turns++ % 2 == 0) {
+          Card* legal = LegalCard();
+          if (legal) Tap(TapPoint(*legal));
+        } else {
+          table().PlayHumanByLevel();
+        }
+      }
+      // Two hands, or what is left of the match the case before left unfinished.
+      return table().handNumber > hand + 1 || table().IsGameOverShown();
+    }));
+    EXPECT_GE(turns, 7) << "a hand played at least";
+    EXPECT_GE(looks, 4 * turns);
+    SetCanvasStrip({});
+    Engine::Get().Reset();
+    if (::testing::Test::HasFatalFailure()) return;
+  }
 }
 
 TEST_F(Landscape, EachVariantHasThePortraitNodesAndDiffersOnlyInLayout) {

@@ -114,7 +114,7 @@ std::string TurnsName(const ::testing::TestParamInfo<Turns>& param) {
 INSTANTIATE_TEST_SUITE_P(EveryTurn, Relayout, ::testing::ValuesIn(kTurns), TurnsName);
 
 // The landscape hand and the advert strip at the bottom edge: the hand rises to show whole
-// above the strip, and stands where the layout has it whenever the strip is elsewhere or gone.
+// above the strip, and above the canvas's lower edge whenever the strip is elsewhere or gone.
 class HandAtTheStrip : public TableFixture {
  protected:
   static constexpr float kStrip = 170;
@@ -171,13 +171,15 @@ TEST_F(HandAtTheStrip, TheLandscapeHandRisesOverABottomStripAndGoesBackWithoutIt
   Node& placement = *table().firstPlayerHandPositionForHokm[0];
   const Vec3 laid = placement.position();
   const std::vector<Vec3> places = HandPlaces();
-  // Without a strip the landscape hand runs off the bottom edge, as its layout has it.
-  ASSERT_LT(HandBottom(), 0);
+  // Without a strip the landscape hand shows whole above the canvas's lower edge.
+  ASSERT_GE(HandBottom(), 0);
 
+  // A strip at the top shrinks the canvas and the world with it: the hand stays above the lower
+  // edge, about where it stood.
   SetCanvasStrip({kStrip, 0});
   ASSERT_TRUE(AtRest());
-  EXPECT_EQ(placement.position(), laid) << "a strip at the top";
-  ExpectSamePlaces(HandPlaces(), places);
+  EXPECT_GE(HandBottom(), 0) << "a strip at the top";
+  EXPECT_NEAR(placement.position().y, laid.y, 0.05f) << "a strip at the top";
 
   SetCanvasStrip({0, kStrip});
   ASSERT_TRUE(AtRest());

@@ -689,15 +689,13 @@ Routine GameManager::PlaceCard(Card* card, bool fromrandom) {
   MoveUnder(v.node(), fieldParent);
   // The card memory knows the card from the moment it leaves the hand.
   UpdateCardMemory(*card);
-  if (fieldCards.size() < static_cast<size_t>(kSeatCount)) {
-    writer_.AddCardToField(p.IsTeam1(), *card);
-    writer_.SetHandCards(p.cards, seat);
-    // Written at the play, not after the card's motion: a program that dies while the card
-    // moves resumes with it on the table, the next seat to play.
-    writer_.SetCurrentPlayer((seat + 1) % kSeatCount);
-    writer_.EndStep(StepKind::Card);
-    writer_.BeginStep();
-  }
+  // Written at the play, not after the card's motion: a program that dies while the card moves,
+  // or while a full trick gathers, resumes with it on the table, the next seat to play.
+  writer_.AddCardToField(p.IsTeam1(), *card);
+  writer_.SetHandCards(p.cards, seat);
+  writer_.SetCurrentPlayer((seat + 1) % kSeatCount);
+  writer_.EndStep(StepKind::Card);
+  writer_.BeginStep();
   StartRoutine(CorrectHandsCardAfterPlace(seat, speedmultiplier * kRelayTime));
 
   if (hokm != CardType::None && card->type == hokm) {
@@ -1043,6 +1041,15 @@ Routine GameManager::Resume(SavedMatch saved, SavedPositionKind kind) {
   if (recordSink) recordSink->OnResume(*this, false);
   // Shown after a hand's deal otherwise; a resumed hand has had its deal.
   presenter_->ShowSettingsButton();
+  if (fieldCards.size() == static_cast<size_t>(kSeatCount)) {
+    // Left while a full trick gathered: it is resolved and gathered now, as it would have been.
+    isGameStarted = true;
+    isOurTurn = false;
+    currentPlayerNumber = (currentPlayerNumber + kSeatCount - 1) % kSeatCount;
+    writer_.BeginStep();
+    StartRoutine(GoToNextPlayer());
+    co_return;
+  }
   StartTurn();
 }
 

@@ -21,8 +21,8 @@ class DataBaseHandler;
 // The record's plain form of a card: its suit, its holder (the last seat when none) and its rank.
 StoredCard ToStoredCard(const Card& card);
 
-// Card: a trick's first, second or third card, written as it is laid; its Play step follows
-// once the card has moved and the turn passed.
+// Card: a card of the trick, written as it is laid; its Play step follows once the card has
+// moved and the turn passed, or, for the fourth card, the Trick step once the trick is gathered.
 enum class StepKind { MatchStart, HandStart, Trump, DealEnd, Card, Play, Trick, MatchEnd };
 
 class MatchWriter final : public CardMemoryStore {

@@ -76,8 +76,6 @@ PositionLists ListsOf(const SavedMatch& m) {
   p.field = *m.field;
   p.piles = {*m.piles[0], *m.piles[1]};
   p.tricks = {*m.tricks[0], *m.tricks[1]};
-  // A saved position never holds a finished trick: the trick's end is written with its gathering.
-  p.longestTrick = kSeatCount - 1;
   p.seatToPlay = *m.seatToPlay;
   return p;
 }

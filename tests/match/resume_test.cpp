@@ -223,6 +223,85 @@ TEST(ResumePositionTest, ACardLeavingTheHandIsKeptThoughTheProgramEndsAsItMoves)
   GameManager::checkEveryStep = false;
 }
 
+// A trick's fourth card is kept too: leaving while it moves or while the full trick gathers
+// resumes with the four cards on the table, and the trick then resolves to the very table the
+// uninterrupted match reached after it.
+TEST(ResumePositionTest, AFullTrickLeftWhileItGathersIsResolvedAsTheUninterruptedTableDid) {
+  GameManager::checkEveryStep = true;
+  using Reached = std::function<bool(const GameManager&)>;
+  auto fourthBy = [](bool human, bool moving) -> Reached {
+    return [=](const GameManager& t) {
+      if (!t.isGameStarted || t.fieldCards.size() != 4) return false;
+      const Card* last = t.fieldCards.back();
+      return (last->player->id == 0) == human && t.ViewOf(*last).IsMoving() == moving;
+    };
+  };
+  const struct {
+    const char* name;
+    Reached reached;
+  } kCases[] = {
+      {"the human's fourth card moving", fourthBy(true, true)},
+      {"the human's trick gathering", fourthBy(true, false)},
+      {"a computer's fourth card moving", fourthBy(false, true)},
+      {"a computer's trick gathering", fourthBy(false, false)},
+      {"the trick that decides the hand",
+       [](const GameManager& t) {
+         if (!t.isGameStarted || t.fieldCards.size() != 4 || !t.gameLock) return false;
+         const int w = t.TrickWinner();
+         return (w % 2 == 0 ? t.team1Score : t.team2Score) == 6;
+       }},
+  };
+  for (const auto& c : kCases) {
+    for (uint64_t seed : {2, 5, 13}) {
+      SimConfig cfg;
+      cfg.seed = seed;
+      cfg.variants = true;
+      // The moment is taken in the second hand or later, past the first trick of the match.
+      auto reached = [&](const GameManager& t) { return t.handNumber > 0 && c.reached(t); };
+      // The uninterrupted match: the table once that trick is gathered.
+      TableSnapshot expected;
+      std::vector<std::pair<int, int>> trick;
+      {
+        MatchRun ref(cfg, std::make_shared<MemoryPrefsDisk>());
+        GameManager& t = *ref.session().StartMatch(0, false);
+        bool at = false, done = false;
+        t.writer().afterCommit = [&](StepKind kind) {
+          if (at && kind == StepKind::Trick && !done) expected = Snap(t), done = true;
+        };
+        ASSERT_TRUE(ref.session().RunUntil([&] { return reached(t); })) << c.name;
+        at = true;
+        trick = Snap(t).field;
+        ASSERT_TRUE(ref.session().RunUntil([&] { return done; })) << c.name;
+      }
+      auto disk = std::make_shared<MemoryPrefsDisk>();
+      {
+        MatchRun first(cfg, disk);
+        GameManager& t = *first.session().StartMatch(0, false);
+        ASSERT_TRUE(first.session().RunUntil([&] { return reached(t); })) << c.name;
+        ASSERT_EQ(Snap(t).field, trick) << c.name << ", seed " << seed;
+      }
+      MatchRun second(cfg, disk);
+      GameManager& t = *second.session().StartMatch(0, true);
+      testing::ResumeCapture capture(t, second.session().record());
+      t.recordSink = &capture;
+      TableSnapshot resolved;
+      bool done = false;
+      t.writer().afterCommit = [&](StepKind kind) {
+        if (kind == StepKind::Trick && !done) resolved = Snap(t), done = true;
+      };
+      ASSERT_TRUE(second.session().RunUntil([&] { return capture.resumed; }));
+      ASSERT_FALSE(capture.fromDeal) << c.name;
+      EXPECT_EQ(capture.restored.field, trick) << c.name << ", seed " << seed;
+      // No card can be laid before the trick is gathered.
+      EXPECT_FALSE(t.HumanMayAct()) << c.name << ", seed " << seed;
+      ASSERT_TRUE(second.session().RunUntil([&] { return done; })) << c.name;
+      EXPECT_EQ(resolved, expected) << c.name << ", seed " << seed;
+      ASSERT_TRUE(second.session().PlayToEnd()) << second.session().error();
+    }
+  }
+  GameManager::checkEveryStep = false;
+}
+
 // Each seat's cards at rest, by card: where a resumed hand must lie too.
 std::map<int, Vec3> HandPlaces(const GameManager& t) {
   std::map<int, Vec3> places;

@@ -528,7 +528,6 @@ Routine GameManager::IStartGame() {
   writer_.SetDealing(true);
   writer_.SetWithSaras(withSaras);
   writer_.SetHandNumber(handNumber);
-  writer_.EndStep(StepKind::HandStart);
   hokmImage->SetActive(false);
   isGameStarted = false;
   hokm = CardType::None;
@@ -537,7 +536,16 @@ Routine GameManager::IStartGame() {
   wonCards[1].clear();
   for (Player& p : players) p.rafte.clear();
 
-  ShuffelCards();
+  if (dealAgain_) {
+    DealAgain(*dealAgain_);
+    dealAgain_.reset();
+  } else {
+    ShuffelCards();
+  }
+  // The deal is kept from its start, so a hand left while it is dealt or its trump chosen is
+  // dealt again the same: the hakem cannot draw new cards by leaving.
+  for (int seat = 0; seat < kSeatCount; ++seat) writer_.SetHandCards(players[seat].cards, seat);
+  writer_.EndStep(StepKind::HandStart);
   if (recordSink) {
     std::array<std::vector<Card*>, kSeatCount> dealt;
     for (int j = 0; j < kSeatCount; ++j) dealt[j] = players[j].cards;
@@ -1013,6 +1021,7 @@ Routine GameManager::Resume(SavedMatch saved, SavedPositionKind kind) {
     // next hand starts).
     UserData* ud = UserData::Instance();
     handNumber = saved.handNumber.value_or(0) + (kind == SavedPositionKind::HandOver ? 1 : 0);
+    if (kind == SavedPositionKind::Deal) dealAgain_ = SavedDeal(saved);
     ApplyDifficulty(players, ud ? ud->gameDifficulty : 0);
     if (recordSink) recordSink->OnResume(*this, true);
     co_await IStartGame();

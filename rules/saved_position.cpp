@@ -159,6 +159,21 @@ SavedPositionKind ClassifySavedMatch(const SavedMatch& m, std::string* why) {
   return SavedPositionKind::Position;
 }
 
+std::optional<std::array<std::array<int, kCardsPerSuit>, kSeatCount>> SavedDeal(
+    const SavedMatch& m) {
+  PositionLists p;
+  for (int s = 0; s < kSeatCount; ++s) {
+    if (!m.hands[s]) return std::nullopt;
+    p.hands[s] = *m.hands[s];
+  }
+  if (!CheckPosition(p, nullptr)) return std::nullopt;
+  std::array<std::array<int, kCardsPerSuit>, kSeatCount> deal{};
+  for (int s = 0; s < kSeatCount; ++s)
+    for (int i = 0; i < kCardsPerSuit; ++i)
+      deal[s][i] = p.hands[s][i].suit * kCardsPerSuit + p.hands[s][i].number;
+  return deal;
+}
+
 void LoadData(const SavedMatch& m, TableState& table) {
   auto restore = [&](const std::optional<std::vector<StoredCard>>& list,
                      std::vector<Card*>* fixedTarget) {

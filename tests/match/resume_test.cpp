@@ -88,8 +88,10 @@ TEST_P(ResumeTest, LeavingAtAnyMomentResumesTheLastCompletedStep) {
     auto disk = std::make_shared<MemoryPrefsDisk>();
     TableSnapshot committed;
     int handAtLeave = -1;
+    SimConfig leftCfg = cfg;
+    leftCfg.record = TempPath("left.jsonl");
     {
-      MatchRun first(cfg, disk);
+      MatchRun first(leftCfg, disk);
       GameManager& t = *first.session().StartMatch(0, false);
       t.writer().afterCommit = [&](StepKind kind) {
         if (kind == StepKind::Play || kind == StepKind::Trick || kind == StepKind::DealEnd)
@@ -100,7 +102,10 @@ TEST_P(ResumeTest, LeavingAtAnyMomentResumesTheLastCompletedStep) {
           committed.current = (committed.current + 1) % 4;
         }
       };
-      if (!first.session().RunUntil([&] { return moment.reached(t); })) continue;
+      if (!first.session().RunUntil([&] { return moment.reached(t); })) {
+        std::filesystem::remove(leftCfg.record);
+        continue;
+      }
       handAtLeave = t.handNumber;
     }
     cfg.record = TempPath("resumed.jsonl");
@@ -124,14 +129,22 @@ TEST_P(ResumeTest, LeavingAtAnyMomentResumesTheLastCompletedStep) {
     }
     ExpectConsistent(cfg.record);
     if (!moment.position) {
-      // The hand the user left is dealt again; at a hand's end the next one is dealt.
+      nlohmann::json leftDeal;
+      for (const auto& j : ReadRecord(leftCfg.record))
+        if (j["ev"] == "deal") leftDeal = j["hands"];
+      // The hand the user left is dealt again, with the very cards it had: leaving cannot buy
+      // the hakem new ones. At a hand's end the next one is dealt.
       for (const auto& j : ReadRecord(cfg.record))
         if (j["ev"] == "deal") {
           EXPECT_EQ(j["hand"].get<int>(), handAtLeave + (atHandEnd ? 1 : 0)) << moment.name;
           EXPECT_EQ(j["hakem"].get<int>(), committed.hakem);
+          if (!atHandEnd) {
+            EXPECT_EQ(j["hands"], leftDeal) << moment.name << ", seed " << seed;
+          }
           break;
         }
     }
+    std::filesystem::remove(leftCfg.record);
     std::filesystem::remove(cfg.record);
     ++resumedHere;
   }

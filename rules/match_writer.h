@@ -31,6 +31,7 @@ class MatchWriter final : public CardMemoryStore {
   void Attach(DataBaseHandler* db) {
     db_ = db;
     applied_ = asked_ = {};
+    appliedCurrent_ = askedCurrent_ = -1;
   }
   DataBaseHandler* db() const { return db_; }
 
@@ -41,6 +42,7 @@ class MatchWriter final : public CardMemoryStore {
   void DropStep() {
     ops_.clear(), inStep_ = false;
     asked_ = applied_;
+    askedCurrent_ = appliedCurrent_;
   }
   bool InStep() const { return inStep_; }
   // What has been committed is made to survive a power loss: at a hand's end, not every card.
@@ -132,6 +134,9 @@ class MatchWriter final : public CardMemoryStore {
   };
   std::array<Hand, 4> applied_{};
   std::array<Hand, 4> asked_{};
+  // The seat to play likewise; -1 when not known.
+  int appliedCurrent_ = -1;
+  int askedCurrent_ = -1;
 
   DataBaseHandler* db_ = nullptr;
   bool inStep_ = false;

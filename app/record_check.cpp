@@ -328,10 +328,9 @@ class Checker {
     hand.erase(it);
     s_.table.push_back({card, seat});
     s_.current = (seat + 1) % kSeatCount;
-    if (s_.table.size() == kSeatCount)
-      s_.expect = State::Trick;
-    else
-      positions.insert(PositionKey(s_));
+    // A full trick too: the store keeps its fourth card until the trick is gathered.
+    positions.insert(PositionKey(s_));
+    if (s_.table.size() == kSeatCount) s_.expect = State::Trick;
   }
 
   int Winner() const {

@@ -528,7 +528,6 @@ Routine GameManager::IStartGame() {
   writer_.SetDealing(true);
   writer_.SetWithSaras(withSaras);
   writer_.SetHandNumber(handNumber);
-  writer_.EndStep(StepKind::HandStart);
   hokmImage->SetActive(false);
   isGameStarted = false;
   hokm = CardType::None;
@@ -537,7 +536,16 @@ Routine GameManager::IStartGame() {
   wonCards[1].clear();
   for (Player& p : players) p.rafte.clear();
 
-  ShuffelCards();
+  if (dealAgain_) {
+    DealAgain(*dealAgain_);
+    dealAgain_.reset();
+  } else {
+    ShuffelCards();
+  }
+  // The deal is kept from its start, so a hand left while it is dealt or its trump chosen is
+  // dealt again the same: the hakem cannot draw new cards by leaving.
+  for (int seat = 0; seat < kSeatCount; ++seat) writer_.SetHandCards(players[seat].cards, seat);
+  writer_.EndStep(StepKind::HandStart);
   if (recordSink) {
     std::array<std::vector<Card*>, kSeatCount> dealt;
     for (int j = 0; j < kSeatCount; ++j) dealt[j] = players[j].cards;
@@ -689,15 +697,13 @@ Routine GameManager::PlaceCard(Card* card, bool fromrandom) {
   MoveUnder(v.node(), fieldParent);
   // The card memory knows the card from the moment it leaves the hand.
   UpdateCardMemory(*card);
-  if (fieldCards.size() < static_cast<size_t>(kSeatCount)) {
-    writer_.AddCardToField(p.IsTeam1(), *card);
-    writer_.SetHandCards(p.cards, seat);
-    // Written at the play, not after the card's motion: a program that dies while the card
-    // moves resumes with it on the table, the next seat to play.
-    writer_.SetCurrentPlayer((seat + 1) % kSeatCount);
-    writer_.EndStep(StepKind::Card);
-    writer_.BeginStep();
-  }
+  // Written at the play, not after the card's motion: a program that dies while the card moves,
+  // or while a full trick gathers, resumes with it on the table, the next seat to play.
+  writer_.AddCardToField(p.IsTeam1(), *card);
+  writer_.SetHandCards(p.cards, seat);
+  writer_.SetCurrentPlayer((seat + 1) % kSeatCount);
+  writer_.EndStep(StepKind::Card);
+  writer_.BeginStep();
   StartRoutine(CorrectHandsCardAfterPlace(seat, speedmultiplier * kRelayTime));
 
   if (hokm != CardType::None && card->type == hokm) {
@@ -1015,6 +1021,7 @@ Routine GameManager::Resume(SavedMatch saved, SavedPositionKind kind) {
     // next hand starts).
     UserData* ud = UserData::Instance();
     handNumber = saved.handNumber.value_or(0) + (kind == SavedPositionKind::HandOver ? 1 : 0);
+    if (kind == SavedPositionKind::Deal) dealAgain_ = SavedDeal(saved);
     ApplyDifficulty(players, ud ? ud->gameDifficulty : 0);
     if (recordSink) recordSink->OnResume(*this, true);
     co_await IStartGame();
@@ -1043,6 +1050,15 @@ Routine GameManager::Resume(SavedMatch saved, SavedPositionKind kind) {
   if (recordSink) recordSink->OnResume(*this, false);
   // Shown after a hand's deal otherwise; a resumed hand has had its deal.
   presenter_->ShowSettingsButton();
+  if (fieldCards.size() == static_cast<size_t>(kSeatCount)) {
+    // Left while a full trick gathered: it is resolved and gathered now, as it would have been.
+    isGameStarted = true;
+    isOurTurn = false;
+    currentPlayerNumber = (currentPlayerNumber + kSeatCount - 1) % kSeatCount;
+    writer_.BeginStep();
+    StartRoutine(GoToNextPlayer());
+    co_return;
+  }
   StartTurn();
 }
 

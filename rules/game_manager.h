@@ -7,6 +7,7 @@
 // play is written through to the saved match as one transaction. Everything shown goes through
 // the presenter's hooks; the layout anchors, panels and cards are nodes of the scene file.
 #include <array>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -193,6 +194,8 @@ class GameManager : public Component, public TableState, public SingleInstance<G
   // The steps of a resume: what the record shows, its cards, the hand's trump, card memory and
   // counts, and the cards laid out where they were.
   Routine Resume(SavedMatch saved, SavedPositionKind kind);
+  // The deal of a hand left while it was dealt, to be dealt again instead of a new shuffle.
+  std::optional<std::array<std::array<int, kCardsPerSuit>, kSeatCount>> dealAgain_;
   void ShowSavedMatch(const SavedMatch& saved);
   void RestoreCards(const SavedMatch& saved);
   void RestoreHandState(const SavedMatch& saved);

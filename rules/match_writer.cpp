@@ -106,6 +106,7 @@ void MatchWriter::Apply(const Write& w) {
       break;
     case Op::CurrentPlayer:
       db.SetCurrentPlayer(w.a);
+      appliedCurrent_ = w.a;
       break;
     case Op::Difficulty:
       db.SetDifficulity(w.a);
@@ -200,6 +201,10 @@ void MatchWriter::SetHokmPlayer(int id) {
   Put({Op::HokmPlayer, id});
 }
 void MatchWriter::SetCurrentPlayer(int id) {
+  if (db_ == nullptr) return;
+  // The turn passing writes the seat its card's step already wrote: no transaction for that.
+  if (askedCurrent_ == id) return;
+  askedCurrent_ = id;
   Put({Op::CurrentPlayer, id});
 }
 void MatchWriter::SetDifficulity(int d) {

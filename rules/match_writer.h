@@ -21,8 +21,8 @@ class DataBaseHandler;
 // The record's plain form of a card: its suit, its holder (the last seat when none) and its rank.
 StoredCard ToStoredCard(const Card& card);
 
-// Card: a trick's first, second or third card, written as it is laid; its Play step follows
-// once the card has moved and the turn passed.
+// Card: a card of the trick, written as it is laid; its Play step follows once the card has
+// moved and the turn passed, or, for the fourth card, the Trick step once the trick is gathered.
 enum class StepKind { MatchStart, HandStart, Trump, DealEnd, Card, Play, Trick, MatchEnd };
 
 class MatchWriter final : public CardMemoryStore {
@@ -31,6 +31,7 @@ class MatchWriter final : public CardMemoryStore {
   void Attach(DataBaseHandler* db) {
     db_ = db;
     applied_ = asked_ = {};
+    appliedCurrent_ = askedCurrent_ = -1;
   }
   DataBaseHandler* db() const { return db_; }
 
@@ -41,6 +42,7 @@ class MatchWriter final : public CardMemoryStore {
   void DropStep() {
     ops_.clear(), inStep_ = false;
     asked_ = applied_;
+    askedCurrent_ = appliedCurrent_;
   }
   bool InStep() const { return inStep_; }
   // What has been committed is made to survive a power loss: at a hand's end, not every card.
@@ -132,6 +134,9 @@ class MatchWriter final : public CardMemoryStore {
   };
   std::array<Hand, 4> applied_{};
   std::array<Hand, 4> asked_{};
+  // The seat to play likewise; -1 when not known.
+  int appliedCurrent_ = -1;
+  int askedCurrent_ = -1;
 
   DataBaseHandler* db_ = nullptr;
   bool inStep_ = false;

@@ -76,8 +76,6 @@ PositionLists ListsOf(const SavedMatch& m) {
   p.field = *m.field;
   p.piles = {*m.piles[0], *m.piles[1]};
   p.tricks = {*m.tricks[0], *m.tricks[1]};
-  // A saved position never holds a finished trick: the trick's end is written with its gathering.
-  p.longestTrick = kSeatCount - 1;
   p.seatToPlay = *m.seatToPlay;
   return p;
 }
@@ -159,6 +157,21 @@ SavedPositionKind ClassifySavedMatch(const SavedMatch& m, std::string* why) {
   if (!CheckPosition(lists, why)) return SavedPositionKind::Broken;
   if (!CheckCardMemory(m, lists, why)) return SavedPositionKind::Broken;
   return SavedPositionKind::Position;
+}
+
+std::optional<std::array<std::array<int, kCardsPerSuit>, kSeatCount>> SavedDeal(
+    const SavedMatch& m) {
+  PositionLists p;
+  for (int s = 0; s < kSeatCount; ++s) {
+    if (!m.hands[s]) return std::nullopt;
+    p.hands[s] = *m.hands[s];
+  }
+  if (!CheckPosition(p, nullptr)) return std::nullopt;
+  std::array<std::array<int, kCardsPerSuit>, kSeatCount> deal{};
+  for (int s = 0; s < kSeatCount; ++s)
+    for (int i = 0; i < kCardsPerSuit; ++i)
+      deal[s][i] = p.hands[s][i].suit * kCardsPerSuit + p.hands[s][i].number;
+  return deal;
 }
 
 void LoadData(const SavedMatch& m, TableState& table) {

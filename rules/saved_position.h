@@ -5,6 +5,7 @@
 // table runs on itself after every step.
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ bool CheckPosition(const PositionLists& p, std::string* why);
 // CheckPosition has it with the seat to play next, the match points below the match length, and
 // the card memory as the cards say. `why` gets the first fault found.
 SavedPositionKind ClassifySavedMatch(const SavedMatch& m, std::string* why);
+
+// The stored hands when they are a whole deal, each seat's thirteen cards (indices into the deck)
+// in dealing order: what a hand start writes before its cards are dealt out.
+std::optional<std::array<std::array<int, 13>, 4>> SavedDeal(const SavedMatch& m);
 
 // Rebuilds the hands, the trick in progress and the two won piles of `table` from a record that
 // ClassifySavedMatch found to be a position: each restored card's holder is its seat.

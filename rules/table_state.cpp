@@ -73,6 +73,23 @@ void TableState::ShuffelCards() {
   }
 }
 
+void TableState::DealAgain(const std::array<std::array<int, kCardsPerSuit>, kSeatCount>& hands) {
+  playOrder.clear();
+  shuffeledCards.clear();
+  for (Card& c : allCards) c.isActive = true;
+  for (int j = 0; j < kSeatCount; ++j) {
+    Player& seat = players[j];
+    seat.cards.clear();
+    for (int id : hands[j]) {
+      Card* c = &allCards[id];
+      shuffeledCards.push_back(c);
+      seat.cards.push_back(c);
+      TurnCardFaceDown(*c);
+      c->player = &seat;
+    }
+  }
+}
+
 void TableState::SortHandCards() {
   // Position of each suit in a sorted hand.
   constexpr std::array<int, kSuitCount> kGroup = [] {

@@ -39,6 +39,9 @@ class TableState : public TrickContext {
 
   // Exactly 100 swap attempts over the deck, then thirteen cards to each seat in seat order.
   void ShuffelCards();
+  // The deal ShuffelCards left, given as each seat's thirteen cards (indices into allCards) in
+  // dealing order: dealt again exactly, without a draw.
+  void DealAgain(const std::array<std::array<int, kCardsPerSuit>, kSeatCount>& hands);
   // Every hand by rank value, strongest first, grouped Del, Khaj, Khesht, Pik.
   void SortHandCards();
 

@@ -88,8 +88,10 @@ TEST_P(ResumeTest, LeavingAtAnyMomentResumesTheLastCompletedStep) {
     auto disk = std::make_shared<MemoryPrefsDisk>();
     TableSnapshot committed;
     int handAtLeave = -1;
+    SimConfig leftCfg = cfg;
+    leftCfg.record = TempPath("left.jsonl");
     {
-      MatchRun first(cfg, disk);
+      MatchRun first(leftCfg, disk);
       GameManager& t = *first.session().StartMatch(0, false);
       t.writer().afterCommit = [&](StepKind kind) {
         if (kind == StepKind::Play || kind == StepKind::Trick || kind == StepKind::DealEnd)
@@ -100,7 +102,10 @@ TEST_P(ResumeTest, LeavingAtAnyMomentResumesTheLastCompletedStep) {
           committed.current = (committed.current + 1) % 4;
         }
       };
-      if (!first.session().RunUntil([&] { return moment.reached(t); })) continue;
+      if (!first.session().RunUntil([&] { return moment.reached(t); })) {
+        std::filesystem::remove(leftCfg.record);
+        continue;
+      }
       handAtLeave = t.handNumber;
     }
     cfg.record = TempPath("resumed.jsonl");
@@ -124,14 +129,22 @@ TEST_P(ResumeTest, LeavingAtAnyMomentResumesTheLastCompletedStep) {
     }
     ExpectConsistent(cfg.record);
     if (!moment.position) {
-      // The hand the user left is dealt again; at a hand's end the next one is dealt.
+      nlohmann::json leftDeal;
+      for (const auto& j : ReadRecord(leftCfg.record))
+        if (j["ev"] == "deal") leftDeal = j["hands"];
+      // The hand the user left is dealt again, with the very cards it had: leaving cannot buy
+      // the hakem new ones. At a hand's end the next one is dealt.
       for (const auto& j : ReadRecord(cfg.record))
         if (j["ev"] == "deal") {
           EXPECT_EQ(j["hand"].get<int>(), handAtLeave + (atHandEnd ? 1 : 0)) << moment.name;
           EXPECT_EQ(j["hakem"].get<int>(), committed.hakem);
+          if (!atHandEnd) {
+            EXPECT_EQ(j["hands"], leftDeal) << moment.name << ", seed " << seed;
+          }
           break;
         }
     }
+    std::filesystem::remove(leftCfg.record);
     std::filesystem::remove(cfg.record);
     ++resumedHere;
   }
@@ -217,6 +230,85 @@ TEST(ResumePositionTest, ACardLeavingTheHandIsKeptThoughTheProgramEndsAsItMoves)
       const auto& hand = capture.restored.hands[seat];
       EXPECT_EQ(std::count(hand.begin(), hand.end(), card), 0) << c.name << ", seed " << seed;
       EXPECT_EQ(capture.restored.current, (seat + 1) % 4) << c.name << ", seed " << seed;
+      ASSERT_TRUE(second.session().PlayToEnd()) << second.session().error();
+    }
+  }
+  GameManager::checkEveryStep = false;
+}
+
+// A trick's fourth card is kept too: leaving while it moves or while the full trick gathers
+// resumes with the four cards on the table, and the trick then resolves to the very table the
+// uninterrupted match reached after it.
+TEST(ResumePositionTest, AFullTrickLeftWhileItGathersIsResolvedAsTheUninterruptedTableDid) {
+  GameManager::checkEveryStep = true;
+  using Reached = std::function<bool(const GameManager&)>;
+  auto fourthBy = [](bool human, bool moving) -> Reached {
+    return [=](const GameManager& t) {
+      if (!t.isGameStarted || t.fieldCards.size() != 4) return false;
+      const Card* last = t.fieldCards.back();
+      return (last->player->id == 0) == human && t.ViewOf(*last).IsMoving() == moving;
+    };
+  };
+  const struct {
+    const char* name;
+    Reached reached;
+  } kCases[] = {
+      {"the human's fourth card moving", fourthBy(true, true)},
+      {"the human's trick gathering", fourthBy(true, false)},
+      {"a computer's fourth card moving", fourthBy(false, true)},
+      {"a computer's trick gathering", fourthBy(false, false)},
+      {"the trick that decides the hand",
+       [](const GameManager& t) {
+         if (!t.isGameStarted || t.fieldCards.size() != 4 || !t.gameLock) return false;
+         const int w = t.TrickWinner();
+         return (w % 2 == 0 ? t.team1Score : t.team2Score) == 6;
+       }},
+  };
+  for (const auto& c : kCases) {
+    for (uint64_t seed : {2, 5, 13}) {
+      SimConfig cfg;
+      cfg.seed = seed;
+      cfg.variants = true;
+      // The moment is taken in the second hand or later, past the first trick of the match.
+      auto reached = [&](const GameManager& t) { return t.handNumber > 0 && c.reached(t); };
+      // The uninterrupted match: the table once that trick is gathered.
+      TableSnapshot expected;
+      std::vector<std::pair<int, int>> trick;
+      {
+        MatchRun ref(cfg, std::make_shared<MemoryPrefsDisk>());
+        GameManager& t = *ref.session().StartMatch(0, false);
+        bool at = false, done = false;
+        t.writer().afterCommit = [&](StepKind kind) {
+          if (at && kind == StepKind::Trick && !done) expected = Snap(t), done = true;
+        };
+        ASSERT_TRUE(ref.session().RunUntil([&] { return reached(t); })) << c.name;
+        at = true;
+        trick = Snap(t).field;
+        ASSERT_TRUE(ref.session().RunUntil([&] { return done; })) << c.name;
+      }
+      auto disk = std::make_shared<MemoryPrefsDisk>();
+      {
+        MatchRun first(cfg, disk);
+        GameManager& t = *first.session().StartMatch(0, false);
+        ASSERT_TRUE(first.session().RunUntil([&] { return reached(t); })) << c.name;
+        ASSERT_EQ(Snap(t).field, trick) << c.name << ", seed " << seed;
+      }
+      MatchRun second(cfg, disk);
+      GameManager& t = *second.session().StartMatch(0, true);
+      testing::ResumeCapture capture(t, second.session().record());
+      t.recordSink = &capture;
+      TableSnapshot resolved;
+      bool done = false;
+      t.writer().afterCommit = [&](StepKind kind) {
+        if (kind == StepKind::Trick && !done) resolved = Snap(t), done = true;
+      };
+      ASSERT_TRUE(second.session().RunUntil([&] { return capture.resumed; }));
+      ASSERT_FALSE(capture.fromDeal) << c.name;
+      EXPECT_EQ(capture.restored.field, trick) << c.name << ", seed " << seed;
+      // No card can be laid before the trick is gathered.
+      EXPECT_FALSE(t.HumanMayAct()) << c.name << ", seed " << seed;
+      ASSERT_TRUE(second.session().RunUntil([&] { return done; })) << c.name;
+      EXPECT_EQ(resolved, expected) << c.name << ", seed " << seed;
       ASSERT_TRUE(second.session().PlayToEnd()) << second.session().error();
     }
   }

@@ -1,5 +1,5 @@
-// The saved match written step by step: a hand is written again only when it differs from what
-// the store will hold, so the store must end with the last hand asked for in every case.
+// The saved match written step by step: a hand or the seat to play is written again only when it
+// differs from what the store will hold, so the store must end with the last one asked for.
 #include "rules/match_writer.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +59,43 @@ TEST(MatchWriterTest, TheStoreEndsWithTheLastHandAskedFor) {
     } else {
       EXPECT_EQ(text, fullText.substr(fullText.find('*') + 1));
     }
+  }
+}
+
+// The seat to play is left alone when asked for again unchanged, as every turn passing does after
+// its card's step; the store must still end with the last seat asked for.
+TEST(MatchWriterTest, TheStoreEndsWithTheLastSeatToPlayAskedFor) {
+  struct Case {
+    const char* name;
+    std::vector<int> first;  // the seats asked for in one step
+    bool dropFirst;
+    std::vector<int> second;  // and in the next
+    int stored;
+  };
+  const Case cases[] = {
+      {"back to the old seat within a step", {2, 1}, false, {}, 1},
+      {"the same seat twice", {2, 2}, false, {}, 2},
+      {"asked again after a dropped step", {2}, true, {2}, 2},
+      {"the old seat after a dropped step", {2}, true, {1}, 1},
+      {"unchanged over two steps", {2}, false, {2}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto stores = PrefStores::InMemory();
+    DataBaseHandler db(*stores);
+    MatchWriter writer;
+    writer.Attach(&db);
+    writer.SetCurrentPlayer(1);  // outside a step: written at once
+    writer.BeginStep();
+    for (int s : c.first) writer.SetCurrentPlayer(s);
+    if (c.dropFirst)
+      writer.DropStep();
+    else
+      writer.EndStep(StepKind::Card);
+    writer.BeginStep();
+    for (int s : c.second) writer.SetCurrentPlayer(s);
+    writer.EndStep(StepKind::Play);
+    EXPECT_EQ(db.GetCurrentPlayer(), c.stored);
   }
 }
 

@@ -165,5 +165,41 @@ TEST(CheckPosition, TheTableFormNeedsNoSeatToPlay) {
   EXPECT_NE(why.find("names another seat"), std::string::npos) << why;
 }
 
+// A hand start stores the whole deal; what a hand left behind (fewer cards, or cards twice) is no
+// deal, and the hand is then shuffled anew.
+TEST(SavedDeal, OnlyAWholeDealIsDealtAgainInItsOrder) {
+  auto deal = [] {
+    SavedMatch m;
+    // Seat s holds every fourth card from s, the last card of the deck first.
+    for (int s = 0; s < 4; ++s) {
+      std::vector<StoredCard> hand;
+      for (int k = 0; k < 13; ++k) {
+        const int id = kDeckSize - 1 - (4 * k + s);
+        hand.push_back({id / kCardsPerSuit, s, id % kCardsPerSuit});
+      }
+      m.hands[s] = hand;
+    }
+    return m;
+  };
+  const auto whole = SavedDeal(deal());
+  ASSERT_TRUE(whole.has_value());
+  EXPECT_EQ((*whole)[0][0], 51);
+  EXPECT_EQ((*whole)[2][1], 45);
+  EXPECT_EQ((*whole)[3][12], 0);
+
+  const std::pair<const char*, std::function<void(SavedMatch&)>> kNoDeal[] = {
+      {"a hand played from", [](SavedMatch& m) { m.hands[1]->pop_back(); }},
+      {"a hand lost", [](SavedMatch& m) { m.hands[2].reset(); }},
+      {"a card twice", [](SavedMatch& m) { (*m.hands[3])[0] = (*m.hands[0])[0]; }},
+      {"a card naming another seat", [](SavedMatch& m) { (*m.hands[0])[4].seat = 1; }},
+      {"what a hand left", [](SavedMatch& m) { m = AValidPosition(); }},
+  };
+  for (const auto& [name, damage] : kNoDeal) {
+    SavedMatch m = deal();
+    damage(m);
+    EXPECT_FALSE(SavedDeal(m).has_value()) << name;
+  }
+}
+
 }  // namespace
 }  // namespace hokm

@@ -16,6 +16,7 @@
 #include "table/review_screen.h"
 #include "table/rules_screen.h"
 #include "table/screen_stack.h"
+#include "table/table_screen.h"
 #include "table/ui_dump.h"
 
 namespace hokm {
@@ -289,6 +290,7 @@ void KeyboardPlay::Update() {
   const std::vector<Button*> reachable =
       button_ || top != top_ ? ReachableButtons() : std::vector<Button*>{};
   bool lost = false;
+  bool wentAway = false;  // with the screen or panel that held it
   Vec2 was{};
   const Node* wasIn = nullptr;
   if (focusedButton()) {
@@ -296,6 +298,8 @@ void KeyboardPlay::Update() {
       Rect r;
       if (CanvasBox(button_->node(), r)) was = r.center();
       wasIn = button_->node().parent();
+      wentAway = (wasIn != nullptr && !wasIn->activeInHierarchy()) ||
+                 (top_ != nullptr && !ScreenStack::IsOpen(top_) && Inside(button_->node(), *top_));
       button_ = nullptr;
       lost = true;
     }
@@ -327,8 +331,9 @@ void KeyboardPlay::Update() {
     }
   }
   // Else, after a press of the keyboard's, the natural next control.
-  if (lost && pressed_ && !focusedButton()) FocusAfterPress(reachable, top, was, wasIn);
+  if (lost && pressed_ && !focusedButton()) FocusAfterPress(reachable, top, was, wasIn, wentAway);
   top_ = top;
+  FocusTrumpPanel(gm);
 
   if (sideways) {
     const bool right = in.GetKeyUp(Key::Right);
@@ -363,13 +368,16 @@ void KeyboardPlay::Update() {
 }
 
 void KeyboardPlay::FocusAfterPress(const std::vector<Button*>& reachable, Node* top, Vec2 was,
-                                   const Node* wasIn) {
+                                   const Node* wasIn, bool wentAway) {
   if (reachable.empty()) return;
   // A screen opened over it: its first control in reading order.
   if (top != top_ && top != nullptr) {
     Focus(reachable.front());
     return;
   }
+  // Gone with its panel (the hand's result, the trump chosen) and no opener to go back to: the
+  // player acts next on the game itself, not on whatever control stood near it.
+  if (wentAway) return;
   // A control that turned itself off (a picker's arrow at its end): its own group's other
   // control, so the next Enter never changes another setting.
   Button* best = nullptr;
@@ -385,6 +393,25 @@ void KeyboardPlay::FocusAfterPress(const std::vector<Button*>& reachable, Node* 
     if (best == nullptr || d < bestD || (near && !bestNear)) best = b, bestD = d, bestNear = near;
   }
   Focus(best);
+}
+
+void KeyboardPlay::FocusTrumpPanel(const GameManager* gm) {
+  const bool shown = gm != nullptr && gm->IsHokmPanelShown();
+  if (!shown) {
+    trumpFocused_ = false;
+    return;
+  }
+  if (trumpFocused_ || !pressed_) return;
+  // While the keyboard leads, the panel's first choice in reading order once it can be pressed.
+  TableScreen* screen = TableScreen::Instance();
+  Node* panel = screen ? screen->hokmPanel.Get(&screen->node()) : nullptr;
+  if (panel == nullptr) return;
+  for (Button* b : ReachableButtons())
+    if (Inside(b->node(), *panel)) {
+      Focus(b);
+      trumpFocused_ = true;
+      return;
+    }
 }
 
 bool KeyboardPlay::frameShown(Rect& out) const {

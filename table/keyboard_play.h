@@ -42,7 +42,9 @@ class KeyboardPlay : public Component, public SingleInstance<KeyboardPlay> {
   Button* Nearest(const std::vector<Button*>& buttons, Vec2 from, Vec2 dir);
   void Focus(Button* b);
   void FocusAfterPress(const std::vector<Button*>& reachable, Node* top, Vec2 was,
-                       const Node* wasIn);
+                       const Node* wasIn, bool wentAway);
+  // The trump panel come up: its choices take the focus, as the player acts there next.
+  void FocusTrumpPanel(const GameManager* gm);
   void ShowFrame();
   // The focus frame round a rectangle whose lower left corner is `origin`, turned by `degrees`.
   void Frame(Vec2 origin, float width, float height, float degrees);
@@ -55,8 +57,9 @@ class KeyboardPlay : public Component, public SingleInstance<KeyboardPlay> {
   const Card* card_ = nullptr;
   Button* button_ = nullptr;
   std::weak_ptr<void> buttonLife_;
-  bool pressed_ = false;  // the keyboard has pressed a control: it leads the focus
-  Node* top_ = nullptr;   // the topmost screen at the last look
+  bool pressed_ = false;       // the keyboard has pressed a control: it leads the focus
+  bool trumpFocused_ = false;  // the trump panel showing now has had the focus given
+  Node* top_ = nullptr;        // the topmost screen at the last look
   std::vector<Opener> openers_;
   Rect shownRect_;
   Node* frame_ = nullptr;

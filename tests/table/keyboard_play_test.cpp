@@ -243,6 +243,63 @@ TEST_F(Keys, UpAndDownFocusButtonsAndEnterPressesTheFocusedOne) {
   EXPECT_TRUE(Until([] { return Engine::Get().activeScene() == "Home"; }, 30));
 }
 
+// "Next hand" pressed by Enter closes the result panel: the focus goes where the player acts
+// next, into the trump panel when it comes up for them, else to no control (the arrows then
+// reach the hand), never to a table control that stood near the panel's button.
+TEST_F(Keys, AfterNextHandTheFocusGoesWhereThePlayerActsNext) {
+  struct Seen {
+    bool trumpPanel = false;  // seat 0 chose the next trump
+    bool otherHakem = false;
+  };
+  for (const bool english : {true, false}) {
+    SCOPED_TRACE(english ? "en" : "fa");
+    SetEnglish(english);
+    Seen seen;
+    for (int hands = 0; hands < 60 && !(seen.trumpPanel && seen.otherHakem); ++hands) {
+      // A new match when the last one ended (or none began yet).
+      if (hands == 0 || table().IsGameOverShown()) Load("Game");
+      // Through the hand to its result panel, seat 0 played by its computer choice.
+      for (;;) {
+        ASSERT_TRUE(Until([this] {
+          if (table().IsHokmPanelShown()) table().HokmButton(0);
+          return table().HumanMayAct() || table().IsResultPanelShown() || table().IsGameOverShown();
+        }));
+        if (!table().HumanMayAct()) break;
+        ASSERT_TRUE(table().PlayHumanByLevel());
+        ASSERT_TRUE(Until([this] { return !table().HumanMayAct(); }));
+      }
+      if (table().IsGameOverShown()) continue;
+      HeadlessLoop::RunFor(1.0);
+      Frames(1);
+      keys_->FocusOn(ButtonAt("TableCanvas/ResultPanel/Box/Fill/Next"));
+      Press(Key::Enter);
+      ASSERT_TRUE(Until([this] { return table().IsHokmPanelShown() || table().HumanMayAct(); }));
+      Frames(3);
+      Node* panel = screen().hokmPanel.Get(&screen().node());
+      ASSERT_NE(panel, nullptr);
+      const Button* b = keys_->focusedButton();
+      if (table().IsHokmPanelShown()) {
+        seen.trumpPanel = true;
+        ASSERT_NE(b, nullptr);
+        bool inside = false;
+        for (const Node* n = &b->node(); n; n = n->parent()) inside |= n == panel;
+        EXPECT_TRUE(inside) << "focus on " << Focused();
+        EXPECT_EQ(Focused().rfind("Choice", 0), 0u) << Focused();
+        // A choice pressed by Enter: the hand is played next, no control keeps the focus.
+        Press(Key::Enter);
+        Frames(3);
+        EXPECT_FALSE(table().IsHokmPanelShown());
+        EXPECT_EQ(keys_->focusedButton(), nullptr) << "focus on " << Focused();
+      } else {
+        seen.otherHakem = true;
+        EXPECT_EQ(b, nullptr) << "focus on " << Focused();
+      }
+    }
+    EXPECT_TRUE(seen.trumpPanel) << "seat 0 never chose a next trump";
+    EXPECT_TRUE(seen.otherHakem) << "another seat never did";
+  }
+}
+
 TEST_F(Keys, ADigitChoosesTheTrumpWhileThePanelShows) {
   Load("Game");
   // Seat 0 becomes hakem sooner or later; other hands are played by the computer choice.

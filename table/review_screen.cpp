@@ -400,6 +400,7 @@ Node& ReviewScreen::GlyphButton(Node& parent, const std::string& name, Rect r,
   Text& t = Words(b, "Text", {0, 0, r.width, r.height}, glyph, 52, true);
   t.alignment = TextAnchor::MiddleCenter;
   t.wrap = false;
+  t.node().AddComponent<ControlPart>();
   return b;
 }
 

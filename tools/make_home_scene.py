@@ -34,8 +34,8 @@ def round_button(name, icon, calls, fa, en, pos, size=150, color=BUTTON, caption
     """A round coloured button with a white symbol and a caption under it."""
     kids = [node("Icon", [image("#FFFFFF", f"art/home/{icon}.png", size=(size * 0.72,) * 2)])]
     if caption:
-        kids.append(label("Caption", fa, en, caption_size, INK, bold=True,
-                          pos=(0, -size / 2 - 30), size=(size + 60, 50)))
+        kids.append(K.control_part(label("Caption", fa, en, caption_size, INK, bold=True,
+                                         pos=(0, -size / 2 - 30), size=(size + 60, 50))))
     n = node(name, [image(color, "@circle", raycast=True, pos=pos, size=(size, size)),
                     {"type": "Button", "onClick": calls}], kids)
     return mirrored(n, axis)

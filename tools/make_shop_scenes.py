@@ -139,7 +139,8 @@ def preview(name, fa, en, x, size, picture, calls):
         node("Frame", [image(K.PANEL_EDGE, pos=(0, 40), size=(w + 12, h + 12))]),
         node("Backing", [image("#FFFFFF", pos=(0, 40), size=(w + 2, h + 2))]),
         node("Picture", [image("#FFFFFF", picture, pos=(0, 40), size=(w, h))]),
-        label("Caption", fa, en, 32, PANEL_INK, bold=True, pos=(0, -150), size=(250, 56)),
+        K.control_part(label("Caption", fa, en, 32, PANEL_INK, bold=True, pos=(0, -150),
+                             size=(250, 56))),
     ]))
 
 

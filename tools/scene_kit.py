@@ -151,7 +151,18 @@ def button(name, calls, fa=None, en=None, pos=(0, 0), size=(300, 110), color=BUT
     if en is not None:
         kids.append(label("Label", fa, en, font_size, ink, bold=True, **FULL))
     kids += children or []
+    for k in kids:
+        control_part(k)
     return node(name, comps, kids, active=active)
+
+
+def control_part(n):
+    """A text in a control takes the control's state tint too: a disabled button's words dim
+    with its fill. Not a control of its own inside it."""
+    types = [c.get("type") for c in n.get("components", [])]
+    if "Text" in types and not {"Button", "Toggle", "ControlPart"} & set(types):
+        n["components"].append({"type": "ControlPart"})
+    return n
 
 
 def mirrored(n, axis=0):

@@ -117,6 +117,9 @@ void RegisterTypes() {
       r.Bindings("onClick", b.bindings);
     });
   });
+  Register("ControlPart", [](Node& n, const json& j, const std::string&) {
+    return AddComponentFromFields<ControlPart>(n, j, [](FieldReader&, ControlPart&) {});
+  });
   Register("Toggle", [](Node& n, const json& j, const std::string&) {
     return Widget<Toggle>(n, j, [](FieldReader& r, Toggle& t) {
       ReadSelectable(r, t);

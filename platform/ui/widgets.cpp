@@ -21,6 +21,11 @@ bool Graphic::HitTest(Vec2 canvasPoint) const {
 }
 
 Color Selectable::StateTint() const {
+  if (part_) {
+    for (const Node* p = node().parent(); p; p = p->parent())
+      if (const auto* s = p->GetComponent<Selectable>()) return s->StateTint();
+    return {};
+  }
   if (!interactable) return {0.78f, 0.78f, 0.78f, 0.5f};
   if (pressed_) return {0.78f, 0.78f, 0.78f, 1};
   return {};

@@ -111,6 +111,7 @@ class Selectable : public Component {
 
  protected:
   bool pressed_ = false;
+  bool part_ = false;  // takes its state from the control it lies in
 
  private:
   static std::function<void()>& clickHook() {
@@ -145,6 +146,13 @@ class Button : public Selectable,
     uint64_t frame = 0;
   };
   static Last& last();
+};
+
+// A graphic inside a control (its label, a glyph) tinted by the control's state as the
+// control's own graphic is: a disabled button's text dims with its fill.
+class ControlPart : public Selectable {
+ public:
+  ControlPart() { part_ = true; }
 };
 
 // An on/off control; the check mark graphic is shown while on.

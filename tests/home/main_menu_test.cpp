@@ -3,6 +3,7 @@
 #include "home/main_menu.h"
 
 #include <climits>
+#include <functional>
 
 #include "home/coin_format.h"
 
@@ -43,6 +44,54 @@ TEST_F(Home, TheResumeControlIsDecidedOncePerHomeStart) {
   Engine::Get().LoadScene("Home");
   Frames(1);
   EXPECT_TRUE(Find("Resume").GetComponent<Button>()->interactable);
+}
+
+// What the window multiplies a graphic's colour by: the state tint of the control on its node.
+Color DrawnTint(const Graphic& g) {
+  const auto* s = g.node().GetComponent<Selectable>();
+  return s ? s->StateTint() : Color{};
+}
+
+void TextsOf(Node& n, std::vector<const Text*>& out) {
+  for (const auto& c : n.children()) {
+    if (c->GetComponent<Button>()) continue;  // a control of its own
+    if (const auto* t = c->GetComponent<Text>()) out.push_back(t);
+    TextsOf(*c, out);
+  }
+}
+
+// Without a saved match the resume control cannot be pressed and looks so: its words dim with
+// its fill. So does every control of the screen once it is turned off, in both languages.
+TEST_F(Home, ADisabledControlsWordsDimWithItsFill) {
+  for (const bool english : {true, false}) {
+    SCOPED_TRACE(english ? "en" : "fa");
+    SetLang(english ? prefkeys::kLangEnglish : 0);
+    Load();
+    Button* resume = Find("Resume").GetComponent<Button>();
+    ASSERT_FALSE(resume->interactable);
+    const Text* label = Find("Resume/Label").GetComponent<Text>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), english ? "Resume match" : "ادامه بازی");
+    EXPECT_EQ(DrawnTint(*label), resume->StateTint());
+    EXPECT_LT(DrawnTint(*label).a, 1);
+    std::vector<Button*> buttons;
+    std::function<void(Node&)> collect = [&](Node& n) {
+      if (auto* b = n.GetComponent<Button>()) buttons.push_back(b);
+      for (const auto& c : n.children()) collect(*c);
+    };
+    collect(*Engine::Get().FindRoot("HomeCanvas"));
+    for (Button* b : buttons) {
+      const bool was = b->interactable;
+      for (const bool on : {false, true}) {
+        b->interactable = on;
+        std::vector<const Text*> texts;
+        TextsOf(b->node(), texts);
+        for (const Text* t : texts)
+          EXPECT_EQ(DrawnTint(*t), b->StateTint()) << b->node().name() << "/" << t->node().name();
+      }
+      b->interactable = was;
+    }
+  }
 }
 
 TEST_F(Home, ResumeWithoutASavedMatchDoesNothing) {

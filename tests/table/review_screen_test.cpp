@@ -127,6 +127,14 @@ TEST_F(Review, ItOpensFromTheResultPanelStepsByKeysTapsAndSwipesAndClosesByBack)
   EXPECT_EQ(screen().trick(), 0);
   Press(Key::Left);
   EXPECT_EQ(screen().trick(), 0) << "no trick before the first";
+  // Its arrow looks so: the glyph dims with the arrow's fill.
+  const auto* earlier =
+      Find("ReviewCanvas", "ReviewScreen/page/stepbar/Earlier").GetComponent<Button>();
+  const auto* glyph =
+      Find("ReviewCanvas", "ReviewScreen/page/stepbar/Earlier/Text").GetComponent<Selectable>();
+  ASSERT_TRUE(earlier && glyph);
+  EXPECT_FALSE(earlier->interactable);
+  EXPECT_EQ(glyph->StateTint(), earlier->StateTint());
   // A tap on the table steps forward, a swipe to the right goes back.
   Node& area = Find("ReviewCanvas", "ReviewScreen/page/table");
   const Vec2 middle = Centre(area);

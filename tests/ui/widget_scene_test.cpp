@@ -115,6 +115,39 @@ TEST_F(WidgetScene, AButtonRunsItsBindingsOnTheirTargetsWhenClicked) {
   Selectable::SetClickSound(nullptr);
 }
 
+// A control's words and glyphs are tinted with the control's state, however deep they lie in
+// it; a part in no control stays as it is.
+TEST_F(WidgetScene, APartOfAControlTakesTheControlsStateTint) {
+  auto r = Load(R"({"nodes": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Go", "components": [{"type": "Image", "size": [200, 100]}, {"type": "Button"}],
+       "children": [
+         {"name": "Label", "components": [{"type": "Text", "text": "Go"}, {"type": "ControlPart"}]},
+         {"name": "Row", "children": [{"name": "Glyph", "components": [
+           {"type": "Text", "text": "x"}, {"type": "ControlPart"}]}]}]},
+      {"name": "Alone", "components": [{"type": "Text", "text": "y"}, {"type": "ControlPart"}]}]}]})");
+  ASSERT_TRUE(r.ok) << r.error;
+  Node* go = Engine::Get().FindRoot("Canvas")->Find("Go");
+  auto* b = go->GetComponent<Button>();
+  const Selectable* label = go->Find("Label")->GetComponent<Selectable>();
+  const Selectable* glyph = go->Find("Row/Glyph")->GetComponent<Selectable>();
+  const Selectable* alone =
+      Engine::Get().FindRoot("Canvas")->Find("Alone")->GetComponent<Selectable>();
+  ASSERT_TRUE(label && glyph && alone);
+  struct Case {
+    bool interactable, pressed;
+  };
+  for (const Case c : {Case{true, false}, Case{false, false}, Case{true, true}}) {
+    SCOPED_TRACE(std::string(c.interactable ? "on" : "off") + (c.pressed ? " pressed" : ""));
+    b->interactable = c.interactable;
+    if (c.pressed) b->OnPointerDown({});
+    EXPECT_EQ(label->StateTint(), b->StateTint());
+    EXPECT_EQ(glyph->StateTint(), b->StateTint());
+    EXPECT_EQ(c.interactable && !c.pressed, b->StateTint() == Color{});
+    EXPECT_EQ(alone->StateTint(), Color{});
+    b->OnPointerUp({});
+  }
+}
+
 TEST_F(WidgetScene, AToggleFlipsOnClickShowsItsMarkAndTellsItsListeners) {
   auto r = Load(R"({"nodes": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
       {"name": "T", "components": [{"type": "Image", "size": [100, 100]},

@@ -4,8 +4,9 @@
 // nearest control in their direction on the screen among those a pointer could press now, in the
 // topmost screen only (over the rules up and down scroll instead); Enter plays the card or
 // presses the button, and the focus stays on it (or goes into the screen it opened, and back to
-// it when that closes, as it does to a control the pointer pressed); the digits 1-7 choose the
-// trump while the trump panel is up (5-7 the no-trump variants, when offered). Escape stays the
+// it when that closes, as it does to a control the pointer pressed; to no control when a panel
+// the game opened closes, and to the trump panel's choices when it comes up); the digits 1-7 choose
+// the trump while the trump panel is up (5-7 the no-trump variants, when offered). Escape stays the
 // back key of each screen. Lives for the whole run.
 #include <vector>
 

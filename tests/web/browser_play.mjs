@@ -373,24 +373,35 @@ await sleep(800);
 await game.shot("home_1280x800");
 
 // The exit dialog's Exit ends the game; the page says so. The advert after the match goes first:
-// held while the game-over panel asked something, it can show a moment after Home opens.
-for (let quiet = 0; quiet < 3; ) {
-  s = await game.parsed();
-  if (!s.text.includes("interstitial=1")) {
-    ++quiet;
-    await sleep(500);
-    continue;
+// held while the game-over panel asked something, it can show a moment after Home opens, over
+// the dialog too, where it takes the tap. Then it is closed and Exit tried again, and the try
+// is told.
+const closeAdverts = async () => {
+  for (let quiet = 0; quiet < 3; ) {
+    s = await game.parsed();
+    if (!s.text.includes("interstitial=1")) {
+      ++quiet;
+      await sleep(500);
+      continue;
+    }
+    quiet = 0;
+    await game.press("HouseAdverts/Interstitial/Close");
+    await game.until("the advert stayed", (x) => !x.controls["HouseAdverts/Interstitial/Close"], 10);
   }
-  quiet = 0;
-  await game.press("HouseAdverts/Interstitial/Close");
-  await game.until("the advert stayed", (x) => !x.controls["HouseAdverts/Interstitial/Close"], 10);
+};
+const leave = "HomeCanvas/ExitDialog/Box/Fill/Buttons/Leave";
+let ended = "";
+for (let tries = 0; tries < 3 && !/has ended/.test(ended); ++tries) {
+  if (tries > 0) console.log("exit tried again; the screen was:\n" + s.text);
+  await closeAdverts();
+  if (!s.controls[leave]) await game.page.keyboard.press("Escape");
+  await game.press(leave);
+  ended = await game.page.waitForFunction(
+      () => { const m = document.getElementById("message");
+              return m && m.style.display !== "none" && m.textContent; },
+      null, { timeout: 8000 }).then((h) => h.jsonValue()).catch(() => "");
+  if (!/has ended/.test(ended)) s = await game.parsed();
 }
-await game.page.keyboard.press("Escape");
-await game.press("HomeCanvas/ExitDialog/Box/Fill/Buttons/Leave");
-const ended = await game.page.waitForFunction(
-    () => { const m = document.getElementById("message");
-            return m && m.style.display !== "none" && m.textContent; },
-    null, { timeout: 20000 }).then((h) => h.jsonValue()).catch(() => "");
 check("the exit dialog's Exit ends the game and the page says so", /has ended/.test(ended));
 
 const sorted = work.slice().sort((a, b) => a - b);

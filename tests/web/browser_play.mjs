@@ -373,9 +373,9 @@ await sleep(800);
 await game.shot("home_1280x800");
 
 // The exit dialog's Exit ends the game; the page says so. The advert after the match goes first:
-// held while the game-over panel asked something, it can show a moment after Home opens, over
-// the dialog too, where it takes the tap. Then it is closed and Exit tried again, and the try
-// is told.
+// held while the game-over panel asked something, it can show a moment after Home opens. On the
+// page the first tap on Exit is at times not taken, with the dialog showing and nothing over it
+// (why is not known yet): Exit is tried again, and the screen printed, up to three times.
 const closeAdverts = async () => {
   for (let quiet = 0; quiet < 3; ) {
     s = await game.parsed();

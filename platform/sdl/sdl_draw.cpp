@@ -113,6 +113,21 @@ size_t TextureBytes(SDL_Texture* t) {
 }
 
 // The picture as its file holds it, in whatever pixel format that is.
+// The fraction of a picture's size that drawing its part `src` at w x h needs.
+float NeedFor(const SDL_Rect& src, int w, int h) {
+  return std::max(static_cast<float>(w) / static_cast<float>(std::max(src.w, 1)),
+                  static_cast<float>(h) / static_cast<float>(std::max(src.h, 1)));
+}
+
+// Frees a cached thing's pixels and textures.
+template <class T>
+void Free(T& t) {
+  if (t.texture) SDL_DestroyTexture(t.texture);
+  if (t.surface) SDL_FreeSurface(t.surface);
+  t.texture = nullptr;
+  t.surface = nullptr;
+}
+
 SDL_Surface* ReadPicture(const std::string& assets, const std::string& name, uint64_t& reads) {
   ++reads;
   SDL_Surface* s = nullptr;
@@ -374,8 +389,7 @@ SDL_Surface* SdlDraw::Source(Picture& p) {
 }
 
 SDL_Surface* SdlDraw::Stretch(Picture& p, const SDL_Rect& src, int w, int h) {
-  const float need = std::max(static_cast<float>(w) / static_cast<float>(std::max(src.w, 1)),
-                              static_cast<float>(h) / static_cast<float>(std::max(src.h, 1)));
+  const float need = NeedFor(src, w, h);
   SDL_Surface* from = Pixels(p, need);
   if (!from) return nullptr;
   SDL_Surface* d = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -397,8 +411,7 @@ SDL_Surface* SdlDraw::Stretch(Picture& p, const SDL_Rect& src, int w, int h) {
 
 SdlDraw::Copy& SdlDraw::CopyOf(Picture& p, const SDL_Rect& src, int w, int h) {
   // The fraction the copy is made from: the picture's as it will be kept for this size.
-  const float need = std::max(static_cast<float>(w) / static_cast<float>(std::max(src.w, 1)),
-                              static_cast<float>(h) / static_cast<float>(std::max(src.h, 1)));
+  const float need = NeedFor(src, w, h);
   const float kept = KeptFraction(std::max(p.want, std::min(need, 1.0f)));
   const int step = static_cast<int>(std::lround(std::log2(kept) * 4));
   Copy& c = scaled_[ScaledKey{&p, step, src.x, src.y, src.w, src.h, w, h}];
@@ -460,8 +473,7 @@ void SdlDraw::Trim() {
       if (copyBytes_ <= CopyBound()) break;
       Copy& c = it->second;
       copyBytes_ -= std::min(copyBytes_, TextureBytes(c.texture) + SurfaceBytes(c.surface));
-      if (c.texture) SDL_DestroyTexture(c.texture);
-      if (c.surface) SDL_FreeSurface(c.surface);
+      Free(c);
       scaled_.erase(it);
     }
   }
@@ -491,26 +503,17 @@ void SdlDraw::Trim() {
     for (auto& [touched, p] : old) {
       if (pictureBytes_ <= PictureBound()) break;
       pictureBytes_ -= std::min(pictureBytes_, TextureBytes(p->texture) + SurfaceBytes(p->surface));
-      if (p->texture) SDL_DestroyTexture(p->texture);
-      if (p->surface) SDL_FreeSurface(p->surface);
-      p->texture = nullptr;
-      p->surface = nullptr;
+      Free(*p);
       p->held = 0;
     }
   }
 }
 
 void SdlDraw::LetGoAll() {
-  for (auto& [k, c] : scaled_) {
-    if (c.texture) SDL_DestroyTexture(c.texture);
-    if (c.surface) SDL_FreeSurface(c.surface);
-  }
+  for (auto& [k, c] : scaled_) Free(c);
   scaled_.clear();
   for (auto& [name, p] : sprites_) {
-    if (p.texture) SDL_DestroyTexture(p.texture);
-    if (p.surface) SDL_FreeSurface(p.surface);
-    p.texture = nullptr;
-    p.surface = nullptr;
+    Free(p);
     p.held = 0;
   }
   pictureBytes_ = copyBytes_ = 0;
